@@ -1,0 +1,49 @@
+#pragma once
+// The core side of the program: what the desktop shell calls, and the platform
+// services it hands over. The shell (platform/linux) builds the services and
+// calls these on its main thread.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/repartiteur.h"
+#include "platform/coquille.h"
+#include "platform/executeur.h"
+#include "platform/fils.h"
+#include "platform/horloge.h"
+#include "platform/types.h"
+
+namespace kavro {
+
+// Every outside facility the core uses. A facility that is null is not
+// available on this platform build yet; the steps that need it are skipped.
+struct Services {
+  Coquille* coquille = nullptr;
+  Executeur* executeur = nullptr;
+  Fils* fils = nullptr;
+  const Horloge* horloge = nullptr;
+  // Later facilities (secret store, autostart, link scheme, toasts, sensors,
+  // sound, tray...) are added here by the subsystems that need them.
+};
+
+class Application {
+ public:
+  virtual ~Application() = default;
+  // Runs the setup sequence on the main thread. An error ends the process with
+  // "Failed to setup app: " + the error.
+  virtual Resultat<void> preparer(std::span<const std::string> arguments) = 0;
+  // A page's command. False when the name is unknown ("Command {} not found").
+  virtual bool traiter_commande(Invocation invocation) = 0;
+  // Another launch handed over its arguments and working folder.
+  virtual void seconde_instance(std::vector<std::string> arguments, std::string dossier) = 0;
+  // True when the shell must not close the window (it is hidden instead).
+  virtual bool reagir_fenetre(std::string_view etiquette, EvenementFenetre evenement) = 0;
+  // The event loop is ending: save what must be saved.
+  virtual void reagir_sortie() = 0;
+};
+
+std::unique_ptr<Application> creer_application(Services services);
+
+}  // namespace kavro
