@@ -1,0 +1,4 @@
+import { mount } from 'svelte';
+import Connexion from '../shared/Connexion.svelte';
+
+mount(Connexion, { target: document.getElementById('app'), props: { titre: 'blason', commande: 'etat_compteur', evenement: 'compteur' } });

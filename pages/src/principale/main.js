@@ -1,0 +1,4 @@
+import { mount } from 'svelte';
+import Principale from './Principale.svelte';
+
+mount(Principale, { target: document.getElementById('app') });

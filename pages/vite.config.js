@@ -1,0 +1,34 @@
+import { defineConfig } from 'vite';
+import { svelte } from '@sveltejs/vite-plugin-svelte';
+import { resolve } from 'node:path';
+
+const racine = import.meta.dirname;
+
+// One entry per page the windows load; the shell embeds everything under dist/.
+export default defineConfig({
+  root: racine,
+  base: '/',
+  publicDir: resolve(racine, 'public'),
+  plugins: [svelte()],
+  build: {
+    outDir: resolve(racine, 'dist'),
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      input: {
+        principale: resolve(racine, 'index.html'),
+        barre: resolve(racine, 'barre.html'),
+        menu: resolve(racine, 'menu.html'),
+        rouge: resolve(racine, 'rouge.html'),
+        identite: resolve(racine, 'identite/identite.html'),
+        blason: resolve(racine, 'identite/blason.html'),
+      },
+    },
+  },
+  test: {
+    include: ['tests/unite/**/*.test.js'],
+    environment: 'node',
+  },
+});

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Page tests: the logic under vitest, then the built pages in Debian's chromium
+# (preview mode and app mode with a scripted stand-in for the shell's bridge).
+set -euo pipefail
+racine=${KAVRO_RACINE:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$racine/pages"
+[ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error
+npm run --silent build
+npm test --silent
+node tests/navigateur/lancer.js
