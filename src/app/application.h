@@ -2,6 +2,7 @@
 // The core side of the program: what the desktop shell calls, and the platform
 // services it hands over. The shell (platform/linux) builds the services and
 // calls these on its main thread.
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +25,8 @@ struct Services {
   Executeur* executeur = nullptr;
   Fils* fils = nullptr;
   const Horloge* horloge = nullptr;
+  // The desktop text-scale factor (1.0 to 2.25); empty reads as 1.0.
+  std::function<double()> echelle_texte;
   // Later facilities (secret store, autostart, link scheme, toasts, sensors,
   // sound, tray...) are added here by the subsystems that need them.
 };

@@ -2,9 +2,11 @@
 // The page command dispatcher: the 71 named commands, their arguments and replies.
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/executeur.h"
 #include "platform/types.h"
 
 namespace kavro {
@@ -13,7 +15,9 @@ namespace kavro {
 using Reponse = std::expected<Json, Json>;
 
 // A command's work. `args` is the page's argument object, already checked
-// against the command's table entry (every required key present with its kind).
+// against the command's table entry: it holds exactly the command's keys, in
+// table order, each with its kind; an optional argument that was not given
+// (missing or null) is absent.
 using Gestionnaire = std::function<Reponse(const Json& args)>;
 
 // One invocation from a page. `resoudre` and `rejeter` may be called from any
@@ -35,6 +39,17 @@ class Repartiteur {
   // False when the name is not a registered command: the bridge then rejects
   // with "Command {name} not found".
   virtual bool traiter(Invocation invocation) = 0;
+  // A shared record of that type ("Coeur", "Compteur", "MoteurAvis",
+  // "EtatAlarme", "Zones", "EtatAttenteIa") now exists. A command that takes a
+  // record not yet registered is refused. Registering twice changes nothing.
+  virtual void gerer(std::string_view type) = 0;
 };
+
+// The rejection text of a name that is not a command.
+std::string texte_commande_introuvable(std::string_view nom);
+
+// Checks the arguments of an invocation against the command table and hands
+// task commands to `executeur`.
+std::unique_ptr<Repartiteur> creer_repartiteur(Executeur& executeur);
 
 }  // namespace kavro

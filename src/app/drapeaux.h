@@ -1,0 +1,19 @@
+#pragma once
+// Process-wide flags shared by the commands, the bar follower, the microphone
+// watcher and the updater. Single values, read without a lock.
+#include <atomic>
+#include <cstdint>
+
+namespace kavro {
+
+// True while some application uses the microphone (published by the watcher).
+inline std::atomic<bool> micro_actif{false};
+// True while the bar page reports its panel open (written by `zones_barre`,
+// read and cleared by the bar follower).
+inline std::atomic<bool> barre_ouverte{false};
+// Pixels by which the bar window is slid up above its monitor's top.
+inline std::atomic<int32_t> decalage_barre{0};
+// True while the updater hands over to the installer.
+inline std::atomic<bool> maj_en_installation{false};
+
+}  // namespace kavro
