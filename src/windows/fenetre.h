@@ -1,0 +1,31 @@
+#pragma once
+// Rules of the main-window commands that do not need the desktop: the text
+// scale, the normal window size, the addresses we open and the picture names.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace kavro {
+
+// The desktop's text-scale percentage (100..225) as a factor; anything else is 1.0.
+double echelle_depuis_pourcentage(std::optional<double> pourcentage);
+
+// The main window's normal size and minimum size, in logical pixels, for a
+// monitor of that logical size (none: 1256 × 696 is assumed).
+struct TailleNormale {
+  Taille taille;
+  Taille minimum;
+};
+TailleNormale taille_fenetre_normale(std::optional<Taille> ecran_logique, double echelle_texte);
+
+// The trimmed address when it may be opened by the desktop's handler, else nothing.
+std::optional<std::string> adresse_permise(std::string_view adresse);
+
+// The picture's base name: the first 64 ASCII letters, digits or "-" of `nom`, else "Kavro".
+std::string nom_image(std::string_view nom);
+
+inline constexpr unsigned char signature_png[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+}  // namespace kavro

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "windows/barre.h"
+#include "windows/fenetre.h"
+#include "windows/menu.h"
+
+namespace kavro {
+namespace {
+
+TEST(Barre, PlacementCentresOnTheMonitorTopEdge) {
+  struct Cas { Rect ecran; uint32_t largeur; int32_t decalage; Point attendu; };
+  const Cas cas[] = {
+      {{0, 0, 1920, 1080}, 240, 0, {840, 0}},
+      {{0, 0, 1920, 1080}, 241, 0, {839, 0}},
+      {{1920, -200, 2560, 1440}, 300, 30, {1920 + 1130, -230}},
+      {{0, 0, 1920, 1080}, 4294967295u, 0, {-2147482687, 0}},  // huge width: no overflow
+  };
+  for (const auto& c : cas) EXPECT_EQ(cible_barre(c.ecran, c.largeur, c.decalage), c.attendu) << c.largeur;
+}
+
+TEST(Barre, SizeFollowsDisplayAndTextScale) {
+  EXPECT_EQ(taille_barre_physique(200.2, 40, 1.25, 1.0), (Taille{251, 50}));
+  EXPECT_EQ(taille_barre_physique(200.2, 40, 1.0, 1.5), (Taille{301, 60}));
+  EXPECT_EQ(taille_barre_physique(0, 0, 1.0, 1.0), (Taille{1, 1}));
+  EXPECT_EQ(taille_barre_physique(1e12, -5, 1.0, 1.0), (Taille{4294967295u, 1}));
+}
+
+TEST(Barre, ZonesInCssPixels) {
+  std::vector<Zone> zones{{0, 0, 100, 40}};
+  EXPECT_TRUE(dans_zones(zones, {149, 59}, {0, 0}, 1.5));
+  EXPECT_FALSE(dans_zones(zones, {150, 59}, {0, 0}, 1.5));
+  EXPECT_TRUE(dans_zones(zones, {1000 + 10, 5}, {1000, 0}, 1.0));
+  EXPECT_FALSE(dans_zones({}, {10, 10}, {0, 0}, 1.0));
+}
+
+TEST(Barre, EasingTakesFortyPercentAndSnaps) {
+  struct Cas { int32_t courant, cible, attendu; };
+  const Cas cas[] = {{0, 48, 19}, {19, 48, 31}, {46, 48, 48}, {48, 0, 29}, {2, 0, 0}, {0, 5, 2}};
+  for (const auto& c : cas) EXPECT_EQ(pas_decalage(c.courant, c.cible), c.attendu) << c.courant << "->" << c.cible;
+}
+
+TEST(Barre, FullScreenOnlyOnThePrimaryMonitor) {
+  const Rect m{0, 0, 1920, 1080};
+  FenetreDevant video{false, "mpv", true, {0, 0, 1920, 1080}, false};
+  EXPECT_TRUE(est_plein_ecran(video, m, false));
+  FenetreDevant maximisee{false, "mpv", true, {0, 0, 1920, 1040}, true};
+  EXPECT_FALSE(est_plein_ecran(maximisee, m, false));
+  EXPECT_TRUE(est_plein_ecran(maximisee, m, true));
+  FenetreDevant ailleurs = video;
+  ailleurs.sur_ecran_principal = false;
+  EXPECT_FALSE(est_plein_ecran(ailleurs, m, false));
+  FenetreDevant bureau = video;
+  bureau.classe = "Progman";
+  EXPECT_FALSE(est_plein_ecran(bureau, m, false));
+  FenetreDevant nous = video;
+  nous.de_ce_processus = true;
+  EXPECT_FALSE(est_plein_ecran(nous, m, false));
+  EXPECT_FALSE(est_plein_ecran(std::nullopt, m, false));
+}
+
+TEST(SuiviBarre, SlidesAwayForFullScreenAndBackWhenTheMouseTouchesTheTop) {
+  SuiviBarre suivi(1.0);
+  ObservationBarre vue;
+  vue.curseur = {500, 500};
+  vue.hauteur = 48;
+  vue.haut_ecran = 0;
+  vue.plein_ecran_devant = true;
+  int32_t decalage = 0;
+  for (int i = 0; i < 20; ++i) {
+    auto a = suivi.pas(vue, {}, decalage, false);
+    if (a.nouveau_decalage) decalage = *a.nouveau_decalage;
+  }
+  EXPECT_EQ(decalage, 48);
+  vue.curseur = {500, 1};  // the top edge
+  auto a = suivi.pas(vue, {}, decalage, false);
+  ASSERT_TRUE(a.nouveau_decalage);
+  decalage = *a.nouveau_decalage;
+  vue.curseur = {500, 50};  // still within height + 8: stays revealed
+  for (int i = 0; i < 20; ++i) {
+    auto b = suivi.pas(vue, {}, decalage, false);
+    if (b.nouveau_decalage) decalage = *b.nouveau_decalage;
+  }
+  EXPECT_EQ(decalage, 0);
+  vue.curseur = {500, 56};  // left the band: hides again
+  EXPECT_TRUE(suivi.pas(vue, {}, decalage, false).nouveau_decalage.has_value());
+}
+
+TEST(SuiviBarre, AWaitingAgentOrAnOpenPanelKeepsTheBarShown) {
+  for (bool attente : {true, false}) {
+    SuiviBarre suivi(1.0);
+    ObservationBarre vue;
+    vue.curseur = {500, 500};
+    vue.hauteur = 48;
+    vue.haut_ecran = 0;
+    vue.plein_ecran_devant = true;
+    vue.attente_ia = attente;
+    EXPECT_FALSE(suivi.pas(vue, {}, 0, /*barre_ouverte=*/!attente).nouveau_decalage.has_value());
+  }
+}
+
+TEST(SuiviBarre, ClickOutsideClosesThePanelOncePerPress) {
+  SuiviBarre suivi(1.0);
+  std::vector<Zone> zones{{0, 0, 100, 40}};
+  ObservationBarre vue;
+  vue.curseur = {800, 600};
+  vue.fenetre = {0, 0};
+  vue.bouton_gauche = true;
+  EXPECT_TRUE(suivi.pas(vue, zones, 0, true).fermer_panneau);
+  EXPECT_FALSE(suivi.pas(vue, zones, 0, true).fermer_panneau) << "button held: no second close";
+  vue.bouton_gauche = false;
+  suivi.pas(vue, zones, 0, true);
+  vue.bouton_gauche = true;
+  vue.curseur = {10, 10};
+  EXPECT_FALSE(suivi.pas(vue, zones, 0, true).fermer_panneau) << "a click inside the bar";
+}
+
+TEST(SuiviBarre, ClickThroughChangesOnlyWhenTheCursorCrossesAZone) {
+  SuiviBarre suivi(1.0);
+  std::vector<Zone> zones{{0, 0, 100, 40}};
+  ObservationBarre vue;
+  vue.curseur = {500, 500};
+  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::optional<bool>(true));
+  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::nullopt);
+  vue.curseur = {20, 20};
+  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::optional<bool>(false));
+}
+
+TEST(Menu, BottomRightCornerAtTheClickInsideTheMonitor) {
+  const std::vector<Rect> ecrans{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  struct Cas { std::optional<PointEcran> clic; double echelle, texte, l, h; PlacementMenu attendu; };
+  const Cas cas[] = {
+      {PointEcran{1900, 1060}, 1, 1, 300, 400, {{1600, 660}, {300, 400}}},
+      {PointEcran{100, 50}, 1, 1, 300, 400, {{0, 0}, {300, 400}}},
+      {PointEcran{1900, 1060}, 1.5, 1.25, 300, 400, {{1338, 310}, {563, 750}}},
+      {std::nullopt, 1, 1, 300, 400, {{0, 0}, {300, 400}}},
+      {PointEcran{2000, 1000}, 1, 1, 300, 400, {{1920, 600}, {300, 400}}},
+      {PointEcran{1900, 1060}, 1, 1, 3000, 400, {{0, 660}, {3000, 400}}},  // wider than the monitor: left edge wins
+  };
+  for (const auto& c : cas) {
+    auto p = placer_menu(c.l, c.h, c.echelle, c.texte, c.clic, ecrans, ecrans[0]);
+    EXPECT_EQ(p.position, c.attendu.position) << (c.clic ? c.clic->x : -1);
+    EXPECT_EQ(p.taille, c.attendu.taille);
+  }
+  EXPECT_EQ(ecran_du_menu({}, std::nullopt, {5000, 5000}), (Rect{0, 0, 1920, 1080}));
+}
+
+TEST(Fenetre, TextScaleAcceptsOnlyTheDesktopRange) {
+  EXPECT_EQ(echelle_depuis_pourcentage(125), 1.25);
+  EXPECT_EQ(echelle_depuis_pourcentage(100), 1.0);
+  EXPECT_EQ(echelle_depuis_pourcentage(225), 2.25);
+  EXPECT_EQ(echelle_depuis_pourcentage(250), 1.0);
+  EXPECT_EQ(echelle_depuis_pourcentage(99), 1.0);
+  EXPECT_EQ(echelle_depuis_pourcentage(std::nullopt), 1.0);
+}
+
+TEST(Fenetre, NormalSizeFitsTheMonitor) {
+  struct Cas { std::optional<Taille> ecran; double s; TailleNormale attendu; };
+  const Cas cas[] = {
+      {Taille{1920, 1080}, 1.0, {{1200, 760}, {1100, 700}}},
+      {Taille{1920, 1080}, 1.5, {{1800, 1056}, {1100, 700}}},
+      {Taille{1280, 720}, 1.0, {{1200, 696}, {1100, 696}}},
+      {std::nullopt, 1.0, {{1200, 696}, {1100, 696}}},
+  };
+  for (const auto& c : cas) {
+    auto t = taille_fenetre_normale(c.ecran, c.s);
+    EXPECT_EQ(t.taille, c.attendu.taille) << c.s;
+    EXPECT_EQ(t.minimum, c.attendu.minimum) << c.s;
+  }
+}
+
+TEST(Fenetre, OnlyPrintableWebAndSettingsAddressesOpen) {
+  struct Cas { const char* adresse; std::optional<std::string> attendu; };
+  const Cas cas[] = {
+      {"ms-settings:taskbar", "ms-settings:taskbar"},
+      {"http://", "http://"},
+      {"  https://kavro.app/clan  ", "https://kavro.app/clan"},
+      {"file:///etc/passwd", std::nullopt},
+      {"https://a b", std::nullopt},
+      {"https://a\"b", std::nullopt},
+      {"https://a\tb", std::nullopt},
+      {"https://a\u0085b", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"https://café.fr", "https://café.fr"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(adresse_permise(c.adresse), c.attendu) << c.adresse;
+}
+
+TEST(Fenetre, PictureNamesKeepOnlySafeCharacters) {
+  EXPECT_EQ(nom_image("Ma carte 2024!"), "Macarte2024");
+  EXPECT_EQ(nom_image("!!! ..."), "Kavro");
+  EXPECT_EQ(nom_image("../../etc/passwd"), "etcpasswd");
+  EXPECT_EQ(nom_image(std::string(100, 'a')).size(), 64u);
+  EXPECT_EQ(nom_image("clé-été"), "cl-t");
+}
+
+}  // namespace
+}  // namespace kavro
