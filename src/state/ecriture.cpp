@@ -1,0 +1,134 @@
+#include "state/ecriture.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/fatal.h"
+
+namespace kavro {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code erreur_systeme(int code) { return {code, std::generic_category()}; }
+
+std::array<unsigned char, 16> octets_uuid_v4() {
+  std::array<unsigned char, 16> octets{};
+  size_t lus = 0;
+  while (lus < octets.size()) {
+    ssize_t n = ::getrandom(octets.data() + lus, octets.size() - lus, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fatal("the system random source failed");
+    }
+    lus += static_cast<size_t>(n);
+  }
+  octets[6] = static_cast<unsigned char>((octets[6] & 0x0F) | 0x40);
+  octets[8] = static_cast<unsigned char>((octets[8] & 0x3F) | 0x80);
+  return octets;
+}
+
+std::string hex(const unsigned char* octets, size_t n) {
+  static constexpr char chiffres[] = "0123456789abcdef";
+  std::string texte;
+  texte.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    texte += chiffres[octets[i] >> 4];
+    texte += chiffres[octets[i] & 0x0F];
+  }
+  return texte;
+}
+
+std::error_code ecrire_tout(int fd, std::string_view octets) {
+  size_t ecrits = 0;
+  while (ecrits < octets.size()) {
+    ssize_t n = ::write(fd, octets.data() + ecrits, octets.size() - ecrits);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return erreur_systeme(errno);
+    }
+    if (n == 0) return erreur_systeme(EIO);
+    ecrits += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+// Makes the rename durable. Some file systems refuse fsync on a folder: not an error.
+void synchroniser_dossier(const fs::path& dossier) {
+  int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string hex_aleatoire_32() {
+  auto octets = octets_uuid_v4();
+  return hex(octets.data(), octets.size());
+}
+
+std::string uuid_v4_aleatoire() {
+  std::string h = hex_aleatoire_32();
+  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
+         h.substr(20);
+}
+
+fs::path chemin_temporaire(const fs::path& cible, std::string_view hex32) {
+  fs::path temporaire = cible;
+  temporaire.replace_extension("tmp-" + std::string(hex32));
+  return temporaire;
+}
+
+std::error_code ecrire_atomiquement(const fs::path& cible, std::string_view octets) {
+  std::error_code erreur;
+  fs::path parent = cible.parent_path();
+  if (!parent.empty()) {
+    fs::create_directories(parent, erreur);
+    if (erreur) return erreur;
+  }
+  fs::path temporaire = chemin_temporaire(cible, hex_aleatoire_32());
+  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return erreur_systeme(errno);
+  erreur = ecrire_tout(fd, octets);
+  if (!erreur && ::fsync(fd) != 0) erreur = erreur_systeme(errno);
+  if (::close(fd) != 0 && !erreur) erreur = erreur_systeme(errno);
+  if (!erreur && ::rename(temporaire.c_str(), cible.c_str()) != 0) erreur = erreur_systeme(errno);
+  if (erreur) {
+    ::unlink(temporaire.c_str());
+    return erreur;
+  }
+  synchroniser_dossier(parent);
+  return {};
+}
+
+std::expected<std::string, std::error_code> lire_fichier_entier(const fs::path& chemin) {
+  int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(erreur_systeme(errno));
+  std::string contenu;
+  std::array<char, 65536> tampon;
+  for (;;) {
+    ssize_t n = ::read(fd, tampon.data(), tampon.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return std::unexpected(erreur_systeme(code));
+    }
+    if (n == 0) break;
+    contenu.append(tampon.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return contenu;
+}
+
+bool est_introuvable(const std::error_code& erreur) {
+  return erreur == std::errc::no_such_file_or_directory || erreur == std::errc::not_a_directory;
+}
+
+}  // namespace kavro

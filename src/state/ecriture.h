@@ -1,0 +1,33 @@
+#pragma once
+// Whole-file reads and the atomic write every file of Kavro goes through.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace kavro {
+
+// Writes the complete contents through a sibling temporary file that is flushed,
+// renamed over the target, and whose folder is then synced. Creates the missing
+// parent folders. On any failure the target keeps its previous contents, the
+// temporary file is removed and the error of the failed step is returned.
+// An empty error_code means success.
+std::error_code ecrire_atomiquement(const std::filesystem::path& cible, std::string_view octets);
+
+// The temporary sibling of a target: its extension replaced by "tmp-" + the 32
+// hexadecimal digits (reglages.json -> reglages.tmp-<hex>, x -> x.tmp-<hex>).
+std::filesystem::path chemin_temporaire(const std::filesystem::path& cible, std::string_view hex32);
+
+// 16 random bytes (a version-4 UUID) as 32 lower-case hexadecimal digits.
+std::string hex_aleatoire_32();
+// A random version-4 UUID in lower-case hyphenated form (36 characters).
+std::string uuid_v4_aleatoire();
+
+// One read of the whole file.
+std::expected<std::string, std::error_code> lire_fichier_entier(const std::filesystem::path& chemin);
+
+// True for the errors that mean "the file or its folder does not exist".
+bool est_introuvable(const std::error_code& erreur);
+
+}  // namespace kavro

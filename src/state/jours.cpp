@@ -1,0 +1,146 @@
+#include "state/jours.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "state/ecriture.h"
+#include "state/empreinte.h"
+#include "state/temps.h"
+
+namespace kavro {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::expected<std::string, std::error_code> lire_avec(const LecteurFichier& lire, const fs::path& chemin) {
+  return lire ? lire(chemin) : lire_fichier_entier(chemin);
+}
+
+void attendre_avec(const RangementJours& r, std::chrono::milliseconds duree) {
+  if (r.attendre) r.attendre(duree);
+  else std::this_thread::sleep_for(duree);
+}
+
+fs::path chemin_abime(const RangementJours& r, std::string_view cle, const Horloge& horloge) {
+  return dossier_compte(r) / (std::string(cle) + ".json.abime-" + std::to_string(maintenant_secondes(horloge)));
+}
+
+// Moves a day file aside in its folder; an earlier file of that name is replaced.
+std::error_code mettre_de_cote(const RangementJours& r, std::string_view cle, const Horloge& horloge) {
+  std::error_code erreur;
+  fs::rename(chemin_journee(r, cle), chemin_abime(r, cle, horloge), erreur);
+  return erreur;
+}
+
+bool est_nom_de_jour(std::string_view nom) {
+  if (!nom.ends_with(".json")) return false;
+  return est_cle_jour(nom.substr(0, nom.size() - 5));
+}
+
+}  // namespace
+
+RangementJours rangement_jours(const fs::path& dossier_donnees, std::string compte) {
+  RangementJours r;
+  r.base = dossier_donnees / "days";
+  r.dossier_compte = std::move(compte);
+  return r;
+}
+
+bool est_nom_dossier_compte(std::string_view nom) {
+  return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string_view::npos &&
+         nom.find('\0') == std::string_view::npos;
+}
+
+fs::path dossier_compte(const RangementJours& r) {
+  // The name comes from the settings file: it may only ever name one folder inside accounts.
+  fs::path dossier = r.base / "accounts" / (est_nom_dossier_compte(r.dossier_compte) ? r.dossier_compte : "guest");
+  std::error_code ignore;
+  fs::create_directories(dossier, ignore);
+  return dossier;
+}
+
+fs::path chemin_journee(const RangementJours& r, std::string_view cle) {
+  return dossier_compte(r) / (std::string(cle) + ".json");
+}
+
+fs::path chemin_journee_prev(const RangementJours& r, std::string_view cle) {
+  return dossier_compte(r) / (std::string(cle) + ".json.prev");
+}
+
+std::optional<Journee> lire_fichier_journee(const fs::path& chemin, std::string_view cle, const LecteurFichier& lire) {
+  auto contenu = lire_avec(lire, chemin);
+  if (!contenu) return std::nullopt;
+  return journee_depuis_texte(*contenu, cle);
+}
+
+Journee charger_journee(RangementJours& r, std::string_view cle, const Horloge& horloge) {
+  // A key is never turned into a path unless it is a real date.
+  if (!est_cle_jour(cle)) return journee_vide(cle);
+  fs::path chemin = chemin_journee(r, cle);
+  std::expected<std::string, std::error_code> contenu;
+  for (int lecture = 1; lecture <= LECTURES_JOUR_MAX; ++lecture) {
+    contenu = lire_avec(r.lire, chemin);
+    if (contenu || est_introuvable(contenu.error())) break;
+    if (lecture < LECTURES_JOUR_MAX) attendre_avec(r, PAUSE_ENTRE_LECTURES);
+  }
+  if (contenu) {
+    if (auto journee = journee_depuis_texte(*contenu, cle)) {
+      r.illisibles.erase(std::string(cle));
+      return std::move(*journee);
+    }
+    if (mettre_de_cote(r, cle, horloge)) r.illisibles.insert(std::string(cle));
+    else r.illisibles.erase(std::string(cle));
+  } else if (est_introuvable(contenu.error())) {
+    r.illisibles.erase(std::string(cle));
+  } else {
+    // It exists but could not be read: it stays, and the next save must not overwrite it.
+    r.illisibles.insert(std::string(cle));
+  }
+  if (auto precedente = lire_fichier_journee(chemin_journee_prev(r, cle), cle, r.lire)) return std::move(*precedente);
+  return journee_vide(cle);
+}
+
+std::error_code enregistrer_journee(RangementJours& r, const Journee& journee, const Horloge& horloge) {
+  if (!est_cle_jour(journee.date)) return std::make_error_code(std::errc::invalid_argument);
+  std::string texte = texte_canonique(journee);
+  fs::path chemin = chemin_journee(r, journee.date);
+  std::error_code erreur;
+  if (auto it = r.illisibles.find(journee.date); it != r.illisibles.end()) {
+    erreur = mettre_de_cote(r, journee.date, horloge);
+    if (erreur && fs::symlink_status(chemin).type() != fs::file_type::not_found) return erreur;
+    r.illisibles.erase(it);
+  } else if (fs::exists(chemin, erreur)) {
+    fs::copy_file(chemin, chemin_journee_prev(r, journee.date), fs::copy_options::overwrite_existing, erreur);
+  }
+  return ecrire_atomiquement(chemin, texte);
+}
+
+std::vector<std::string> jours_enregistres(const RangementJours& r) {
+  std::vector<std::string> jours;
+  std::error_code erreur;
+  fs::directory_iterator it(dossier_compte(r), erreur);
+  if (erreur) return jours;
+  for (; it != fs::directory_iterator(); it.increment(erreur)) {
+    if (erreur) break;
+    std::string nom = it->path().filename().string();
+    if (est_nom_de_jour(nom)) jours.push_back(nom.substr(0, 10));
+  }
+  std::sort(jours.begin(), jours.end());
+  return jours;
+}
+
+std::vector<std::string> jours_precedents(std::string_view cle, int n) {
+  std::vector<std::string> jours;
+  auto date = lire_cle_jour(cle);
+  if (!date || n <= 0) return jours;
+  std::chrono::sys_days jour{*date};
+  for (int i = n; i >= 1; --i) {
+    std::chrono::year_month_day avant{jour - std::chrono::days{i}};
+    int annee = static_cast<int>(avant.year());
+    if (!avant.ok() || annee < 0 || annee > 9999) continue;
+    jours.push_back(cle_de_date(avant));
+  }
+  return jours;
+}
+
+}  // namespace kavro

@@ -1,0 +1,80 @@
+#include "state/traduction.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace kavro {
+
+namespace {
+
+std::mutex verrou_preferees;
+std::optional<std::vector<std::string>> preferees_fixees;
+
+std::string en_minuscules(std::string_view texte) {
+  std::string resultat(texte);
+  for (char& c : resultat)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return resultat;
+}
+
+}  // namespace
+
+std::string choisir_langue(const std::vector<std::string>& preferees) {
+  if (preferees.empty()) return "en";
+  std::string premiere = en_minuscules(preferees.front());
+  return premiere.size() >= 2 && premiere.starts_with("fr") ? "fr" : "en";
+}
+
+std::vector<std::string> langues_preferees_systeme() {
+  if (const char* langage = std::getenv("LANGUAGE"); langage != nullptr && *langage != '\0') {
+    std::string_view liste(langage);
+    std::string_view premiere = liste.substr(0, liste.find(':'));
+    if (!premiere.empty()) return {std::string(premiere)};
+  }
+  for (const char* nom : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* valeur = std::getenv(nom); valeur != nullptr && *valeur != '\0') return {valeur};
+  }
+  return {};
+}
+
+void fixer_langues_preferees(std::vector<std::string> preferees) {
+  std::lock_guard verrou(verrou_preferees);
+  preferees_fixees = std::move(preferees);
+}
+
+const std::string& langue_ui() {
+  static const std::string langue = [] {
+    std::lock_guard verrou(verrou_preferees);
+    return choisir_langue(preferees_fixees ? *preferees_fixees : langues_preferees_systeme());
+  }();
+  return langue;
+}
+
+bool est_francais() { return langue_ui() == "fr"; }
+
+const nlohmann::json& table_traductions() {
+  static const nlohmann::json table = [] {
+    auto lue = nlohmann::json::parse(texte_table_traductions(), nullptr, false);
+    return lue.is_object() ? lue : nlohmann::json::object();
+  }();
+  return table;
+}
+
+std::string traduire_dans(const nlohmann::json& table, std::string_view langue, std::string_view cle) {
+  auto texte_de = [&](std::string_view section) -> const std::string* {
+    auto s = table.find(section);
+    if (s == table.end() || !s->is_object()) return nullptr;
+    auto v = s->find(cle);
+    if (v == s->end() || !v->is_string()) return nullptr;
+    return &v->get_ref<const std::string&>();
+  };
+  if (!table.is_object()) return std::string(cle);
+  if (const auto* texte = texte_de(langue)) return *texte;
+  if (const auto* texte = texte_de("en")) return *texte;
+  return std::string(cle);
+}
+
+std::string traduire(std::string_view cle) { return traduire_dans(table_traductions(), langue_ui(), cle); }
+
+}  // namespace kavro

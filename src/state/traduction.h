@@ -1,0 +1,36 @@
+#pragma once
+// The interface language ("en" or "fr") and the translation table.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace kavro {
+
+// "fr" when the first preferred language starts with "fr" (any case), else "en".
+std::string choisir_langue(const std::vector<std::string>& preferees);
+
+// Preferred languages from the environment: the first entry of LANGUAGE, then
+// LC_ALL, LC_MESSAGES, LANG (first one set and not empty). "C" counts as English.
+std::vector<std::string> langues_preferees_systeme();
+
+// Chooses the language from this list instead of the environment; only has an
+// effect before the first call of langue_ui (the app or a test calls it at start).
+void fixer_langues_preferees(std::vector<std::string> preferees);
+
+// Chosen once, on first use, for the life of the process.
+const std::string& langue_ui();
+inline const std::string& langue_interface() { return langue_ui(); }
+bool est_francais();
+
+// The embedded table (sections en, fr, ...), parsed once; empty when unreadable.
+const nlohmann::json& table_traductions();
+std::string_view texte_table_traductions();
+
+// Looks the key up in the language's section, then in "en"; a value that is not a
+// text (plural and format entries) is skipped; the key itself otherwise.
+std::string traduire_dans(const nlohmann::json& table, std::string_view langue, std::string_view cle);
+std::string traduire(std::string_view cle);
+
+}  // namespace kavro
