@@ -1,4 +1,5 @@
 import { mount } from 'svelte';
-import Connexion from '../shared/Connexion.svelte';
+import '../shared/commun.css';
+import Barre from './Barre.svelte';
 
-mount(Connexion, { target: document.getElementById('app'), props: { titre: 'barre', commande: 'micro_allume', evenement: 'micro' } });
+mount(Barre, { target: document.getElementById('app') });

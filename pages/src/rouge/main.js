@@ -1,4 +1,5 @@
 import { mount } from 'svelte';
-import Connexion from '../shared/Connexion.svelte';
+import '../shared/commun.css';
+import Rouge from './Rouge.svelte';
 
-mount(Connexion, { target: document.getElementById('app'), props: { titre: 'rouge', commande: 'etat_compteur', evenement: 'ecran-rouge' } });
+mount(Rouge, { target: document.getElementById('app') });

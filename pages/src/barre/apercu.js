@@ -1,0 +1,43 @@
+// Preview mode of the bar (an ordinary browser): sample states chosen by
+// address parameters. In the application every value here is empty.
+import { enApplication } from '../shared/api.js';
+import { statutDemo } from '../shared/demo.js';
+import { ouvrirOffre, ouvrirQuestion } from './offres.js';
+
+const ATTENTES = {
+  claude: { outils: ['claude'], nombre: 1 },
+  codex2: { outils: ['codex', 'codex'], nombre: 2 },
+  mix: { outils: ['claude', 'codex'], nombre: 2 },
+};
+
+export function apercuBarre(p) {
+  const vide = { musique: null, attente: null, moment: null, ouvert: false, offre: null, question: null, nuit: null, statut: null, fige: false, flags: null };
+  if (enApplication) return vide;
+  const maintenant = Date.now();
+  const r = {
+    ...vide,
+    statut: statutDemo(p.etat || p.param('demo') || ''),
+    fige: p.param('fige') === '1',
+    ouvert: p.param('ouvert') === '1',
+    attente: ATTENTES[p.param('attente')] ?? null,
+    flags: { argent: true, main: true, rendu: true },
+    musique: { on: true, volume: 50, style: 'flow', prets: ['flow', 'techno'], joue: 'Flow' },
+  };
+  if (p.param('nuit')) {
+    const profondeur = Math.min(1, Math.max(0, Number(p.param('nuit')) || 0.6));
+    r.nuit = { besoin: 7800, reste: Math.round((1 - profondeur) * 7200 / 60) * 60, profondeur };
+  }
+  if (p.param('special') === '1') {
+    r.musique = { ...r.musique, special: { titre: 'Night Drive', artiste: 'Kavro Sound', debut: maintenant / 1000, fin: maintenant / 1000 + 5.2, battement: 0.5, premier: 0, numero: 1 } };
+  }
+  const moment = p.param('moment');
+  if (moment === 'palier') r.moment = { genre: 'palier', texte: 'Palier 50 min · sans écran rouge', son: true };
+  if (moment === 'fin') r.moment = { genre: 'fin', r: { de: 0.3, a: 0.55 }, tete: '52 min vérifiées · palier 50\u00a0min', reste: 'Niveau 8 dans 1\u00a0h\u00a005' };
+  if (moment === 'maj') r.moment = { genre: 'maj' };
+  if (p.param('rendu')) {
+    const faits = Number(p.param('rendu')) || 0;
+    r.offre = ouvrirOffre({ retire: Number(p.param('renduSec') ?? 290), faits, apresEcranFini: false, maintenant });
+  }
+  if (p.param('retour') === '1') r.question = ouvrirQuestion(1830, maintenant);
+  return r;
+}

@@ -1,0 +1,98 @@
+// What the red-screen page shows, from each "ecran-rouge" payload.
+import { minutesTexte, minsec, NBSP } from '../shared/formats.js';
+import { ligneKD } from '../shared/kd.js';
+import { RENDU_MINIMUM, secondesARendre } from '../shared/rendu.js';
+
+export const VUE_EXEMPLE = { fin: false, perdu: 180, reste: 60, clavier: false, compteeJusqua: null, retirees: null, gardees: 0 };
+
+export function vueDeCharge(c) {
+  return {
+    fin: c?.fini === true,
+    perdu: Number(c?.perdu) || 0,
+    reste: Number(c?.reste) || 0,
+    clavier: c?.souris === true,
+    compteeJusqua: typeof c?.compteJusqua === 'string' && c.compteJusqua ? c.compteJusqua : null,
+    retirees: typeof c?.retire === 'number' ? c.retire : null,
+    gardees: Number(c?.garde) || 0,
+  };
+}
+
+export const minutesPerdues = (perdu) => Math.max(1, Math.floor(perdu / 60));
+
+export function argentPerdu(perdu, taux) {
+  if (!(taux > 0)) return null;
+  return Math.max(1, Math.round((perdu / 3600) * taux));
+}
+
+export function etiquettePerte(perdu, taux, fr, minuscule = false) {
+  const m = minutesPerdues(perdu);
+  const argent = argentPerdu(perdu, taux);
+  let texte = minuscule ? `−${m}${NBSP}min` : `−${m} MIN`;
+  if (argent !== null) texte += fr ? ` · −${argent} €` : ` · −€${argent}`;
+  return texte;
+}
+
+export function titres({ vannes, paire, paireDeLaPage, fr }) {
+  if (!vannes) return { titre: fr ? 'BOUGE' : 'MOVE', sousTitre: '' };
+  const [titre, sousTitre] = paire ?? paireDeLaPage;
+  return { titre: String(titre ?? '').toUpperCase(), sousTitre: sousTitre ?? '' };
+}
+
+export function ligneFrancaise(vue, { site, clan }) {
+  const m = minutesPerdues(vue.perdu);
+  if (site && !vue.clavier) return `${site} depuis ${minutesTexte(m)} · retiré de ton total · ton clan le voit`;
+  if (vue.clavier) return `clavier seul depuis 15 min : bouge la souris · fin de la session dans ${minsec(vue.reste)}`;
+  return `${minutesTexte(m)} sans souris ni clavier · fin de la session dans ${minsec(vue.reste)}` + (clan ? ' · ton clan le voit' : '');
+}
+
+export function formeDeLEcran({ fr, vannes, formes, clavier, calme, forme }) {
+  if (!fr || !vannes || !formes || clavier || calme) return 'base';
+  return ['starter', 'brokieos', 'base'].includes(forme) ? forme : 'base';
+}
+
+export function ligneKDRouge(vue, kd) {
+  if (!kd || typeof kd.taf !== 'number' || typeof kd.perdu !== 'number') return null;
+  return ligneKD(kd.taf, kd.perdu, typeof kd.ouvert === 'number' ? kd.ouvert : 0, vue.perdu, false);
+}
+
+// The give-back box of the ended screen.
+export function renduPossible(vue, renduActif) {
+  return renduActif && vue.fin && (vue.retirees ?? 0) >= RENDU_MINIMUM;
+}
+
+export const secondesRendues = (vue) => secondesARendre(vue.retirees ?? 0);
+
+// "forced-end" plays once, on the first monitor, when the session first ends.
+export function doitJouerFin({ label, dejaFini, fini, sonCompteur, sonsActifs }) {
+  return label === 'rouge-0' && fini && !dejaFini && sonCompteur !== false && sonsActifs !== false;
+}
+
+export function lireStockageRouge(texte) {
+  try {
+    const v = JSON.parse(texte ?? 'null');
+    if (!v || typeof v !== 'object') return { taux: 0, clan: false, site: null, kd: null };
+    return { taux: Number(v.taux) || 0, clan: v.clan === true, site: typeof v.site === 'string' && v.site ? v.site : null, kd: v.kd && typeof v.kd === 'object' ? v.kd : null };
+  } catch {
+    return { taux: 0, clan: false, site: null, kd: null };
+  }
+}
+
+export const PAIRES = {
+  en: [
+    ['Hello?', 'Your keyboard misses you'], ['Still there?', 'The mouse is filing a missing-person report'], ['Ghost mode', 'Nobody is counting this'],
+    ['Wake up', 'The day is not going to work itself'], ['Gone fishing?', 'The hours are not biting'], ['Earth to you', 'Come back to the desk'],
+    ['Lost signal', 'Your session is fading out'], ['Not now', 'Nap time is not work time'], ['Brokie alert', 'This is how the money leaves'],
+    ['Tick tock', 'The clock kept going, you did not'], ['AFK', 'Away from Kavro'], ['Really?', 'Screens do not work on their own'],
+  ],
+  fr: [
+    ['Allô ?', 'Ton clavier s’ennuie de toi'], ['T’es où ?', 'La souris a lancé un avis de recherche'], ['Mode fantôme', 'Personne ne compte ça'],
+    ['Réveille-toi', 'La journée ne va pas bosser toute seule'], ['Parti pêcher ?', 'Les heures ne mordent pas'], ['Allô la Terre', 'Reviens au bureau'],
+    ['Signal perdu', 'Ta session s’éteint'], ['Pas maintenant', 'La sieste, c’est pas du taf'], ['Alerte brokie', 'C’est comme ça que l’argent s’en va'],
+    ['Tic tac', 'L’horloge a continué, toi non'], ['AFK', 'Loin de Kavro'], ['Sérieux ?', 'L’écran ne bosse pas tout seul'],
+  ],
+};
+
+export function paireAuHasard(fr, hasard = Math.random) {
+  const liste = PAIRES[fr ? 'fr' : 'en'];
+  return liste[Math.floor(hasard() * liste.length) % liste.length];
+}

@@ -1,0 +1,142 @@
+// Formatting shared by the pages. Durations are in seconds unless said.
+// NBSP (U+00A0) and NNBSP (U+202F) are part of the French typography.
+import { francais as pageEnFrancais } from './langue.js';
+
+export const NBSP = '\u00a0';
+export const NNBSP = '\u202f';
+
+const deux = (n) => String(n).padStart(2, '0');
+const entier = (x) => (Number.isFinite(Number(x)) ? Number(x) : 0);
+
+export function heuresMinutes(secondes) {
+  const m = Math.floor(Math.max(0, entier(secondes)) / 60);
+  return `${Math.floor(m / 60)}h${deux(m % 60)}`;
+}
+
+export function dureeCourte(secondes) {
+  const s = Math.max(0, entier(secondes));
+  return s < 3600 ? `${Math.floor(s / 60)} min` : heuresMinutes(s);
+}
+
+export function hms(secondes) {
+  const s = Math.floor(Math.max(0, entier(secondes)));
+  return `${Math.floor(s / 3600)}:${deux(Math.floor((s % 3600) / 60))}:${deux(s % 60)}`;
+}
+
+export function minsec(secondes) {
+  const s = Math.floor(Math.max(0, entier(secondes)));
+  if (s >= 3600) return hms(s);
+  return `${Math.floor(s / 60)}:${deux(s % 60)}`;
+}
+
+function grouper(n, separateur) {
+  return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, separateur);
+}
+
+export function nombre(n, fr = pageEnFrancais) {
+  const r = Math.round(entier(n));
+  const texte = grouper(Math.abs(r), fr ? NNBSP : ',');
+  return r < 0 ? '-' + texte : texte;
+}
+
+export function milliers(n) {
+  const r = Math.round(entier(n));
+  const texte = grouper(Math.abs(r), NBSP);
+  return r < 0 ? '-' + texte : texte;
+}
+
+export function rangTexte(n, fr = pageEnFrancais) {
+  if (fr) return n === 1 ? 'N° 1' : `${n}e`;
+  const cent = n % 100;
+  if (cent >= 11 && cent <= 13) return `${n}th`;
+  return n + ({ 1: 'st', 2: 'nd', 3: 'rd' }[n % 10] ?? 'th');
+}
+
+export function compact(n, fr = pageEnFrancais) {
+  const v = entier(n);
+  const abs = Math.abs(v);
+  const decimale = (x) => {
+    let t = x.toFixed(1);
+    if (Math.abs(x) >= 10 && t.endsWith('.0')) t = t.slice(0, -2);
+    return fr ? t.replace('.', ',') : t;
+  };
+  if (abs >= 1e9) return decimale(v / 1e9) + (fr ? ' Md' : 'B');
+  if (abs >= 1e5) return decimale(v / 1e6) + 'M';
+  if (abs >= 1000) return Math.trunc(v / 1000) + (fr ? ' k' : 'K');
+  return String(v);
+}
+
+export function heure(date) {
+  const d = new Date(date);
+  return `${d.getHours()}:${deux(d.getMinutes())}`;
+}
+
+const JOURS = {
+  fr: ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'],
+  en: ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'],
+};
+const MOIS = {
+  fr: ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'],
+  en: ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'],
+};
+
+export function nomDuJour(date, fr = pageEnFrancais) {
+  return JOURS[fr ? 'fr' : 'en'][new Date(date).getDay()];
+}
+
+export function dateLongue(date, fr = pageEnFrancais) {
+  const d = new Date(date);
+  const texte = fr
+    ? `${JOURS.fr[d.getDay()]} ${d.getDate() === 1 ? '1er' : d.getDate()} ${MOIS.fr[d.getMonth()]}`
+    : `${JOURS.en[d.getDay()]} ${d.getDate()} ${MOIS.en[d.getMonth()]}`;
+  return texte.charAt(0).toUpperCase() + texte.slice(1);
+}
+
+export function initiales(nom) {
+  const mots = String(nom ?? '').trim().split(/\s+/).filter(Boolean);
+  const texte = mots.length >= 2 ? [...mots[0]][0] + [...mots[1]][0] : [...(mots[0] ?? '')].slice(0, 2).join('');
+  return texte.toUpperCase();
+}
+
+export function prenom(nom) {
+  return String(nom ?? '').trim().split(/\s+/)[0] ?? '';
+}
+
+export function minutesTexte(minutes) {
+  const m = Math.round(entier(minutes));
+  if (m < 60) return `${m}${NBSP}min`;
+  return `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}`;
+}
+
+export const dureeBas = (secondes) => minutesTexte(Math.floor(entier(secondes) / 60));
+export const dureeProche = (secondes) => minutesTexte(Math.round(entier(secondes) / 60));
+
+export function heures(n) {
+  const v = entier(n);
+  const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v) : String(v);
+  return `${texte}${NBSP}h`;
+}
+
+export function hhmm(heuresOuDate, minutes) {
+  if (heuresOuDate instanceof Date) return `${heuresOuDate.getHours()}h${deux(heuresOuDate.getMinutes())}`;
+  return `${heuresOuDate}h${deux(minutes ?? 0)}`;
+}
+
+export function lireHeure(texte) {
+  const m = /^[\s\u00a0]*(\d{1,2})[\s\u00a0]*[:h][\s\u00a0]*(\d{2})?[\s\u00a0]*$/i.exec(String(texte ?? ''));
+  if (!m) return null;
+  return [Number(m[1]), m[2] ? Number(m[2]) : 0];
+}
+
+export function ordinalFr(n) {
+  return n === 1 ? '1er' : `${n}e`;
+}
+
+export function lireDuree(texte) {
+  const t = String(texte ?? '').trim();
+  const h = /^(\d+)[\s\u00a0]*h[\s\u00a0]*(\d{1,2})?$/i.exec(t);
+  if (h) return Number(h[1]) * 60 + (h[2] ? Number(h[2]) : 0);
+  const m = /^(\d+)[\s\u00a0]*(min|M)$/.exec(t);
+  if (m) return Number(m[1]);
+  return 0;
+}

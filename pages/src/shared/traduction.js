@@ -1,0 +1,69 @@
+// Translation lookups over the page copy of the translation table.
+// creerTraducteur is pure (table and language given) so it can be tested;
+// the page-wide functions below are bound to the page language.
+import table from './traductions.json';
+import { languePage } from './langue.js';
+
+const MOTIF = /%(?:(\d+)\$)?(?:\.(\d+))?(lld|ld|d|@|f|%)/g;
+
+export function remplir(texte, args) {
+  let suivant = 0;
+  return String(texte).replace(MOTIF, (_, position, precision, genre) => {
+    if (genre === '%') return '%';
+    const valeur = position ? args[Number(position) - 1] : args[suivant++];
+    if (valeur === undefined || valeur === null) return '';
+    if (genre === 'f' && typeof valeur === 'number') return valeur.toFixed(precision ? Number(precision) : 6);
+    return String(valeur);
+  });
+}
+
+function formePlurielle(entree, compte, langue) {
+  const n = Number(compte ?? 0);
+  const forme = n === 1 || (langue === 'fr' && n === 0) ? 'one' : 'other';
+  return entree[forme] ?? entree.other ?? '';
+}
+
+export function creerTraducteur(t, langue) {
+  const fr = langue === 'fr';
+
+  function trCle(cle, ...args) {
+    const entree = t[langue]?.[cle] ?? t.en?.[cle];
+    if (entree === undefined || entree === null) return remplir(cle, args);
+    if (typeof entree === 'string') return remplir(entree, args);
+    if (entree.format !== undefined) {
+      const texte = entree.format.replace(/%#@([^@]*)@/g, (_, nom) =>
+        entree.subs?.[nom] ? formePlurielle(entree.subs[nom], args[0] ?? 0, langue) : '');
+      return remplir(texte, args);
+    }
+    return remplir(formePlurielle(entree, args[0], langue), args);
+  }
+
+  function tr(texte, ...args) {
+    if (!fr) return remplir(texte, args);
+    return remplir(t.code?.[texte] ?? texte, args);
+  }
+
+  function trDe(groupe, texte, ...args) {
+    const propre = fr ? t.codeParFichier?.[groupe]?.[texte] : undefined;
+    return propre !== undefined ? remplir(propre, args) : tr(texte, ...args);
+  }
+
+  function trVariante(texte, index, ...args) {
+    const variante = fr ? t.codeVariantes?.[texte]?.[index] : undefined;
+    return variante !== undefined ? remplir(variante, args) : tr(texte, ...args);
+  }
+
+  function trDeux(texte, francaisDeSecours, ...args) {
+    if (!fr) return remplir(texte, args);
+    return remplir(t.code?.[texte] ?? francaisDeSecours, args);
+  }
+
+  return { trCle, tr, trDe, trVariante, trDeux };
+}
+
+const page = creerTraducteur(table, languePage);
+export const { trCle, tr, trDe, trVariante, trDeux } = page;
+
+export function sansMac(texte) {
+  return String(texte).replace(/\bMacs\b/g, 'PC').replace(/\bMac\b/g, 'PC');
+}
