@@ -1,0 +1,112 @@
+#include "app/etat_maj.h"
+
+#include <charconv>
+#include <mutex>
+#include <vector>
+
+namespace kavro {
+namespace {
+
+std::mutex verrou_maj;
+EtatMaj& etat_maj_global() {
+  static EtatMaj etat;
+  return etat;
+}
+
+uint64_t partie_version(std::string_view p) {
+  while (!p.empty() && std::isspace(static_cast<unsigned char>(p.front()))) p.remove_prefix(1);
+  while (!p.empty() && std::isspace(static_cast<unsigned char>(p.back()))) p.remove_suffix(1);
+  if (p.starts_with('+')) p.remove_prefix(1);
+  if (p.empty()) return 0;
+  uint64_t n = 0;
+  auto [fin, erreur] = std::from_chars(p.data(), p.data() + p.size(), n);
+  if (erreur != std::errc() || fin != p.data() + p.size()) return 0;
+  return n;
+}
+
+std::vector<uint64_t> parties(std::string_view v) {
+  std::vector<uint64_t> r;
+  for (;;) {
+    auto point = v.find('.');
+    r.push_back(partie_version(v.substr(0, point)));
+    if (point == std::string_view::npos) return r;
+    v.remove_prefix(point + 1);
+  }
+}
+
+std::optional<std::optional<std::string>> texte_ou_nul(const Json& objet, const char* cle) {
+  auto it = objet.find(cle);
+  if (it == objet.end() || it->is_null()) return std::optional<std::string>{};
+  if (!it->is_string()) return std::nullopt;
+  return std::optional<std::string>{it->get<std::string>()};
+}
+
+Json texte_json(const std::optional<std::string>& t) { return t ? Json(*t) : Json(nullptr); }
+
+}  // namespace
+
+std::optional<Arrivee> lire_arrivee(const Json& v) {
+  if (!v.is_object()) return std::nullopt;
+  Arrivee r;
+  auto version = v.find("version");
+  if (version == v.end() || !version->is_string()) return std::nullopt;
+  r.version = version->get<std::string>();
+  auto notes = texte_ou_nul(v, "notes");
+  auto notes_fr = texte_ou_nul(v, "notesFr");
+  if (!notes || !notes_fr) return std::nullopt;
+  r.notes = *notes;
+  r.notesFr = *notes_fr;
+  auto a = v.find("a");
+  if (a == v.end() || !a->is_number_integer()) return std::nullopt;
+  if (a->is_number_unsigned() && a->get<uint64_t>() > uint64_t(INT64_MAX)) return std::nullopt;
+  r.a = a->get<int64_t>();
+  auto automatique = v.find("auto");
+  if (automatique != v.end() && !automatique->is_null()) {
+    if (!automatique->is_boolean()) return std::nullopt;
+    r.automatique = automatique->get<bool>();
+  }
+  return r;
+}
+
+Json arrivee_en_json(const Arrivee& arrivee) {
+  Json j = {{"version", arrivee.version},
+            {"notes", texte_json(arrivee.notes)},
+            {"notesFr", texte_json(arrivee.notesFr)},
+            {"a", arrivee.a}};
+  if (arrivee.automatique) j["auto"] = *arrivee.automatique;
+  return j;
+}
+
+EtatMaj copier_etat_maj() {
+  std::lock_guard garde(verrou_maj);
+  return etat_maj_global();
+}
+
+void fixer_arrivee_maj(std::optional<Arrivee> arrivee) {
+  std::lock_guard garde(verrou_maj);
+  etat_maj_global().arrivee = std::move(arrivee);
+}
+
+Json serialiser_etat_maj(const EtatMaj& e) {
+  return Json{{"versionActuelle", e.versionActuelle},
+              {"enLigne", e.enLigne},
+              {"disponible", e.disponible},
+              {"verificationEnCours", e.verificationEnCours},
+              {"installationEnCours", e.installationEnCours},
+              {"progression", e.progression},
+              {"erreur", texte_json(e.erreur)},
+              {"derniereVerification", e.derniereVerification ? Json(*e.derniereVerification) : Json(nullptr)},
+              {"arrivee", e.arrivee ? arrivee_en_json(*e.arrivee) : Json(nullptr)},
+              {"autoPrend", e.autoPrend}};
+}
+
+bool plus_recente(std::string_view a, std::string_view b) {
+  auto pa = parties(a), pb = parties(b);
+  for (std::size_t i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+    uint64_t x = i < pa.size() ? pa[i] : 0, y = i < pb.size() ? pb[i] : 0;
+    if (x != y) return x > y;
+  }
+  return false;
+}
+
+}  // namespace kavro
