@@ -15,14 +15,14 @@ std::optional<int64_t> Brut::en_entier() const {
 
 const Brut* Brut::membre(std::string_view cle) const {
   for (auto it = membres.rbegin(); it != membres.rend(); ++it)
-    if (it->first == cle) return &it->second;
+    if (it->cle == cle) return &it->valeur;
   return nullptr;
 }
 
 bool Brut::a_des_doublons() const {
   for (size_t i = 0; i < membres.size(); ++i)
     for (size_t j = i + 1; j < membres.size(); ++j)
-      if (membres[i].first == membres[j].first) return true;
+      if (membres[i].cle == membres[j].cle) return true;
   return false;
 }
 
@@ -67,7 +67,7 @@ class Constructeur {
   bool binary(json::binary_t&) { return false; }
   bool start_object(std::size_t) { return ouvrir(Brut::Genre::objet); }
   bool key(json::string_t& cle) {
-    pile_.back()->membres.emplace_back(std::move(cle), Brut{});
+    pile_.back()->membres.push_back(MembreBrut{std::move(cle), Brut{}});
     return true;
   }
   bool end_object() {
@@ -88,7 +88,7 @@ class Constructeur {
     if (pile_.empty()) return &racine;
     Brut* haut = pile_.back();
     if (haut->genre == Brut::Genre::tableau) return &haut->elements.emplace_back();
-    return &haut->membres.back().second;
+    return &haut->membres.back().valeur;
   }
   bool placer(Brut valeur) {
     *emplacement() = std::move(valeur);

@@ -11,6 +11,8 @@
 
 namespace kavro {
 
+struct MembreBrut;
+
 struct Brut {
   enum class Genre { nul, booleen, entier, entier_positif, flottant, chaine, tableau, objet };
   Genre genre = Genre::nul;
@@ -20,7 +22,7 @@ struct Brut {
   double flottant = 0;
   std::string chaine;
   std::vector<Brut> elements;
-  std::vector<std::pair<std::string, Brut>> membres;
+  std::vector<MembreBrut> membres;  // in the order written, repeats kept
 
   bool est_objet() const { return genre == Genre::objet; }
   bool est_tableau() const { return genre == Genre::tableau; }
@@ -33,6 +35,11 @@ struct Brut {
   const Brut* membre(std::string_view cle) const;
   // True when some key occurs twice among the members.
   bool a_des_doublons() const;
+};
+
+struct MembreBrut {
+  std::string cle;
+  Brut valeur;
 };
 
 // Nesting deeper than this is refused.

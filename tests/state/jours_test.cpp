@@ -1,0 +1,176 @@
+#include "state/jours.h"
+
+#include <gtest/gtest.h>
+
+#include "outils.h"
+#include "platform/fake/horloge_factice.h"
+#include "state/ecriture.h"
+#include "state/empreinte.h"
+
+namespace kavro {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* CLE = "2025-03-07";
+
+Journee jour_de(const char* cle, int64_t secondes) {
+  Journee j = journee_vide(cle);
+  j.seconds = secondes;
+  return j;
+}
+
+class Jours : public ::testing::Test {
+ protected:
+  Jours() : rangement(rangement_jours(tmp.chemin(), "guest")), horloge(1741338000.0) {
+    rangement.attendre = [this](std::chrono::milliseconds d) { attentes.push_back(d); };
+  }
+  fs::path compte() const { return tmp / "days/accounts/guest"; }
+  fs::path fichier(const std::string& nom) const { return compte() / nom; }
+  // Counts the reads of the day file; the first `echecs` fail with `erreur`.
+  void lecteur_qui_echoue(int echecs, std::errc erreur) {
+    rangement.lire = [this, echecs, erreur](const fs::path& chemin) -> std::expected<std::string, std::error_code> {
+      if (chemin.filename() == std::string(CLE) + ".json" && lectures++ < echecs)
+        return std::unexpected(std::make_error_code(erreur));
+      return lire_fichier_entier(chemin);
+    };
+  }
+
+  essai::DossierTemporaire tmp;
+  RangementJours rangement;
+  HorlogeFactice horloge;
+  std::vector<std::chrono::milliseconds> attentes;
+  int lectures = 0;
+};
+
+TEST_F(Jours, SansFichierLeJourVideApresUneLecture) {
+  lecteur_qui_echoue(0, std::errc::io_error);
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), journee_vide(CLE));
+  EXPECT_EQ(lectures, 1);
+  EXPECT_TRUE(attentes.empty());
+  EXPECT_TRUE(fs::is_directory(compte()));
+}
+
+TEST_F(Jours, UnFichierAbimeEstMisDeCoteEtLaCopiePrecedenteServie) {
+  const std::string abime = texte_canonique(jour_de("2025-03-08", 9));
+  essai::ecrire_fichier(fichier("2025-03-07.json"), abime);
+  essai::ecrire_fichier(fichier("2025-03-07.json.prev"), texte_canonique(jour_de(CLE, 5)));
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 5));
+  EXPECT_FALSE(fs::exists(fichier("2025-03-07.json")));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000")), abime);
+  EXPECT_TRUE(attentes.empty());  // no retry for an unreadable text
+}
+
+TEST_F(Jours, UneCopiePrecedenteDUnAutreJourNeSertPasEtResteIntacte) {
+  const std::string autre = texte_canonique(jour_de("2025-03-06", 5));
+  essai::ecrire_fichier(fichier("2025-03-07.json"), "{pas du json");
+  essai::ecrire_fichier(fichier("2025-03-07.json.prev"), autre);
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), journee_vide(CLE));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.prev")), autre);
+}
+
+TEST_F(Jours, DeuxMisesDeCoteDansLaMemeSecondeLaSecondeRemplace) {
+  essai::ecrire_fichier(fichier("2025-03-07.json"), "premier");
+  charger_journee(rangement, CLE, horloge);
+  essai::ecrire_fichier(fichier("2025-03-07.json"), "second");
+  charger_journee(rangement, CLE, horloge);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000")), "second");
+}
+
+TEST_F(Jours, UneLectureQuiEchoueUnMomentEstReprise) {
+  essai::ecrire_fichier(fichier("2025-03-07.json"), texte_canonique(jour_de(CLE, 42)));
+  lecteur_qui_echoue(3, std::errc::device_or_resource_busy);
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 42));
+  EXPECT_EQ(lectures, 4);
+  EXPECT_EQ(attentes, std::vector<std::chrono::milliseconds>(3, std::chrono::milliseconds(100)));
+}
+
+// A file that exists but never reads: five reads, the .prev copy, the file left in
+// place, and the next save keeps its bytes aside instead of overwriting them.
+TEST_F(Jours, UnFichierIlisibleNEstJamaisEcrase) {
+  const std::string original = texte_canonique(jour_de(CLE, 7200));
+  essai::ecrire_fichier(fichier("2025-03-07.json"), original);
+  essai::ecrire_fichier(fichier("2025-03-07.json.prev"), texte_canonique(jour_de(CLE, 5)));
+  lecteur_qui_echoue(1000, std::errc::permission_denied);
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 5));
+  EXPECT_EQ(lectures, 5);
+  EXPECT_EQ(attentes.size(), 4u);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), original);
+
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 6), horloge));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000")), original);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(jour_de(CLE, 6)));
+  // The .prev copy was not replaced by an unreadable file's copy.
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.prev")), texte_canonique(jour_de(CLE, 5)));
+}
+
+TEST_F(Jours, SansPouvoirMettreDeCoteLEnregistrementEstRefuse) {
+  const std::string original = texte_canonique(jour_de(CLE, 7200));
+  essai::ecrire_fichier(fichier("2025-03-07.json"), original);
+  essai::ecrire_fichier(fichier("2025-03-07.json.abime-1741338000/occupe"), "x");  // the rename must fail
+  lecteur_qui_echoue(1000, std::errc::io_error);
+  charger_journee(rangement, CLE, horloge);
+  EXPECT_TRUE(enregistrer_journee(rangement, jour_de(CLE, 6), horloge));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), original);
+}
+
+TEST_F(Jours, EnregistrerGardeLaVersionPrecedente) {
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 1), horloge));
+  EXPECT_EQ(essai::noms_dans(compte()), std::vector<std::string>{"2025-03-07.json"});
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(jour_de(CLE, 1)));
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 2), horloge));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.prev")), texte_canonique(jour_de(CLE, 1)));
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 2));
+}
+
+TEST_F(Jours, CleQuiNEstPasUnJourRefusee) {
+  for (const char* cle : {"../reglages", "2025-02-30", "..", "2025-03-07/../../x", ""}) {
+    Journee j = journee_vide(cle);
+    j.seconds = 1;
+    EXPECT_EQ(enregistrer_journee(rangement, j, horloge), std::errc::invalid_argument) << cle;
+    EXPECT_EQ(charger_journee(rangement, cle, horloge), journee_vide(cle)) << cle;
+  }
+  for (const auto& entree : fs::recursive_directory_iterator(tmp.chemin()))
+    EXPECT_FALSE(entree.is_regular_file()) << entree.path();
+}
+
+TEST_F(Jours, NomDeDossierDeCompteSur) {
+  for (const char* nom : {"..", "../../etc", "", "a/b"}) {
+    rangement.dossier_compte = nom;
+    EXPECT_EQ(dossier_compte(rangement), compte()) << nom;
+  }
+  rangement.dossier_compte = std::string(64, 'a');
+  EXPECT_EQ(dossier_compte(rangement), tmp / "days/accounts" / std::string(64, 'a'));
+}
+
+TEST_F(Jours, ListeDesJoursEnregistres) {
+  for (const char* nom : {"2025-03-07.json", "2025-03-07.json.prev", "2025-3-7.json", "notes.json", "2025-03-05.json",
+                          "2025-13-99.json", "2025-03-06.json.abime-1741338000", "2025-03-08.tmp-0123", "2025-03-09.JSON",
+                          "envoyes.json"})
+    essai::ecrire_fichier(fichier(nom), "x");
+  fs::create_directories(fichier("2025-01-01.json"));
+  EXPECT_EQ(jours_enregistres(rangement), (std::vector<std::string>{"2025-01-01", "2025-03-05", "2025-03-07"}));
+  rangement.dossier_compte = "neuf";
+  EXPECT_TRUE(jours_enregistres(rangement).empty());
+}
+
+TEST(JoursPrecedents, TableDesCas) {
+  struct Cas {
+    const char* cle;
+    int n;
+    std::vector<std::string> attendu;
+  };
+  const Cas cas[] = {
+      {"2025-03-01", 3, {"2025-02-26", "2025-02-27", "2025-02-28"}},
+      {"2024-03-01", 2, {"2024-02-28", "2024-02-29"}},
+      {"2025-01-01", 1, {"2024-12-31"}},
+      {"2025/03/01", 3, {}},
+      {"2025-03-01", 0, {}},
+      {"2025-03-01", -2, {}},
+      {"0000-01-02", 3, {"0000-01-01"}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(jours_precedents(c.cle, c.n), c.attendu) << c.cle << " " << c.n;
+  EXPECT_EQ(jours_precedents("2025-03-07", 28).size(), 28u);
+}
+
+}  // namespace
+}  // namespace kavro

@@ -1,0 +1,89 @@
+#include "state/traduction.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+TEST(Langue, SeulLaPremiereCompte) {
+  struct Cas {
+    std::vector<std::string> preferees;
+    const char* langue;
+  };
+  const Cas cas[] = {
+      {{"fr-CA"}, "fr"},     {{"FR-fr"}, "fr"},         {{"fr_FR.UTF-8"}, "fr"}, {{"fr"}, "fr"},
+      {{"Fr"}, "fr"},        {{"en-GB"}, "en"},         {{"de-DE"}, "en"},       {{"it-IT"}, "en"},
+      {{"C"}, "en"},         {{"f"}, "en"},             {{}, "en"},              {{"de-DE", "fr-FR"}, "en"},
+      {{"", "fr-FR"}, "en"}, {{"fr-FR", "en-US"}, "fr"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(choisir_langue(c.preferees), c.langue) << ::testing::PrintToString(c.preferees);
+}
+
+TEST(Langue, TableDeTraduction) {
+  const auto table = nlohmann::json::parse(R"({
+    "en": {"ACTIVE": "ACTIVE", "Only English": "Only English", "%lld days": {"one": "%lld day", "other": "%lld days"}},
+    "fr": {"ACTIVE": "EN COURS", "%lld days": {"one": "%lld jour", "other": "%lld jours"}, "Nombre": 3}
+  })");
+  struct Cas {
+    const char* langue;
+    const char* cle;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"fr", "ACTIVE", "EN COURS"},         {"en", "ACTIVE", "ACTIVE"},
+      {"fr", "Only English", "Only English"}, {"fr", "Unknown key", "Unknown key"},
+      {"fr", "%lld days", "%lld days"},     {"fr", "Nombre", "Nombre"},
+      {"de", "ACTIVE", "ACTIVE"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(traduire_dans(table, c.langue, c.cle), c.attendu) << c.cle;
+  EXPECT_EQ(traduire_dans(nlohmann::json(), "fr", "ACTIVE"), "ACTIVE");
+}
+
+TEST(Langue, TableEmbarquee) {
+  const auto& table = table_traductions();
+  ASSERT_TRUE(table.is_object());
+  ASSERT_TRUE(table.contains("en") && table.contains("fr"));
+  std::set<std::string> en, fr;
+  for (const auto& [cle, _] : table["en"].items()) en.insert(cle);
+  for (const auto& [cle, _] : table["fr"].items()) fr.insert(cle);
+  EXPECT_EQ(en, fr);
+  struct Ligne {
+    const char* cle;
+    const char* francais;
+  };
+  const Ligne natives[] = {
+      {"Downloading…", "Téléchargement…"},
+      {"Installing…", "Installation…"},
+      {"Relaunching…", "Relance…"},
+      {"The update server could not serve this download. Please try again.",
+       "Le serveur de mise à jour n'a pas pu fournir le fichier. Réessaie."},
+      {"This update is not signed by Kavro, so it was refused. Your installed app has been kept.",
+       "Cette mise à jour n'est pas signée par Kavro, elle a donc été refusée. Ton app actuelle est conservée."},
+      {"NO SESSION", "AUCUNE SESSION"},
+      {"ACTIVE", "EN COURS"},
+      {"IDLE", "INACTIF"},
+      {"PAUSED", "EN PAUSE"},
+      {"MEETING", "EN RÉUNION"},
+      {"SCROLLING", "SUR LES RÉSEAUX"},
+  };
+  for (const auto& l : natives) {
+    EXPECT_EQ(traduire_dans(table, "fr", l.cle), l.francais);
+    EXPECT_EQ(traduire_dans(table, "en", l.cle), l.cle);
+  }
+  const char* non_traduit = "The download could not be verified; your app has been kept.";
+  EXPECT_EQ(traduire_dans(table, "fr", non_traduit), non_traduit);
+}
+
+TEST(Langue, ChoisieUneFoisPourLeProcessus) {
+  fixer_langues_preferees({"fr-FR"});
+  const std::string premiere = langue_ui();
+  fixer_langues_preferees({"en-US"});
+  EXPECT_EQ(langue_ui(), premiere);
+  EXPECT_EQ(est_francais(), premiere == "fr");
+  EXPECT_EQ(traduire("ACTIVE"), premiere == "fr" ? "EN COURS" : "ACTIVE");
+}
+
+}  // namespace
+}  // namespace kavro
