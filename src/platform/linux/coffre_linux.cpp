@@ -1,0 +1,62 @@
+// The session token in the desktop's Secret Service (libsecret). Without a
+// secret service the store refuses; nothing is ever written to a plain file.
+#include <libsecret/secret.h>
+
+#include <memory>
+
+#include "platform/coffre.h"
+
+namespace kavro {
+
+namespace {
+
+const SecretSchema* schema_kavro() {
+  static const SecretSchema schema = {
+      "app.kavro.Session",
+      SECRET_SCHEMA_NONE,
+      {{"nom", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+  };
+  return &schema;
+}
+
+std::string texte_erreur(GError* erreur, const char* defaut) {
+  std::string texte = erreur && erreur->message ? erreur->message : defaut;
+  if (erreur) g_error_free(erreur);
+  return texte;
+}
+
+class CoffreLinux : public Coffre {
+ public:
+  std::optional<std::string> lire(std::string_view nom) override {
+    std::string n(nom);
+    GError* erreur = nullptr;
+    gchar* secret = secret_password_lookup_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
+    if (erreur) g_error_free(erreur);
+    if (!secret) return std::nullopt;
+    std::string copie(secret);
+    secret_password_free(secret);
+    if (!g_utf8_validate(copie.data(), static_cast<gssize>(copie.size()), nullptr)) return std::nullopt;
+    return copie;
+  }
+  Resultat<void> ecrire(std::string_view nom, std::string_view secret) override {
+    std::string n(nom), s(secret);
+    GError* erreur = nullptr;
+    gboolean ok = secret_password_store_sync(schema_kavro(), SECRET_COLLECTION_DEFAULT, "Kavro", s.c_str(),
+                                             nullptr, &erreur, "nom", n.c_str(), nullptr);
+    if (!ok) return std::unexpected(texte_erreur(erreur, "The secret service refused to keep the session"));
+    return {};
+  }
+  Resultat<void> effacer(std::string_view nom) override {
+    std::string n(nom);
+    GError* erreur = nullptr;
+    secret_password_clear_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
+    if (erreur) return std::unexpected(texte_erreur(erreur, "secret service"));
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Coffre> creer_coffre_linux() { return std::make_unique<CoffreLinux>(); }
+
+}  // namespace kavro

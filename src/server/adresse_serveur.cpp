@@ -1,0 +1,111 @@
+#include "server/adresse_serveur.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace kavro {
+
+namespace {
+
+struct LibererUrl {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+using Url = std::unique_ptr<CURLU, LibererUrl>;
+
+std::string_view sans_blancs(std::string_view t) {
+  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+std::string_view sans_barres_finales(std::string_view t) {
+  while (!t.empty() && t.back() == '/') t.remove_suffix(1);
+  return t;
+}
+
+std::optional<std::string> partie(CURLU* u, CURLUPart p) {
+  char* valeur = nullptr;
+  if (curl_url_get(u, p, &valeur, 0) != CURLUE_OK || !valeur) return std::nullopt;
+  std::string texte(valeur);
+  curl_free(valeur);
+  return texte;
+}
+
+Url analyser(const std::string& texte) {
+  Url u(curl_url());
+  if (!u) return nullptr;
+  if (curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0) != CURLUE_OK) return nullptr;
+  return u;
+}
+
+std::string minuscules(std::string t) {
+  std::ranges::transform(t, t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return t;
+}
+
+}  // namespace
+
+HotesServeur& hotes_serveur() {
+  static HotesServeur hotes;
+  return hotes;
+}
+
+std::expected<std::string, ErreurServeur> url_serveur(std::string_view base, std::string_view chemin) {
+  base = sans_barres_finales(sans_blancs(base));
+  while (!chemin.empty() && chemin.front() == '/') chemin.remove_prefix(1);
+  std::string texte = std::string(base) + "/" + std::string(chemin);
+  auto u = analyser(texte);
+  if (!u) return std::unexpected(AdresseInvalide{});
+  auto schema = partie(u.get(), CURLUPART_SCHEME);
+  auto hote = partie(u.get(), CURLUPART_HOST);
+  if (!schema || (*schema != "http" && *schema != "https") || !hote || hote->empty())
+    return std::unexpected(AdresseInvalide{});
+  auto url = partie(u.get(), CURLUPART_URL);
+  if (!url) return std::unexpected(AdresseInvalide{});
+  return *url;
+}
+
+std::string normaliser_serveur(std::string_view texte) {
+  std::string resultat(sans_barres_finales(sans_blancs(texte)));
+  if (!resultat.empty() && resultat == hotes_serveur().hote_serveur) return hotes_serveur().hote_web;
+  return resultat;
+}
+
+bool est_hote_local(std::string_view hote) {
+  std::string h = minuscules(std::string(hote));
+  if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+  if (h == "localhost" || h == "::1") return true;
+  return h.starts_with("127.") && std::ranges::all_of(h, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
+std::string hote_de(std::string_view url) {
+  auto u = analyser(std::string(url));
+  if (!u) return {};
+  return partie(u.get(), CURLUPART_HOST).value_or("");
+}
+
+bool est_http_clair(std::string_view url) {
+  auto u = analyser(std::string(url));
+  if (!u) return false;
+  return partie(u.get(), CURLUPART_SCHEME).value_or("") == "http";
+}
+
+std::expected<void, ErreurServeur> verifier_adresse_base(std::string_view adresse) {
+  auto u = analyser(std::string(adresse));
+  if (!u) return std::unexpected(AdresseInvalide{});
+  auto schema = partie(u.get(), CURLUPART_SCHEME);
+  auto hote = partie(u.get(), CURLUPART_HOST);
+  if (!schema || (*schema != "http" && *schema != "https") || !hote || hote->empty())
+    return std::unexpected(AdresseInvalide{});
+  if (partie(u.get(), CURLUPART_USER) || partie(u.get(), CURLUPART_PASSWORD) ||
+      partie(u.get(), CURLUPART_QUERY) || partie(u.get(), CURLUPART_FRAGMENT))
+    return std::unexpected(AdresseInvalide{});
+  if (*schema == "http" && !est_hote_local(*hote))
+    return std::unexpected(Autre{std::string(texte_http_refuse)});
+  return {};
+}
+
+}  // namespace kavro

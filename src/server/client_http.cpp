@@ -1,0 +1,136 @@
+#include "server/client_http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "platform/fatal.h"
+#include "server/adresse_serveur.h"
+
+namespace kavro {
+
+namespace {
+
+void preparer_curl() {
+  static std::once_flag une_fois;
+  std::call_once(une_fois, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) fatal("client http");
+  });
+}
+
+size_t ecrire_corps(char* donnees, size_t taille, size_t n, void* cible) {
+  static_cast<std::string*>(cible)->append(donnees, taille * n);
+  return taille * n;
+}
+
+struct ListeEntetes {
+  curl_slist* liste = nullptr;
+  ~ListeEntetes() { curl_slist_free_all(liste); }
+  bool ajouter(const std::string& ligne) {
+    auto* suite = curl_slist_append(liste, ligne.c_str());
+    if (!suite) return false;
+    liste = suite;
+    return true;
+  }
+};
+
+std::optional<std::string> lire_retry_after(CURL* poignee) {
+  curl_header* entete = nullptr;
+  if (curl_easy_header(poignee, "Retry-After", 0, CURLH_HEADER, -1, &entete) != CURLHE_OK || !entete)
+    return std::nullopt;
+  return std::string(entete->value ? entete->value : "");
+}
+
+}  // namespace
+
+bool valeur_entete_valide(std::string_view valeur) {
+  return std::ranges::all_of(valeur, [](unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7f); });
+}
+
+bool methode_valide(std::string_view methode) {
+  if (methode.empty()) return false;
+  static constexpr std::string_view signes = "!#$%&'*+-.^_`|~";
+  return std::ranges::all_of(methode, [](unsigned char c) {
+    return std::isalnum(c) || signes.find(static_cast<char>(c)) != std::string_view::npos;
+  });
+}
+
+ClientHttp::ClientHttp(std::string agent) : agent_(std::move(agent)) { preparer_curl(); }
+
+ClientHttp::~ClientHttp() {
+  for (void* p : poignees_libres_) curl_easy_cleanup(static_cast<CURL*>(p));
+}
+
+void* ClientHttp::prendre_poignee() {
+  {
+    std::lock_guard garde(verrou_);
+    if (!poignees_libres_.empty()) {
+      void* p = poignees_libres_.back();
+      poignees_libres_.pop_back();
+      return p;
+    }
+  }
+  CURL* p = curl_easy_init();
+  if (!p) fatal("client http");
+  return p;
+}
+
+void ClientHttp::rendre_poignee(void* poignee) {
+  curl_easy_reset(static_cast<CURL*>(poignee));  // keeps live connections
+  std::lock_guard garde(verrou_);
+  poignees_libres_.push_back(poignee);
+}
+
+Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
+  CURL* c = static_cast<CURL*>(prendre_poignee());
+  struct Rendre {
+    ClientHttp* client;
+    CURL* c;
+    ~Rendre() { client->rendre_poignee(c); }
+  } rendre{this, c};
+
+  char tampon_erreur[CURL_ERROR_SIZE] = {};
+  ReponseHttp reponse;
+  ListeEntetes entetes;
+  for (auto& [nom, valeur] : requete.entetes)
+    if (!entetes.ajouter(nom + ": " + valeur)) return std::unexpected("out of memory");
+
+  // Plain http stays on this computer, redirects included.
+  const bool local = est_http_clair(requete.url);
+  curl_easy_setopt(c, CURLOPT_URL, requete.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, agent_.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ecrire_corps);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reponse.corps);
+
+  if (requete.methode == "GET" && !requete.corps) {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else if (requete.methode == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else {
+    const std::string& corps = requete.corps ? *requete.corps : std::string();
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corps.size()));
+    curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, corps.c_str());
+    if (requete.methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, requete.methode.c_str());
+  }
+
+  CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK)
+    return std::unexpected(tampon_erreur[0] ? std::string(tampon_erreur) : std::string(curl_easy_strerror(code)));
+  long statut = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
+  reponse.statut = static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
+  reponse.retry_after = lire_retry_after(c);
+  return reponse;
+}
+
+std::shared_ptr<ClientHttp> client_http() { return std::make_shared<ClientHttp>(std::string(agent_utilisateur)); }
+
+}  // namespace kavro

@@ -1,0 +1,62 @@
+#pragma once
+// The HTTP client on libcurl: one object shared by every call of a route, so
+// that connections are reused. Calls block the calling task until the reply
+// or the time limit; any number may run at once from different threads.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kavro {
+
+inline constexpr std::string_view agent_utilisateur = "Kavro-Linux/1.23.1";
+
+struct RequeteHttp {
+  std::string methode;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> entetes;
+  std::optional<std::string> corps;
+  std::chrono::milliseconds delai{10000};
+};
+
+struct ReponseHttp {
+  uint16_t statut = 0;
+  std::optional<std::string> retry_after;  // raw header value
+  std::string corps;
+};
+
+class ClientHttp {
+ public:
+  explicit ClientHttp(std::string agent);
+  ~ClientHttp();
+  ClientHttp(const ClientHttp&) = delete;
+  ClientHttp& operator=(const ClientHttp&) = delete;
+
+  // The error text is libcurl's own description of the failure.
+  Resultat<ReponseHttp> envoyer(const RequeteHttp& requete);
+
+ private:
+  void* prendre_poignee();
+  void rendre_poignee(void* poignee);
+
+  std::string agent_;
+  std::mutex verrou_;
+  std::vector<void*> poignees_libres_;  // idle easy handles keep their connections
+};
+
+// A client with Kavro's user agent. The process stops with "client http" when
+// libcurl cannot be set up.
+std::shared_ptr<ClientHttp> client_http();
+
+// A header value must hold visible characters, blanks or tabs only.
+bool valeur_entete_valide(std::string_view valeur);
+// An HTTP method is a non-empty token.
+bool methode_valide(std::string_view methode);
+
+}  // namespace kavro
