@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include <fmt/format.h>
@@ -117,17 +118,237 @@ void ecrire_json_canonique(const nlohmann::json& valeur, int profondeur, std::st
   ecrire(valeur, profondeur, texte);
 }
 
+namespace {
+
+// The canonical text written straight from the record, without building a JSON
+// tree: members come in the sorted order the generic writer would give them.
+class Conteneur {
+ public:
+  Conteneur(std::string& texte, int profondeur, char ouverture, char fermeture)
+      : texte_(texte), profondeur_(profondeur), fermeture_(fermeture) {
+    texte_ += ouverture;
+    texte_ += '\n';
+  }
+  // Starts the next element of an array.
+  void element() {
+    if (nombre_++ > 0) texte_ += ",\n";
+    ajouter_retrait(profondeur_ + 1, texte_);
+  }
+  // Starts a member whose key needs no escape.
+  void cle(std::string_view cle_simple) {
+    element();
+    texte_ += '"';
+    texte_ += cle_simple;
+    texte_ += "\" : ";
+  }
+  void cle_echappee(std::string_view cle) {
+    element();
+    ecrire_chaine_canonique(cle, texte_);
+    texte_ += " : ";
+  }
+  void fermer() {
+    texte_ += '\n';
+    ajouter_retrait(profondeur_, texte_);
+    texte_ += fermeture_;
+  }
+  int interieur() const { return profondeur_ + 1; }
+
+ private:
+  std::string& texte_;
+  int profondeur_;
+  char fermeture_;
+  int nombre_ = 0;
+};
+
+void entier(int64_t valeur, std::string& texte) {
+  char tampon[24];
+  auto fin = std::to_chars(tampon, tampon + sizeof tampon, valeur).ptr;
+  texte.append(tampon, fin);
+}
+
+void table(const TableSecondes& t, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  for (const auto& [nom, secondes] : t) {  // std::map: byte order of the names
+    objet.cle_echappee(nom);
+    entier(secondes, texte);
+  }
+  objet.fermer();
+}
+
+void intervalle(const Intervalle& i, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  objet.cle("end");
+  entier(i.end, texte);
+  objet.cle("start");
+  entier(i.start, texte);
+  objet.fermer();
+}
+
+template <typename T, typename F>
+void liste(const std::vector<T>& elements, int profondeur, std::string& texte, F&& ecrire_element) {
+  Conteneur tableau(texte, profondeur, '[', ']');
+  for (const auto& e : elements) {
+    tableau.element();
+    ecrire_element(e, tableau.interieur(), texte);
+  }
+  tableau.fermer();
+}
+
+void intervalles(const std::vector<Intervalle>& l, int profondeur, std::string& texte) {
+  liste(l, profondeur, texte, intervalle);
+}
+
+void session(const Session& s, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  objet.cle("end");
+  entier(s.end, texte);
+  objet.cle("endReason");
+  ecrire_chaine_canonique(s.endReason, texte);
+  if (s.intervals) {
+    objet.cle("intervals");
+    intervalles(*s.intervals, objet.interieur(), texte);
+  }
+  objet.cle("seconds");
+  entier(s.seconds, texte);
+  objet.cle("start");
+  entier(s.start, texte);
+  objet.fermer();
+}
+
+void signes(const SignesDeVie& s, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  objet.cle("appSwitches");
+  entier(s.appSwitches, texte);
+  objet.cle("clicks");
+  entier(s.clicks, texte);
+  objet.cle("keys");
+  entier(s.keys, texte);
+  objet.cle("softwareInputs");
+  entier(s.softwareInputs, texte);
+  objet.fermer();
+}
+
+void plage(const PlagePerdue& p, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  objet.cle("end");
+  entier(p.end, texte);
+  if (p.place) {
+    objet.cle("place");
+    ecrire_chaine_canonique(*p.place, texte);
+  }
+  objet.cle("start");
+  entier(p.start, texte);
+  objet.fermer();
+}
+
+void ecran_rouge(const EcranRougeDuJour& e, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  if (e.delay) {
+    objet.cle("delay");
+    entier(*e.delay, texte);
+  }
+  if (e.end) {
+    objet.cle("end");
+    entier(*e.end, texte);
+  }
+  objet.cle("reason");
+  ecrire_chaine_canonique(e.reason, texte);
+  objet.cle("removed");
+  entier(e.removed, texte);
+  objet.cle("start");
+  entier(e.start, texte);
+  objet.fermer();
+}
+
+void devant(const Devant& d, int profondeur, std::string& texte) {
+  Conteneur objet(texte, profondeur, '{', '}');
+  objet.cle("end");
+  entier(d.end, texte);
+  if (d.lost) {
+    objet.cle("lost");
+    texte += *d.lost ? "true" : "false";
+  }
+  objet.cle("name");
+  ecrire_chaine_canonique(d.name, texte);
+  objet.cle("start");
+  entier(d.start, texte);
+  objet.fermer();
+}
+
+void journee_canonique(const Journee& j, bool avec_agents, std::string& texte) {
+  Conteneur objet(texte, 0, '{', '}');
+  const int p = objet.interieur();
+  if (avec_agents && j.agentSeconds) {
+    objet.cle("agentSeconds");
+    entier(*j.agentSeconds, texte);
+  }
+  if (avec_agents && j.agentSpans) {
+    objet.cle("agentSpans");
+    intervalles(*j.agentSpans, p, texte);
+  }
+  objet.cle("apps");
+  table(j.apps, p, texte);
+  if (j.calls) {
+    objet.cle("calls");
+    intervalles(*j.calls, p, texte);
+  }
+  objet.cle("date");
+  ecrire_chaine_canonique(j.date, texte);
+  if (j.front) {
+    objet.cle("front");
+    liste(*j.front, p, texte, devant);
+  }
+  objet.cle("idleEvents");
+  entier(j.idleEvents, texte);
+  if (j.idleEventsKeyboard) {
+    objet.cle("idleEventsKeyboard");
+    entier(*j.idleEventsKeyboard, texte);
+  }
+  if (j.lifeSigns) {
+    objet.cle("lifeSigns");
+    signes(*j.lifeSigns, p, texte);
+  }
+  if (j.lostSpans) {
+    objet.cle("lostSpans");
+    liste(*j.lostSpans, p, texte, plage);
+  }
+  if (j.pauses) {
+    objet.cle("pauses");
+    intervalles(*j.pauses, p, texte);
+  }
+  if (j.redScreens) {
+    objet.cle("redScreens");
+    liste(*j.redScreens, p, texte, ecran_rouge);
+  }
+  objet.cle("seconds");
+  entier(j.seconds, texte);
+  objet.cle("sessions");
+  liste(j.sessions, p, texte, session);
+  objet.cle("sites");
+  table(j.sites, p, texte);
+  objet.cle("tasks");
+  table(j.tasks, p, texte);
+  objet.cle("wasted");
+  entier(j.wasted, texte);
+  objet.cle("wastedSites");
+  table(j.wastedSites, p, texte);
+  objet.fermer();
+}
+
+}  // namespace
+
 std::string texte_canonique(const Journee& journee) {
   std::string texte;
-  ecrire_json_canonique(journee_en_json(journee), 0, texte);
+  texte.reserve(4096);
+  journee_canonique(journee, true, texte);
   return texte;
 }
 
 std::string empreinte_journee(const Journee& journee) {
-  Journee copie = journee;
-  copie.agentSeconds.reset();
-  copie.agentSpans.reset();
-  return sha256_hex(texte_canonique(copie));
+  std::string texte;
+  texte.reserve(4096);
+  journee_canonique(journee, false, texte);
+  return sha256_hex(texte);
 }
 
 std::string sha256_hex(std::string_view octets) {

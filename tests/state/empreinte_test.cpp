@@ -141,6 +141,29 @@ TEST(TexteCanonique, OrdreDesMembresEtAllerRetourExact) {
   EXPECT_EQ(texte.back(), '}');
 }
 
+// The day writer works straight from the record; it must give exactly what the
+// generic writer gives for the record's JSON form.
+TEST(TexteCanonique, EgalAuTexteDuJsonDeLaJournee) {
+  Journee pleine = journee_pleine();
+  Journee echappee = journee_vide("2025-03-07");
+  echappee.apps = {{"a/b\t\x1b\"é", -1}, {"B", 2}};
+  echappee.sessions = {Session{1, 2, 3, "x/y", std::vector<Intervalle>{}}};
+  echappee.front = {{Devant{1, 2, "n/\n", false}}};
+  echappee.lostSpans = {{PlagePerdue{1, 2, std::nullopt}}};
+  echappee.redScreens = {{EcranRougeDuJour{1, 2, 0, "away", std::nullopt}, EcranRougeDuJour{3, std::nullopt, 1, "k", 4}}};
+  for (const Journee& j : {pleine, echappee, journee_vide("2025-03-07")}) {
+    std::string generique;
+    ecrire_json_canonique(journee_en_json(j), 0, generique);
+    EXPECT_EQ(texte_canonique(j), generique);
+    Journee sans_agents = j;
+    sans_agents.agentSeconds.reset();
+    sans_agents.agentSpans.reset();
+    std::string generique_sans_agents;
+    ecrire_json_canonique(journee_en_json(sans_agents), 0, generique_sans_agents);
+    EXPECT_EQ(empreinte_journee(j), sha256_hex(generique_sans_agents));
+  }
+}
+
 TEST(Empreinte, IgnoreLeTempsDesAgentsSeulement) {
   Journee base = journee_pleine();
   const std::string empreinte = empreinte_journee(base);

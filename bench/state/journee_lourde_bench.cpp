@@ -1,0 +1,99 @@
+// A heavy day (200 sessions, 300 apps, 500 sites, 2,000 front spans): read from its
+// file text, written as canonical text with its fingerprint, and saved atomically.
+// The save writes into KAVRO_BENCH_DOSSIER (default: a folder under the working
+// folder), so that the flush reaches a real disk rather than a memory file system.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "platform/horloge.h"
+#include "state/empreinte.h"
+#include "state/jours.h"
+
+namespace kavro {
+namespace {
+
+class HorlogeFixe : public Horloge {
+ public:
+  double maintenant() const override { return 1741338000.0; }
+};
+
+Journee journee_lourde() {
+  Journee j = journee_vide("2025-03-07");
+  const int64_t debut = 1741302000;
+  for (int i = 0; i < 300; ++i) j.apps[fmt::format("Application numéro {}", i)] = 10 + i;
+  for (int i = 0; i < 500; ++i) j.sites[fmt::format("site-{}.example.com/chemin", i)] = 5 + i;
+  for (int i = 0; i < 50; ++i) j.wastedSites[fmt::format("distraction-{}.com", i)] = i;
+  for (int i = 0; i < 20; ++i) j.tasks[fmt::format("Tâche {}", i)] = 100 * i;
+  for (int i = 0; i < 200; ++i) {
+    int64_t s = debut + i * 400;
+    std::vector<Intervalle> intervalles;
+    for (int k = 0; k < 5; ++k) intervalles.push_back({s + k * 60, s + k * 60 + 45});
+    j.sessions.push_back(Session{s, s + 300, 225, i % 2 ? "idle" : "manual", std::move(intervalles)});
+  }
+  j.front.emplace();
+  for (int i = 0; i < 2000; ++i)
+    j.front->push_back(Devant{debut + i * 40, debut + i * 40 + 40, fmt::format("Application numéro {}", i % 300),
+                              i % 7 == 0 ? std::optional<bool>(true) : std::nullopt});
+  j.redScreens = {{EcranRougeDuJour{debut + 100, debut + 160, -30, "keyboard", 300}}};
+  j.calls = {{Intervalle{debut, debut + 600}}};
+  j.lifeSigns = SignesDeVie{5000, 40000, 900, 3};
+  j.seconds = 28000;
+  j.idleEvents = 4;
+  j.wasted = 1200;
+  j.agentSeconds = 3600;
+  j.agentSpans = {{Intervalle{debut, debut + 3600}}};
+  return j;
+}
+
+void BM_LireJournee(benchmark::State& etat) {
+  const std::string texte = texte_canonique(journee_lourde());
+  for (auto _ : etat) benchmark::DoNotOptimize(journee_depuis_texte(texte, "2025-03-07"));
+  etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations() * texte.size()));
+  etat.counters["octets"] = static_cast<double>(texte.size());
+}
+BENCHMARK(BM_LireJournee)->Unit(benchmark::kMicrosecond);
+
+void BM_TexteCanoniqueEtEmpreinte(benchmark::State& etat) {
+  const Journee j = journee_lourde();
+  for (auto _ : etat) {
+    benchmark::DoNotOptimize(texte_canonique(j));
+    benchmark::DoNotOptimize(empreinte_journee(j));
+  }
+}
+BENCHMARK(BM_TexteCanoniqueEtEmpreinte)->Unit(benchmark::kMicrosecond);
+
+void BM_EnregistrerJournee(benchmark::State& etat) {
+  const char* choisi = std::getenv("KAVRO_BENCH_DOSSIER");
+  std::filesystem::path dossier =
+      choisi ? std::filesystem::path(choisi) : std::filesystem::current_path() / fmt::format("bench-state-{}", ::getpid());
+  RangementJours rangement = rangement_jours(dossier, "guest");
+  HorlogeFixe horloge;
+  const Journee j = journee_lourde();
+  for (auto _ : etat) {
+    if (enregistrer_journee(rangement, j, horloge)) etat.SkipWithError("the save failed");
+  }
+  std::error_code ignore;
+  if (!choisi) std::filesystem::remove_all(dossier, ignore);
+}
+BENCHMARK(BM_EnregistrerJournee)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ChargerJournee(benchmark::State& etat) {
+  std::filesystem::path dossier = std::filesystem::current_path() / fmt::format("bench-state-charge-{}", ::getpid());
+  RangementJours rangement = rangement_jours(dossier, "guest");
+  HorlogeFixe horloge;
+  enregistrer_journee(rangement, journee_lourde(), horloge);
+  for (auto _ : etat) benchmark::DoNotOptimize(charger_journee(rangement, "2025-03-07", horloge));
+  std::error_code ignore;
+  std::filesystem::remove_all(dossier, ignore);
+}
+BENCHMARK(BM_ChargerJournee)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kavro
+
+BENCHMARK_MAIN();
