@@ -37,12 +37,6 @@ double instant_systeme(int64_t secondes, int64_t nanosecondes) {
   return static_cast<double>(secondes) + static_cast<double>(nanosecondes) / 1e9;
 }
 
-double HorlogeSysteme::maintenant() const {
-  struct timespec ts {};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  return instant_systeme(ts.tv_sec, ts.tv_nsec);
-}
-
 double maintenant(const Horloge& horloge) { return horloge.maintenant(); }
 
 int64_t maintenant_secondes(const Horloge& horloge) { return tronquer_sature(std::floor(horloge.maintenant())); }

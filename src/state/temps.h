@@ -19,14 +19,9 @@ struct DateLocale {
   bool operator==(const DateLocale&) const = default;
 };
 
-// Seconds and nanoseconds of the system clock as a fractional instant: 0.0 before 1970.
+// Seconds and nanoseconds of the system clock (clock_gettime) as a fractional
+// instant: whole seconds and fraction converted apart; 0.0 before 1970.
 double instant_systeme(int64_t secondes, int64_t nanosecondes);
-
-// The real wall clock (clock_gettime). Core code takes a Horloge& instead.
-class HorlogeSysteme : public Horloge {
- public:
-  double maintenant() const override;
-};
 
 double maintenant(const Horloge& horloge);
 int64_t maintenant_secondes(const Horloge& horloge);

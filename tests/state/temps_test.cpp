@@ -101,14 +101,6 @@ TEST(Temps, MaintenantSecondesLaisseTomberLaFraction) {
   EXPECT_EQ(maintenant_secondes(horloge), 1741305600);
 }
 
-TEST(Temps, HorlogeSystemeAvance) {
-  HorlogeSysteme horloge;
-  double a = horloge.maintenant();
-  double b = horloge.maintenant();
-  EXPECT_GT(a, 1.7e9);
-  EXPECT_GE(b, a);
-}
-
 TEST(Temps, ClesDeJourReelles) {
   struct Cas {
     const char* cle;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "outils.h"
+
 namespace kavro {
 namespace {
 
@@ -19,6 +21,25 @@ TEST(Langue, SeulLaPremiereCompte) {
       {{"", "fr-FR"}, "en"}, {{"fr-FR", "en-US"}, "fr"},
   };
   for (const auto& c : cas) EXPECT_EQ(choisir_langue(c.preferees), c.langue) << ::testing::PrintToString(c.preferees);
+}
+
+TEST(Langue, PreferencesDeLEnvironnement) {
+  struct Cas {
+    const char *language, *lc_all, *lc_messages, *lang;
+    std::vector<std::string> attendu;
+  };
+  const Cas cas[] = {
+      {"fr_FR:en_US", "de_DE.UTF-8", nullptr, "en_US.UTF-8", {"fr_FR"}},
+      {"", nullptr, "fr_CA.UTF-8", "en_US.UTF-8", {"fr_CA.UTF-8"}},
+      {":fr", "C", nullptr, nullptr, {"C"}},
+      {nullptr, nullptr, nullptr, "fr_BE.UTF-8", {"fr_BE.UTF-8"}},
+      {nullptr, nullptr, nullptr, nullptr, {}},
+  };
+  for (const auto& c : cas) {
+    essai::Variable a("LANGUAGE", c.language), b("LC_ALL", c.lc_all), m("LC_MESSAGES", c.lc_messages),
+        l("LANG", c.lang);
+    EXPECT_EQ(langues_preferees_systeme(), c.attendu);
+  }
 }
 
 TEST(Langue, TableDeTraduction) {
