@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/application_kavro.h"
+#include "app/demarrage_auto.h"
+#include "app/drapeaux.h"
+#include "app/lecteurs_compteur.h"
 #include "app/fenetres.h"
 #include "app/liens.h"
 
@@ -11,10 +14,12 @@ namespace kavro {
 ApplicationKavro::ApplicationKavro(Services services)
     : services_(std::move(services)),
       repartiteur_(creer_repartiteur(*services_.executeur)),
-      integre_{*services_.coquille, zones_, services_.echelle_texte} {
+      integre_{*services_.coquille, zones_, services_.echelle_texte,
+               [this] { return veilleur_micro_ && veilleur_micro_->micro_allume(); }} {
   // The bar zones exist from the start, empty.
   repartiteur_->gerer("Zones");
   enregistrer_commandes_integrees(*repartiteur_, integre_);
+  if (services_.demarrage_auto) enregistrer_commandes_demarrage(*repartiteur_, *services_.demarrage_auto);
 }
 
 ApplicationKavro::~ApplicationKavro() = default;
@@ -27,18 +32,6 @@ void ApplicationKavro::noter(std::string etape) {
 std::vector<std::string> ApplicationKavro::journal() const {
   std::lock_guard garde(verrou_journal_);
   return journal_;
-}
-
-Resultat<void> ApplicationKavro::preparer(std::span<const std::string> arguments) {
-  bool montrer = std::ranges::find(arguments, std::string("--au-demarrage")) == arguments.end();
-  if (auto* principale = services_.coquille->fenetre("principale"); principale && montrer) {
-    principale->montrer();
-    principale->focaliser();
-    noter("fenetre principale");
-  }
-  traiter_liens_kavro(arguments);
-  noter("liens");
-  return {};
 }
 
 bool ApplicationKavro::traiter_commande(Invocation invocation) {
@@ -77,7 +70,21 @@ bool ApplicationKavro::reagir_fenetre(std::string_view etiquette, EvenementFenet
   return false;
 }
 
-void ApplicationKavro::reagir_sortie() {}
+void ApplicationKavro::reagir_sortie() {
+  if (compteur_) {
+    std::lock_guard garde(compteur_->verrou);
+    compteur_->sauver_journee();
+  }
+  // Only while an update is being installed: the next start resumes the session.
+  if (coeur_ && compteur_ && maj_en_installation.load()) {
+    std::optional<Passation> passation = construire_passation(*compteur_);
+    (void)modifier_reglages(*coeur_, [&](Reglages& r) {
+      if (!r.ecrans.is_object()) r.ecrans = nlohmann::json::object();
+      if (passation) r.ecrans[std::string(cle_passation)] = passation_en_json(*passation);
+      else r.ecrans.erase(std::string(cle_passation));
+    });
+  }
+}
 
 std::unique_ptr<Application> creer_application(Services services) {
   return std::make_unique<ApplicationKavro>(std::move(services));

@@ -10,7 +10,15 @@
 #include <vector>
 
 #include "app/repartiteur.h"
+#include "platform/association_liens.h"
+#include "platform/capteurs_entrees.h"
+#include "platform/capteurs_inactivite.h"
+#include "platform/capteurs_micro.h"
+#include "platform/coffre.h"
 #include "platform/coquille.h"
+#include "platform/demarrage_auto.h"
+#include "platform/plateau.h"
+#include "platform/son.h"
 #include "platform/executeur.h"
 #include "platform/fils.h"
 #include "platform/horloge.h"
@@ -27,8 +35,15 @@ struct Services {
   const Horloge* horloge = nullptr;
   // The desktop text-scale factor (1.0 to 2.25); empty reads as 1.0.
   std::function<double()> echelle_texte;
-  // Later facilities (secret store, autostart, link scheme, toasts, sensors,
-  // sound, tray...) are added here by the subsystems that need them.
+  Coffre* coffre = nullptr;                  // the session token between runs
+  DemarrageAuto* demarrage_auto = nullptr;   // start at sign-in
+  AssociationLiens* association_liens = nullptr;  // kavro:// links
+  Plateau* plateau = nullptr;                // tray icon
+  Son* son = nullptr;                        // alarm sound; null = silent
+  std::shared_ptr<SourceCapteurs> source_capteurs;  // raw input and session events
+  std::shared_ptr<InactiviteSysteme> inactivite;
+  std::shared_ptr<SourceMicro> source_micro;
+  // Later facilities are added here by the subsystems that need them.
 };
 
 class Application {

@@ -1,6 +1,7 @@
 #pragma once
 // Kavro's application: the dispatcher with every command, the setup sequence,
 // second launches, window events and the exit handler.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -8,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/acces_coeur.h"
 #include "app/application.h"
 #include "app/commandes_integrees.h"
 #include "app/zones.h"
+#include "engine/capteurs.h"
+#include "engine/compteur.h"
+#include "engine/etat_compteur.h"
+#include "engine/micro.h"
+#include "state/coeur.h"
+#include "windows/alarme.h"
 
 namespace kavro {
 
@@ -19,10 +27,13 @@ class ApplicationKavro : public Application {
   explicit ApplicationKavro(Services services);
   ~ApplicationKavro() override;
 
+  // The setup sequence; steps whose facility is missing are skipped.
   Resultat<void> preparer(std::span<const std::string> arguments) override;
   bool traiter_commande(Invocation invocation) override;
   void seconde_instance(std::vector<std::string> arguments, std::string dossier) override;
   bool reagir_fenetre(std::string_view etiquette, EvenementFenetre evenement) override;
+  // Saves the day (a running session as "interrupted"), then the running
+  // session for the next start while an update is being installed.
   void reagir_sortie() override;
 
   // Opens the first kavro:// link among `arguments` in a task.
@@ -33,12 +44,25 @@ class ApplicationKavro : public Application {
   // The setup steps done, in order, by name.
   std::vector<std::string> journal() const;
 
+  // What setup built (null before it, or when its step was skipped).
+  std::shared_ptr<Coeur> coeur() const { return coeur_; }
+  std::shared_ptr<Compteur> compteur() const { return compteur_; }
+  std::shared_ptr<MoteurAvis> avis() const { return avis_; }
+  std::shared_ptr<EtatAlarme> alarme() const { return alarme_; }
+  std::shared_ptr<EtatCapteurs> capteurs() const { return capteurs_; }
+  const std::filesystem::path& dossier() const { return dossier_; }
+
   // Works out what a kavro:// link points to (the clan link resolution):
   // a result for the main page, or nothing. Unset: links are ignored.
   std::function<std::optional<Json>(const std::string& lien)> resoudre_lien;
 
  private:
   void noter(std::string etape);
+  void preparer_fenetre_principale(bool montrer);
+  Resultat<void> preparer_plateau();
+  void preparer_barre();
+  void construire_compteur();
+  void installer_veille();
 
   Services services_;
   std::unique_ptr<Repartiteur> repartiteur_;
@@ -46,6 +70,16 @@ class ApplicationKavro : public Application {
   ContexteIntegre integre_;
   mutable std::mutex verrou_journal_;
   std::vector<std::string> journal_;
+
+  std::filesystem::path dossier_;
+  std::shared_ptr<Coeur> coeur_;
+  std::shared_ptr<AccesReglagesCoeur> reglages_;
+  std::shared_ptr<EtatCapteurs> capteurs_;
+  std::unique_ptr<Son> son_muet_;
+  std::shared_ptr<EtatAlarme> alarme_;
+  std::shared_ptr<Compteur> compteur_;
+  std::shared_ptr<MoteurAvis> avis_;
+  std::shared_ptr<VeilleurMicro> veilleur_micro_;
 };
 
 }  // namespace kavro

@@ -1,7 +1,9 @@
 #include "app/commandes_integrees.h"
 
 #include "app/drapeaux.h"
+#include "app/etat_maj.h"
 #include "app/fenetres.h"
+#include "windows/barre.h"
 
 namespace kavro {
 namespace {
@@ -14,13 +16,13 @@ Reponse taille_barre(const ContexteIntegre& c, double largeur, double hauteur) {
   double s = barre->echelle();
   if (!(s > 0)) s = 1.0;
   double t = c.echelle_texte ? c.echelle_texte() : 1.0;
-  Taille voulue = taille_barre_physique(largeur, hauteur, t * s);
+  Taille voulue = taille_barre_physique(largeur, hauteur, s, t);
   auto actuelle = barre->taille();
   if (!actuelle) return rien();
   if (*actuelle != voulue) barre->fixer_taille(voulue);
   auto ecran = barre->ecran();
   if (!ecran) return rien();
-  barre->deplacer(position_barre(*ecran, voulue, decalage_barre.load()));
+  barre->deplacer(cible_barre(*ecran, voulue.largeur, decalage_barre.load()));
   return rien();
 }
 
@@ -67,7 +69,8 @@ void enregistrer_commandes_integrees(Repartiteur& r, const ContexteIntegre& c) {
   r.enregistrer("taille_barre", [&c](const Json& args) {
     return taille_barre(c, args["largeur"].get<double>(), args["hauteur"].get<double>());
   });
-  r.enregistrer("micro_allume", [](const Json&) { return Reponse(Json(micro_actif.load())); });
+  r.enregistrer("etat_maj", [](const Json&) { return Reponse(serialiser_etat_maj(copier_etat_maj())); });
+  r.enregistrer("micro_allume", [&c](const Json&) { return Reponse(Json(c.micro_allume && c.micro_allume())); });
 }
 
 }  // namespace kavro

@@ -14,10 +14,12 @@ struct ContexteIntegre {
   Zones& zones;
   // The desktop text-scale factor (1.0 to 2.25); empty = 1.0.
   std::function<double()> echelle_texte;
+  // Whether another program uses the microphone; empty = false.
+  std::function<bool()> micro_allume;
 };
 
 // Registers `quitter`, `ouvrir_kavro`, `ouvrir_page`, `musique_etat`,
-// `musique_commande`, `zones_barre`, `taille_barre` and `micro_allume`.
+// `musique_commande`, `zones_barre`, `taille_barre`, `etat_maj` and `micro_allume`.
 // `contexte` must outlive the dispatcher.
 void enregistrer_commandes_integrees(Repartiteur& repartiteur, const ContexteIntegre& contexte);
 

@@ -1,13 +1,11 @@
 #pragma once
-// Process-wide flags shared by the commands, the bar follower, the microphone
-// watcher and the updater. Single values, read without a lock.
+// Process-wide flags shared by the commands, the bar follower and the updater.
+// Single values, read without a lock.
 #include <atomic>
 #include <cstdint>
 
 namespace kavro {
 
-// True while some application uses the microphone (published by the watcher).
-inline std::atomic<bool> micro_actif{false};
 // True while the bar page reports its panel open (written by `zones_barre`,
 // read and cleared by the bar follower).
 inline std::atomic<bool> barre_ouverte{false};

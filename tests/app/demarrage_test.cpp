@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/construction_compteur.h"
 #include "app/demarrage_auto.h"
 #include "app/demarrage_fenetres.h"
 #include "app/entrees_bureau.h"
@@ -90,47 +89,6 @@ TEST(Barre, ModeChronoEtZoom) {
   EXPECT_FALSE(zoom_utile(1.005));
   EXPECT_FALSE(zoom_utile(1.0));
   EXPECT_TRUE(zoom_utile(1.25));
-}
-
-TEST(RestaurationCompteur, DelaisRouges) {
-  struct Cas {
-    Json serie, releve, doux;
-    DelaisRouges attendu;
-  } cas[] = {
-      {7, true, nullptr, {3, true, 0}},
-      {-2, "oui", maintenant + 100, {0, false, maintenant + 100}},
-      {2.5, false, 604'800 + maintenant, {0, false, maintenant + 1800}},
-      {"x", 1, -5, {0, false, 0}},
-      {2, true, 12.5, {2, true, 0}},
-  };
-  for (const auto& c : cas) {
-    Json ecrans = Json::object();
-    if (!c.serie.is_null()) ecrans["redDelayQuickStreak"] = c.serie;
-    ecrans["redDelayRaised"] = c.releve;
-    if (!c.doux.is_null()) ecrans["redDelaySoftUntil"] = c.doux;
-    auto d = lire_delais_rouges(ecrans, double(maintenant) + 0.25);
-    EXPECT_EQ(d.serie_rapide, c.attendu.serie_rapide) << ecrans;
-    EXPECT_EQ(d.releve, c.attendu.releve) << ecrans;
-    EXPECT_EQ(d.doux_jusqua, c.attendu.doux_jusqua) << ecrans;
-  }
-  auto vide = lire_delais_rouges(Json::object(), maintenant);
-  EXPECT_EQ(vide.serie_rapide, 0);
-  EXPECT_FALSE(vide.releve);
-  EXPECT_EQ(vide.doux_jusqua, 0);
-}
-
-TEST(RestaurationCompteur, PeriodeOff) {
-  auto p = lire_periode_off(Json{{"workOffSince", 100}, {"workOffUntil", 200.5}, {"workOffUntilTomorrow", true}});
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->depuis, 100);
-  EXPECT_EQ(p->jusqua, 200.5);
-  EXPECT_TRUE(p->jusqua_demain);
-  p = lire_periode_off(Json{{"workOffSince", 100}, {"workOffUntil", 200}, {"workOffUntilTomorrow", "oui"}});
-  ASSERT_TRUE(p);
-  EXPECT_FALSE(p->jusqua_demain);
-  EXPECT_FALSE(lire_periode_off(Json{{"workOffUntil", 200}}));
-  EXPECT_FALSE(lire_periode_off(Json{{"workOffSince", "100"}, {"workOffUntil", 200}}));
-  EXPECT_FALSE(lire_periode_off(Json{{"workOffSince", 100}, {"workOffUntil", nullptr}}));
 }
 
 class DossierTemporaire : public ::testing::Test {
