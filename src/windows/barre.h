@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lecteur_bureau.h"
 #include "platform/types.h"
 
 namespace kavro {
@@ -28,14 +29,6 @@ bool dans_zones(const std::vector<Zone>& zones, Point curseur, Point fenetre, do
 // distance (rounded half away from zero), snapping when under 3 pixels remain.
 int32_t pas_decalage(int32_t courant, int32_t cible);
 
-// The window in front, as the full-screen test needs it.
-struct FenetreDevant {
-  bool de_ce_processus = false;
-  std::string classe;
-  bool sur_ecran_principal = false;
-  Rect rect;
-  bool maximisee = false;
-};
 
 // True when another program's window is full screen on the primary monitor.
 bool est_plein_ecran(const std::optional<FenetreDevant>& devant, const Rect& ecran_principal,
