@@ -44,7 +44,7 @@ export function avancerOffre(offre, { maintenant, inactif }) {
     const i = Number(inactif) || 0;
     if (i < e) {
       if (i >= 30) return null;
-      return { ...offre, attend: false, retourA: e - i, total: 30, finA: maintenant + (30 - i) * 1000 };
+      return { ...offre, attend: false, retourA: e - i, total: 30, finA: maintenant + 30000 };
     }
     if (e >= 7200) return null;
     return offre;

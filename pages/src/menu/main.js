@@ -1,4 +1,5 @@
 import { mount } from 'svelte';
-import Connexion from '../shared/Connexion.svelte';
+import '../shared/commun.css';
+import Menu from './Menu.svelte';
 
-mount(Connexion, { target: document.getElementById('app'), props: { titre: 'menu', commande: 'etat_compteur', evenement: 'compteur' } });
+mount(Menu, { target: document.getElementById('app') });

@@ -56,7 +56,7 @@ export function compact(n, fr = pageEnFrancais) {
   const v = entier(n);
   const abs = Math.abs(v);
   const decimale = (x) => {
-    let t = x.toFixed(1);
+    let t = (Math.round(x * 10) / 10).toFixed(1);
     if (Math.abs(x) >= 10 && t.endsWith('.0')) t = t.slice(0, -2);
     return fr ? t.replace('.', ',') : t;
   };

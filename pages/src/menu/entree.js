@@ -1,0 +1,102 @@
+// The tray menu: its input (EntreeMenu) and the items built from it.
+import { tr, trDe, trDeux, francais } from '../shared/api.js';
+import { dureeCourte, heuresMinutes, hms, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
+import { choixAbsence, classer } from '../shared/journee.js';
+import { dateDeCle } from '../shared/jours.js';
+import { finOff } from '../barre/pilule.js';
+import { ligneMusique } from '../shared/etiquettes-musique.js';
+
+export function construireEntree({ modele, statut, statutServeur, modeChrono, etatMaj }, fr = francais) {
+  const s = modele?.session ?? { phase: 'aucune' };
+  const enCours = typeof s.sessionEnCours === 'boolean' ? s.sessionEnCours : s.phase !== 'aucune' && s.phase !== 'off';
+  const rang = modele?.clan ? classer(modele.clan.membres).find((e) => e.m.moi)?.rang ?? 0 : 0;
+  const courant = statutServeur?.current;
+  const genre = courant?.kind === 'off' || courant?.kind === 'away' ? courant.kind : null;
+  let jusqua = null;
+  if (genre && typeof courant.until === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(courant.until)) {
+    const d = dateDeCle(courant.until);
+    jusqua = `${nomDuJour(d, fr)} ${d.getDate()}`;
+  }
+  return {
+    enCours,
+    enPause: s.phase === 'pause',
+    enAppel: s.phase === 'appel',
+    secondesSession: s.secondes ?? 0,
+    secondesPause: s.depuis ?? 0,
+    etat: s.etat ?? statut?.etat ?? 'working',
+    offJusqua: s.phase === 'off' ? finOff(s) : null,
+    offJusquaDemain: s.offJusquaDemain === true,
+    compte: modele?.compte ?? 0,
+    rang: rang > 0 ? rang : null,
+    clan: modele?.clan?.nom ?? null,
+    statut: genre,
+    jusqua,
+    statutPossible: statutServeur !== undefined && statutServeur !== null,
+    chronoAilleurs: modeChrono === 'icone',
+    versionDispo: etatMaj?.disponible ? etatMaj.enLigne?.version ?? etatMaj.enLigne ?? null : null,
+    phase: s.phase,
+  };
+}
+
+export function nomDeClan(nom, fr = francais) {
+  if (!fr) return nom;
+  return /^clan /i.test(nom) ? nom : 'clan ' + nom;
+}
+
+export function ligneInfo(e, fr = francais) {
+  let texte = tr('%@ today', heuresMinutes(e.compte));
+  if (e.chronoAilleurs) {
+    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+    return texte;
+  }
+  if (e.phase === 'off') return texte + ' · ' + 'Off ' + e.offJusqua;
+  if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeCourte(e.secondesPause)));
+  if (e.enAppel) return texte + ' · ' + tr('in a meeting %@', hms(e.secondesSession));
+  if (e.enCours) return texte + ' · ' + tr('session %@', hms(e.secondesSession));
+  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+  return texte;
+}
+
+// Items in the order shown. Kinds: info, item, note, ligne, separateur, sousmenu.
+export function itemsDuMenu(e, { musique, maintenant = new Date(), fr = francais } = {}) {
+  const items = [{ genre: 'info', texte: ligneInfo(e, fr) }];
+  items.push({ genre: 'item', texte: tr('Open Kavro'), action: 'ouvrir_kavro' });
+  if (e.clan) items.push({ genre: 'item', texte: trDeux('Invite to %@…', 'Inviter dans %@…', e.clan), action: 'inviter' });
+  items.push({ genre: 'separateur' });
+  items.push({ genre: 'item', texte: tr('Working'), action: 'etat_working', coche: e.etat === 'working' || e.etat === 'meeting' });
+  items.push({ genre: 'item', texte: 'Pause', action: 'etat_pause', coche: e.etat === 'pause' });
+  items.push({ genre: 'item', texte: tr('Off (1 h)'), action: 'etat_off', coche: e.etat === 'off' });
+  if (!e.offJusquaDemain) items.push({ genre: 'item', texte: tr('Off until tomorrow'), action: 'off_demain' });
+  const auTel = e.enAppel && e.enCours;
+  items.push({ genre: 'item', texte: auTel ? tr('I\'m off the phone') : tr('I\'m on the phone'), action: auTel ? 'fin_appel' : 'appel' });
+  items.push({ genre: 'note', texte: tr('Meetings on the computer are detected on their own.') });
+  if (e.statutPossible) {
+    items.push({ genre: 'separateur' });
+    if (e.statut === 'off') {
+      items.push({ genre: 'ligne', texte: tr('Day off today') });
+      items.push({ genre: 'item', texte: tr('I’m back'), action: 'statut_retour' });
+    } else if (e.statut === 'away') {
+      items.push({ genre: 'ligne', texte: e.jusqua ? tr('Away until %@', e.jusqua) : tr('Away') });
+      items.push({ genre: 'item', texte: tr('I’m back'), action: 'statut_retour' });
+    } else {
+      items.push({
+        genre: 'sousmenu', texte: tr('Away until…'),
+        choix: choixAbsence(maintenant).map((c) => ({ texte: tr(c.cle), action: 'statut_absent', valeur: c.jusqua })),
+      });
+    }
+  }
+  items.push({ genre: 'separateur' });
+  items.push({ genre: 'item', texte: ligneMusique(musique), action: 'musique', coche: musique?.on === true });
+  if (e.versionDispo) items.push({ genre: 'item', texte: tr('Update to %@', e.versionDispo), action: 'installer_maj' });
+  items.push({ genre: 'item', texte: tr('Settings…'), action: 'ouvrir_reglages' });
+  items.push({ genre: 'separateur' });
+  items.push({ genre: 'item', texte: tr('Quit Kavro'), action: 'quitter' });
+  return items;
+}
+
+// Some items run a local step first.
+export function etapesDeLAction(action) {
+  if (action === 'statut_absent') return ['off_demain', 'statut_absent'];
+  if (action === 'statut_retour') return ['fin_off', 'statut_retour'];
+  return [action];
+}

@@ -1,0 +1,72 @@
+import { describe, expect, it } from 'vitest';
+import * as f from '../../src/shared/formats.js';
+
+const NBSP = '\u00a0';
+const NNBSP = '\u202f';
+
+describe('durations', () => {
+  it.each([
+    ['heuresMinutes', 3900, '1h05'], ['heuresMinutes', 2520, '0h42'], ['heuresMinutes', 59, '0h00'],
+    ['dureeCourte', 2520, '42 min'], ['dureeCourte', 3900, '1h05'],
+    ['hms', 3729, '1:02:09'], ['hms', 59.9, '0:00:59'],
+    ['minsec', 425, '7:05'], ['minsec', 3729, '1:02:09'], ['minsec', 0, '0:00'],
+    ['dureeBas', 3599, `59${NBSP}min`], ['dureeProche', 3570, `1${NBSP}h${NBSP}00`],
+  ])('%s(%s) = %s', (nom, entree, attendu) => {
+    expect(f[nom](entree)).toBe(attendu);
+  });
+
+  it.each([[42, `42${NBSP}min`], [65, `1${NBSP}h${NBSP}05`], [59.6, `1${NBSP}h${NBSP}00`]])('minutesTexte(%s)', (m, attendu) => {
+    expect(f.minutesTexte(m)).toBe(attendu);
+  });
+});
+
+describe('numbers', () => {
+  it.each([
+    [1234567.4, true, `1${NNBSP}234${NNBSP}567`], [1234567, false, '1,234,567'], [-1500, false, '-1,500'], [999, true, '999'],
+  ])('nombre(%s, fr=%s)', (n, fr, attendu) => {
+    expect(f.nombre(n, fr)).toBe(attendu);
+  });
+
+  it.each([
+    [3400000, false, '3.4M'], [25000000, false, '25M'], [4500, false, '4K'], [4500, true, '4 k'], [3400000, true, '3,4M'],
+    [1.5e9, true, '1,5 Md'], [1.2e10, false, '12B'], [150000, false, '0.2M'], [999, false, '999'],
+  ])('compact(%s, fr=%s) = %s', (n, fr, attendu) => {
+    expect(f.compact(n, fr)).toBe(attendu);
+  });
+
+  it.each([
+    [1, true, 'N° 1'], [2, true, '2e'], [1, false, '1st'], [2, false, '2nd'], [3, false, '3rd'], [4, false, '4th'],
+    [11, false, '11th'], [12, false, '12th'], [13, false, '13th'], [21, false, '21st'], [112, false, '112th'],
+  ])('rangTexte(%s, fr=%s) = %s', (n, fr, attendu) => {
+    expect(f.rangTexte(n, fr)).toBe(attendu);
+  });
+
+  it('groups thousands with nbsp', () => {
+    expect(f.milliers(1234567)).toBe(`1${NBSP}234${NBSP}567`);
+    expect(f.heures(1200)).toBe(`1${NBSP}200${NBSP}h`);
+    expect(f.heures(12.5)).toBe(`12.5${NBSP}h`);
+  });
+});
+
+describe('dates and names', () => {
+  it('writes long dates in both languages', () => {
+    expect(f.dateLongue(new Date(2026, 2, 1), true)).toBe('Dimanche 1er mars');
+    expect(f.dateLongue(new Date(2026, 2, 2), false)).toBe('Monday 2 March');
+    expect(f.heure(new Date(2026, 0, 1, 9, 5))).toBe('9:05');
+    expect(f.hhmm(9, 5)).toBe('9h05');
+  });
+
+  it.each([['Léa Martin', 'LM'], ['sam', 'SA'], ['  ', ''], ['élodie de la tour', 'ÉD']])('initiales(%s)', (nom, attendu) => {
+    expect(f.initiales(nom)).toBe(attendu);
+  });
+
+  it.each([
+    ['9:05', [9, 5]], ['14h', [14, 0]], [`${NBSP}7 h 30 `, [7, 30]], ['25', null], ['9:5', null],
+  ])('lireHeure(%j)', (t, attendu) => {
+    expect(f.lireHeure(t)).toEqual(attendu);
+  });
+
+  it.each([['2 h 05', 125], ['2h', 120], ['45 min', 45], ['45M', 45], ['abc', 0]])('lireDuree(%j) = %s', (t, attendu) => {
+    expect(f.lireDuree(t)).toBe(attendu);
+  });
+});

@@ -1,0 +1,227 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import {
+  _oublierLieuPerdu, appliquerStatut, choixAbsence, classer, construireJournee, ecartDevant, fusionner, membreVue,
+  minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour,
+} from '../../src/shared/journee.js';
+import { charger, pontFactice } from './aide.js';
+
+const NBSP = '\u00a0';
+const midi = new Date(2026, 4, 13, 12, 0, 0).getTime();
+
+describe('counted time of the day', () => {
+  it('adds what the server has not seen yet to its verified seconds', () => {
+    const m = construireJournee({
+      journee: { seconds: 3 * 3600 },
+      jour: { seconds: 3600 },
+      jeu: { today: { date: '2026-05-13', seconds: 3.5 * 3600, realSeconds: 3 * 3600 } },
+    }, midi);
+    expect(m.compte).toBe(3.5 * 3600);
+    expect(m.observe).toBe(4 * 3600);
+  });
+
+  it('ignores a server count of another day and keeps every part optional', () => {
+    const m = construireJournee({ journee: { seconds: 100 }, jeu: { today: { date: '2026-05-12', seconds: 9999, realSeconds: 1 } } }, midi);
+    expect(m.compte).toBe(100);
+    expect(m.observe).toBe(100);
+    const vide = construireJournee({}, midi);
+    expect(vide).toMatchObject({ compte: 0, observe: 0, objectif: 8 * 3600, perdu: 0, apps: [], sites: [], tokens: undefined });
+  });
+
+  it('adds apps by name across devices, positive only, longest first', () => {
+    const m = construireJournee({ journee: { apps: { Code: 100, Mail: 0 } }, jour: { apps: { Code: 50, Figma: 200 } } }, midi);
+    expect(m.apps).toEqual([{ nom: 'Figma', secondes: 200 }, { nom: 'Code', secondes: 150 }]);
+  });
+
+  it('grows the counted time with the live status', () => {
+    const m = construireJournee({ journee: { seconds: 1000 }, statut: { secondesJour: 1000, sessionEnCours: false } }, midi);
+    const apres = appliquerStatut(m, { secondesJour: 1060, sessionEnCours: true, secondesSession: 60, statut: 'ACTIVE' }, midi + 60000);
+    expect(apres.compte).toBe(1060);
+    expect(apres.session.phase).toBe('session');
+    expect(apres.sessions).toBe(1);
+  });
+});
+
+describe('phase of a status', () => {
+  it.each([
+    [{ etat: 'off', enAppel: true }, 'off'],
+    [{ enAppel: true, sessionEnCours: true }, 'appel'],
+    [{ enPause: true, sessionEnCours: true }, 'pause'],
+    [{ etat: 'pause' }, 'pause'],
+    [{ enPause: true, sessionEnCours: false }, 'aucune'],
+    [{ sessionEnCours: true, statut: 'SCROLLING' }, 'perdu'],
+    [{ sessionEnCours: true, statut: 'IDLE' }, 'session'],
+    [{}, 'aucune'],
+  ])('%o → %s', (s, phase) => {
+    expect(phaseDuStatut(s)).toBe(phase);
+  });
+
+  afterEach(() => _oublierLieuPerdu());
+
+  it('restarts the lost-place clock when the place changes', () => {
+    const m = construireJournee({}, midi);
+    const perdu = (site) => ({ sessionEnCours: true, statut: 'SCROLLING', lieuPerdu: site, secondesSession: 600 });
+    appliquerStatut(m, perdu('a.com'), midi);
+    expect(appliquerStatut(m, perdu('a.com'), midi + 30000).session.depuis).toBe(30);
+    expect(appliquerStatut(m, perdu('b.com'), midi + 40000).session.depuis).toBe(0);
+    expect(appliquerStatut(m, perdu('b.com'), midi + 45000).session).toMatchObject({ depuis: 5, site: 'b.com' });
+  });
+});
+
+describe('worked intervals', () => {
+  const h = (hh, mm = 0, ss = 0) => new Date(2026, 4, 13, hh, mm, ss).getTime() / 1000;
+
+  it('merges intervals one second apart', () => {
+    expect(fusionner([{ start: h(10, 0, 1), end: h(11) }, { start: h(9), end: h(10) }])).toEqual([{ start: h(9), end: h(11) }]);
+    expect(fusionner([{ start: h(9), end: h(10) }, { start: h(10, 0, 2), end: h(11) }])).toHaveLength(2);
+  });
+
+  it.each([
+    [599, 90, 'a gap under 10 min keeps counting'],
+    [600, 30, 'a gap of 10 min restarts'],
+  ])('gap %s s → %s min without a pause', (ecart, minutes) => {
+    const premier = { start: h(9), end: h(10) };
+    const second = { start: h(10) + ecart, end: h(10) + ecart + 1800 };
+    expect(minutesSansPause([premier, second], second.end)).toBe(minutes);
+  });
+
+  it('is 0 when the last interval ended 10 min ago', () => {
+    expect(minutesSansPause([{ start: h(9), end: h(10) }], h(10, 10))).toBe(0);
+    expect(minutesSansPause([], h(10))).toBe(0);
+  });
+});
+
+describe('clan ranking', () => {
+  const m = (id, secondes, autres = {}) => ({ id, nom: id, secondes, brutes: secondes, repos: false, moi: false, ...autres });
+
+  it('gives equal members the same rank and skips the next', () => {
+    const c = classer([m('c', 3600), m('a', 7200), m('b', 7200), m('z', 0, { repos: true }), m('y', 0)]);
+    expect(c.map((e) => [e.m.id, e.rang, e.egal])).toEqual([
+      ['a', 1, true], ['b', 1, true], ['c', 3, false], ['y', 0, false], ['z', 0, false],
+    ]);
+  });
+
+  it('orders ties by raw seconds then name without accents', () => {
+    const c = classer([m('x', 100, { nom: 'Émile', brutes: 100 }), m('w', 100, { nom: 'eva', brutes: 100 }), m('v', 100, { nom: 'Zoé', brutes: 200 })]);
+    expect(c.map((e) => e.m.nom)).toEqual(['Zoé', 'Émile', 'eva']);
+  });
+
+  it.each([
+    [7200, 7170, { tete: true, nom: 'b', ecart: 60, fraction: 1 }],
+    [3600, 7200, { tete: false, nom: 'b', ecart: 3660, fraction: 0.5 }],
+  ])('gap with me at %s and the other at %s', (moi, autre, attendu) => {
+    expect(ecartDevant([m('moi', moi, { moi: true }), m('b', autre)])).toEqual(attendu);
+  });
+
+  it('has no gap when I have no time or am alone', () => {
+    expect(ecartDevant([m('moi', 0, { moi: true }), m('b', 10)])).toBeNull();
+    expect(ecartDevant([m('moi', 10, { moi: true })])).toBeNull();
+  });
+
+  it('reads a clan-board row, hidden hours and milliseconds included', () => {
+    const v = membreVue({ code: 'q', name: 'Q', hoursHidden: true, seconds: 99, liveState: 'meeting', liveSince: midi - 300000, topApp: 'Zoom', tokens: { claude: 2, codex: 3 } }, midi);
+    expect(v).toMatchObject({ id: 'q', secondes: 0, brutes: undefined, points: undefined, presence: 'travail', app: 'Zoom', minutes: 5, tokens: 5 });
+    expect(membreVue({ liveState: 'weird' }, midi).presence).toBe('arret');
+  });
+});
+
+describe('session tiers and moments', () => {
+  it.each([[24 * 60, null, 0], [25 * 60, null, 1], [52 * 60, 'idle', 1], [52 * 60, 'manual', 2], [30 * 60, 'idle', 1], [95 * 60, 'idle', 2]])(
+    '%s s ended by %s counts %s tiers', (s, raison, n) => {
+      expect(paliersAtteints(s, raison)).toBe(n);
+    },
+  );
+
+  it('raises a tier moment when a tier is crossed, silent on a call', () => {
+    const avant = { enSession: true, secondes: 1499 };
+    expect(momentDeSession(avant, { enSession: true, secondes: 1500 }, null, null, true))
+      .toEqual({ genre: 'palier', texte: 'Palier 25 min · sans écran rouge', son: true });
+    expect(momentDeSession(avant, { enSession: true, secondes: 1500, enAppel: true }, null, null, false))
+      .toEqual({ genre: 'palier', texte: '25 min without a red screen', son: false });
+    expect(momentDeSession({ enSession: true, secondes: 1500 }, { enSession: true, secondes: 1501 }, null, null)).toBeNull();
+  });
+
+  it('raises an end moment with the level progress of the session', () => {
+    const niveau = { niveau: 7, niveauPart: 0.5, pointsAvantNiveau: 10 };
+    const m = momentDeSession({ enSession: true, secondes: 3120 }, { enSession: false }, niveau, { raison: 'idle', secondes: 3118 }, true);
+    // total points of the level = 10 / 0.5 = 20; this session = 3120/360 points
+    expect(m.r.de).toBeCloseTo(0.5 - 3120 / 360 / 20, 10);
+    expect(m).toMatchObject({ genre: 'fin', tete: `52${NBSP}min vérifiées · palier 25${NBSP}min`, reste: `Niveau 8 dans 1${NBSP}h${NBSP}00` });
+    expect(momentDeSession({ enSession: true, secondes: 59 }, { enSession: false }, niveau, null)).toBeNull();
+    expect(momentDeSession({ enSession: true, secondes: 600 }, { enSession: false, enPause: true }, niveau, null)).toBeNull();
+  });
+
+  it.each([
+    [{ secondes: 600, palier: 0, niveau: 3 }, false, `10${NBSP}min verified`, 'Level 3'],
+    [{ secondes: 600, palier: 0, niveau: 3, resteSecondes: 30 }, false, `10${NBSP}min verified`, `Level 4 in 1${NBSP}min`],
+    [{ secondes: 3000, palier: 2, niveau: 3, resteSecondes: 0 }, true, `50${NBSP}min vérifiées · palier 50${NBSP}min`, 'Niveau 4 atteint'],
+  ])('level texts %o', (r, fr, tete, reste) => {
+    expect(texteNiveau(r, fr)).toEqual({ tete, reste });
+  });
+});
+
+describe('away-period choices', () => {
+  it.each([
+    [new Date(2026, 4, 16), ['Until tomorrow', 'For a week', 'For two weeks'], '2026-05-17', 'a Saturday'],
+    [new Date(2026, 4, 13), ['Until tomorrow', 'Until Monday', 'For a week', 'For two weeks'], '2026-05-14', 'a Wednesday'],
+  ])('%s', (date, cles, demain) => {
+    const c = choixAbsence(date);
+    expect(c.map((x) => x.cle)).toEqual(cles);
+    expect(c[0].jusqua).toBe(demain);
+  });
+
+  it('gives the coming Sunday for Monday and today + 6 / + 13', () => {
+    expect(choixAbsence(new Date(2026, 4, 13)).map((x) => x.jusqua)).toEqual(['2026-05-14', '2026-05-17', '2026-05-19', '2026-05-26']);
+  });
+});
+
+describe('trophies of the day', () => {
+  it('takes the last earned today and the closest by the fixed order', () => {
+    const t = tropheesDuJour([
+      { id: 'seven', earned: true, earnedOn: '2026-05-13', name: 'Seven' },
+      { id: 'monk-day', progress: { now: 9, goal: 10 } },
+      { id: 'custom', progress: { now: 1, goal: 2 }, name: 'Custom' },
+      { id: 'forty', progress: { now: 1, goal: 2 }, name: 'Forty' },
+      { id: 'ghost', secret: true, progress: { now: 9, goal: 10 } },
+    ], '2026-05-13');
+    expect(t).toEqual({ tropheeDuJour: 'Seven', prochainTrophee: 'Forty' });
+  });
+});
+
+describe('action runner', () => {
+  afterEach(() => delete globalThis.window);
+
+  it.each([
+    ['demarrer', undefined, ['demarrer_session', {}]],
+    ['reprendre', undefined, ['pause_session', { enPause: false }]],
+    ['etat_meeting', undefined, ['choisir_etat', { etat: 'meeting', demain: null }]],
+    ['off_demain', undefined, ['choisir_etat', { etat: 'off', demain: true }]],
+    ['inviter', undefined, ['ouvrir_page', { page: 'today:invite' }]],
+    ['musique_volume', 40, ['musique_commande', { commande: 'volume', valeur: 40 }]],
+    ['musique_style', undefined, ['musique_commande', { commande: 'style', valeur: null }]],
+    ['statut_absent', '2026-05-17', ['api', { methode: 'POST', chemin: 'status', corps: { kind: 'away', until: '2026-05-17', today: '2026-05-13' }, public: false }]],
+    ['statut_retour', undefined, ['api', { methode: 'POST', chemin: 'status', corps: { kind: 'none', today: '2026-05-13' }, public: false }]],
+  ])('%s sends its command', async (action, valeur, appel) => {
+    const pont = pontFactice();
+    const j = await charger('../../src/shared/journee.js', pont);
+    await expect(j.lancerAction(action, valeur, new Date(2026, 4, 13, 9))).resolves.toBeUndefined();
+    expect(pont.appels).toEqual([appel]);
+  });
+
+  it.each([
+    ['Today\'s calls are used up', 'You’ve used today’s 2 h of calls.'],
+    ['unknown state: x', 'unknown state: x'],
+    [{ erreur: 'hors ligne', statut: null }, 'hors ligne'],
+    [{ autre: 1 }, '{"autre":1}'],
+  ])('turns the refusal %j into a text', async (refus, texte) => {
+    const pont = pontFactice({ demarrer_appel: { refus } });
+    const j = await charger('../../src/shared/journee.js', pont);
+    await expect(j.lancerAction('appel')).resolves.toBe(texte);
+  });
+
+  it('does nothing for an unknown action', async () => {
+    const pont = pontFactice();
+    const j = await charger('../../src/shared/journee.js', pont);
+    await expect(j.lancerAction('formater_disque')).resolves.toBeUndefined();
+    expect(pont.appels).toEqual([]);
+  });
+});

@@ -1,0 +1,79 @@
+import { describe, expect, it } from 'vitest';
+import { choisirLangue } from '../../src/shared/langue.js';
+import { creerTraducteur, remplir, sansMac } from '../../src/shared/traduction.js';
+
+describe('page language', () => {
+  const cas = [
+    ['de', () => 'fr', 'en-US', 'fr', 'an unknown lang parameter falls through to the stored choice'],
+    [null, () => null, 'fr-CA', 'fr', 'browser language fr-CA'],
+    [null, () => null, 'en-GB', 'en', 'browser language en-GB'],
+    [null, () => null, undefined, 'en', 'no browser language'],
+    ['en', () => 'fr', 'fr-FR', 'en', 'the parameter wins'],
+    [null, () => { throw new Error('no storage'); }, 'FR', 'fr', 'a storage failure counts as absent'],
+  ];
+  it.each(cas)('lang=%s → %s', (parametre, lireStockage, navigateur, attendu) => {
+    expect(choisirLangue({ parametre, lireStockage, navigateur })).toBe(attendu);
+  });
+});
+
+describe('placeholder filling', () => {
+  it.each([
+    ['%2$@ %1$@', ['a', 'b'], 'b a'],
+    ['%.1f', [3], '3.0'],
+    ['%f', [1.5], '1.500000'],
+    ['%f', ['x'], 'x'],
+    ['100%%', [], '100%'],
+    ['%@ et %@', ['un'], 'un et '],
+    ['%lld sessions', [4, 'ignored'], '4 sessions'],
+    ['%d/%ld', [1, 2], '1/2'],
+  ])('%s with %j gives %s', (texte, args, attendu) => {
+    expect(remplir(texte, args)).toBe(attendu);
+  });
+});
+
+const TABLE = {
+  en: {
+    members: { one: '%lld current member', other: '%lld current members' },
+    hello: 'Hello %@',
+    fmt: { format: '%#@s@ · %#@b@', subs: { s: { one: '%lld session', other: '%lld sessions' } } },
+    onlyOther: { other: '%lld things' },
+  },
+  fr: { members: { one: '%lld membre actuel', other: '%lld membres actuels' } },
+  code: { Start: 'Démarrer', 'for %@': 'depuis %@' },
+  codeParFichier: { IslandModel: { Start: 'Lancer' } },
+  codeVariantes: { Start: ['Commencer', 'Démarrage'] },
+};
+
+describe('translation lookups', () => {
+  const fr = creerTraducteur(TABLE, 'fr');
+  const en = creerTraducteur(TABLE, 'en');
+
+  it('chooses plural forms by language (0 is singular in French)', () => {
+    expect(fr.trCle('members', 0)).toBe('0 membre actuel');
+    expect(en.trCle('members', 0)).toBe('0 current members');
+    expect(en.trCle('members', 1)).toBe('1 current member');
+    expect(en.trCle('onlyOther', 1)).toBe('1 things');
+  });
+
+  it('falls back to English, then to the key itself filled', () => {
+    expect(fr.trCle('hello', 'Léa')).toBe('Hello Léa');
+    expect(fr.trCle('absent %@', 'x')).toBe('absent x');
+    expect(en.trCle('fmt', 2)).toBe('2 sessions · ');
+  });
+
+  it('looks through code, groups and variants in French only', () => {
+    expect(fr.tr('for %@', '5 min')).toBe('depuis 5 min');
+    expect(en.tr('for %@', '5 min')).toBe('for 5 min');
+    expect(fr.trDe('IslandModel', 'Start')).toBe('Lancer');
+    expect(fr.trDe('Other', 'Start')).toBe('Démarrer');
+    expect(fr.trVariante('Start', 1)).toBe('Démarrage');
+    expect(fr.trVariante('Start', 9)).toBe('Démarrer');
+    expect(en.trVariante('Start', 1)).toBe('Start');
+    expect(fr.trDeux('Unknown %@', 'Inconnu %@', 'x')).toBe('Inconnu x');
+    expect(en.trDeux('Unknown %@', 'Inconnu %@', 'x')).toBe('Unknown x');
+  });
+
+  it('replaces whole words Mac and Macs only', () => {
+    expect(sansMac('Macs and Mac, not Macintosh')).toBe('PC and PC, not Macintosh');
+  });
+});
