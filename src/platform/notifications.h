@@ -2,6 +2,7 @@
 // Desktop notifications ("toasts"): a title line, an optional body line, optional
 // buttons. A click on the body gives the launch value, a button its argument.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class Notifications {
   // Shows one notification; the error text when it could not be shown.
   virtual Resultat<void> montrer(const DescriptionAnnonce& annonce, RappelAnnonce rappel) = 0;
 };
+
+// The desktop form (libnotify on the GLib main loop), built in platform/linux only.
+std::unique_ptr<Notifications> creer_notifications_linux();
 
 // "&" first, then "<", ">", double and single quote.
 inline std::string echapper_xml(std::string_view texte) {

@@ -1,0 +1,85 @@
+// Notifications through libnotify. Shown and clicked on the GLib main loop; a click
+// on the body is the action "default" carrying the launch value, each button an
+// action carrying its argument. "Allowed" = a notification server that shows actions.
+#include <libnotify/notify.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/notifications.h"
+
+namespace kavro {
+
+namespace {
+
+struct Activation {
+  RappelAnnonce rappel;
+  std::string argument;
+};
+
+struct Demande {
+  DescriptionAnnonce annonce;
+  RappelAnnonce rappel;
+};
+
+void activer(NotifyNotification*, char*, gpointer donnee) {
+  auto* a = static_cast<Activation*>(donnee);
+  if (a->rappel) a->rappel(a->argument);
+}
+
+void liberer_activation(gpointer donnee) { delete static_cast<Activation*>(donnee); }
+
+void fermee(NotifyNotification* n, gpointer) { g_object_unref(n); }
+
+gboolean montrer_sur_principal(gpointer donnee) {
+  std::unique_ptr<Demande> d(static_cast<Demande*>(donnee));
+  const auto& lignes = d->annonce.lignes;
+  const std::string titre = lignes.empty() ? std::string("Kavro") : lignes[0];
+  const std::string corps = lignes.size() > 1 ? lignes[1] : std::string();
+  NotifyNotification* n = notify_notification_new(titre.c_str(), corps.empty() ? nullptr : corps.c_str(), nullptr);
+  notify_notification_set_hint(n, "desktop-entry", g_variant_new_string("kavro"));
+  notify_notification_add_action(n, "default", "Kavro", activer, new Activation{d->rappel, d->annonce.lancement},
+                                 liberer_activation);
+  for (const auto& action : d->annonce.actions)
+    notify_notification_add_action(n, action.argument.c_str(), action.etiquette.c_str(), activer,
+                                   new Activation{d->rappel, action.argument}, liberer_activation);
+  // The notification lives until the server closes it: its actions stay clickable.
+  g_signal_connect(n, "closed", G_CALLBACK(fermee), nullptr);
+  GError* erreur = nullptr;
+  if (!notify_notification_show(n, &erreur)) {
+    if (erreur) g_error_free(erreur);
+    g_object_unref(n);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+class NotificationsLinux : public Notifications {
+ public:
+  NotificationsLinux() { pret_ = notify_is_initted() || notify_init("Kavro"); }
+
+  bool permises() override {
+    if (!pret_) return false;
+    GList* capacites = notify_get_server_caps();
+    bool actions = false;
+    for (GList* l = capacites; l; l = l->next)
+      if (l->data && std::strcmp(static_cast<const char*>(l->data), "actions") == 0) actions = true;
+    g_list_free_full(capacites, g_free);
+    return actions;
+  }
+
+  Resultat<void> montrer(const DescriptionAnnonce& annonce, RappelAnnonce rappel) override {
+    if (!pret_) return std::unexpected(std::string("no notification service"));
+    g_main_context_invoke(nullptr, montrer_sur_principal, new Demande{annonce, std::move(rappel)});
+    return {};
+  }
+
+ private:
+  bool pret_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Notifications> creer_notifications_linux() { return std::make_unique<NotificationsLinux>(); }
+
+}  // namespace kavro
