@@ -128,14 +128,16 @@ std::filesystem::path chemin_envoyes_secondes(const Serveur& serveur) {
 
 std::map<std::string, std::string> lire_envoyes(const Serveur& serveur) {
   std::map<std::string, std::string> carte;
-  for (auto& [jour, valeur] : lire_objet(chemin_envoyes(serveur)).items())
+  const auto objet = lire_objet(chemin_envoyes(serveur));
+  for (auto& [jour, valeur] : objet.items())
     if (valeur.is_string()) carte[jour] = valeur.get<std::string>();
   return carte;
 }
 
 std::map<std::string, int64_t> lire_envoyes_secondes(const Serveur& serveur) {
   std::map<std::string, int64_t> carte;
-  for (auto& [jour, valeur] : lire_objet(chemin_envoyes_secondes(serveur)).items())
+  const auto objet = lire_objet(chemin_envoyes_secondes(serveur));
+  for (auto& [jour, valeur] : objet.items())
     if (valeur.is_number_integer()) carte[jour] = entier_json(valeur);
   return carte;
 }
