@@ -58,6 +58,12 @@ void BM_LireJournee(benchmark::State& etat) {
 }
 BENCHMARK(BM_LireJournee)->Unit(benchmark::kMicrosecond);
 
+void BM_TexteCanonique(benchmark::State& etat) {
+  const Journee j = journee_lourde();
+  for (auto _ : etat) benchmark::DoNotOptimize(texte_canonique(j));
+}
+BENCHMARK(BM_TexteCanonique)->Unit(benchmark::kMicrosecond);
+
 void BM_TexteCanoniqueEtEmpreinte(benchmark::State& etat) {
   const Journee j = journee_lourde();
   for (auto _ : etat) {
