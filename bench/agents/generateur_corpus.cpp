@@ -204,6 +204,8 @@ struct Generation {
         sortie_precedente = sortie;
       } else if (tirage < 0.90) {
         uint64_t texte = h.chance(0.02) ? taille(1u << 20, 5u << 20) : taille(300, 200u << 10);
+        // A big tool result never takes the file far beyond its share.
+        texte = std::min<uint64_t>(texte, std::max<uint64_t>(300, cible - std::min(cible, e.ecrits())));
         ligne_utilisateur(l, instant, texte);
       } else {
         ligne_autre(l, instant);
@@ -249,7 +251,7 @@ struct Generation {
       } else {
         l += R"({"timestamp":")" + temps + R"(","type":"response_item","payload":{"type":"message","role":"assistant",)"
              R"("content":[{"type":"output_text","text":")";
-        remplir(l, h, taille(200, 50000));
+        remplir(l, h, std::min<uint64_t>(taille(200, 50000), std::max<uint64_t>(200, cible - std::min(cible, e.ecrits()))));
         l += "\"}]}}";
       }
       e.ligne_finie();

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include "platform/fils.h"
 #include "platform/horloge.h"
 #include "platform/types.h"
+#include "state/ecriture.h"
 
 namespace kavro {
 
@@ -22,6 +27,33 @@ constexpr std::string_view aiguille_claude = "\"usage\"";
 constexpr std::string_view aiguille_codex = "\"token_count\"";
 constexpr std::string_view aiguille_session = "\"session_meta\"";
 constexpr size_t report_aiguille = aiguille_session.size() - 1;
+
+// A needle and the index of one of its rarer bytes: candidates are positions where
+// both its first byte and that byte match, sixteen positions at a time.
+struct Aiguille {
+  std::string_view texte;
+  size_t rare;
+};
+
+const char* trouver_aiguille(const char* p, const char* fin, const Aiguille& a) {
+  const size_t n = a.texte.size();
+#if defined(__SSE2__)
+  const __m128i premier = _mm_set1_epi8(a.texte[0]);
+  const __m128i second = _mm_set1_epi8(a.texte[a.rare]);
+  while (fin - p >= std::ptrdiff_t(16 + n)) {
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + a.rare));
+    unsigned masque = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(b0, premier), _mm_cmpeq_epi8(b1, second))));
+    while (masque) {
+      const int i = __builtin_ctz(masque);
+      if (std::memcmp(p + i, a.texte.data(), n) == 0) return p + i;
+      masque &= masque - 1;
+    }
+    p += 16;
+  }
+#endif
+  return static_cast<const char*>(memmem(p, size_t(fin - p), a.texte.data(), n));
+}
 
 // ---- events
 
@@ -76,10 +108,12 @@ bool traiter_claude(const LigneLue& l, int64_t instant, int64_t limite, Memoire&
 
 // ---- text of paths (cursor keys are valid UTF-8)
 
-std::string texte_chemin(const std::string& octets) {
+const std::string& texte_chemin(const std::string& octets, std::string& remplace) {
   if (simdjson::validate_utf8(octets.data(), octets.size())) return octets;
-  return Json::parse(Json(octets).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+  remplace = Json::parse(Json(octets).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+  return remplace;
 }
+
 
 // ---- reading one file
 
@@ -114,9 +148,9 @@ class LectureJournal {
                  LecteurLignes& lecteur, std::vector<char>& tampon, BilanTour& bilan, bool& change)
       : fd_(fd), fournisseur_(fournisseur), curseur_(curseur), limite_(limite), memoire_(memoire),
         lecteur_(lecteur), tampon_(tampon), bilan_(bilan), change_(change) {
-    aiguilles_[0] = fournisseur == Fournisseur::claude ? aiguille_claude : aiguille_codex;
+    aiguilles_[0] = fournisseur == Fournisseur::claude ? Aiguille{aiguille_claude, 4} : Aiguille{aiguille_codex, 6};
     nombre_aiguilles_ = fournisseur == Fournisseur::codex ? 2 : 1;
-    aiguilles_[1] = aiguille_session;
+    aiguilles_[1] = Aiguille{aiguille_session, 8};
   }
 
   bool lire() {
@@ -153,14 +187,14 @@ class LectureJournal {
     size_t meilleure = std::string_view::npos;
     for (int i = 0; i < nombre_aiguilles_; ++i) {
       if (trouvee_[i] == std::string_view::npos || trouvee_[i] < depuis ||
-          trouvee_[i] + aiguilles_[i].size() <= report) {
+          trouvee_[i] + aiguilles_[i].texte.size() <= report) {
         size_t d = depuis;
         trouvee_[i] = std::string_view::npos;
         while (d < fin) {
-          const void* m = memmem(tampon_.data() + d, fin - d, aiguilles_[i].data(), aiguilles_[i].size());
+          const char* m = trouver_aiguille(tampon_.data() + d, tampon_.data() + fin, aiguilles_[i]);
           if (!m) break;
-          size_t indice = size_t(static_cast<const char*>(m) - tampon_.data());
-          if (indice + aiguilles_[i].size() > report) {
+          size_t indice = size_t(m - tampon_.data());
+          if (indice + aiguilles_[i].texte.size() > report) {
             trouvee_[i] = indice;
             break;
           }
@@ -235,7 +269,7 @@ class LectureJournal {
   std::vector<char>& tampon_;
   BilanTour& bilan_;
   bool& change_;
-  std::string_view aiguilles_[2];
+  Aiguille aiguilles_[2];
   int nombre_aiguilles_ = 1;
   size_t trouvee_[2] = {std::string_view::npos, std::string_view::npos};
   uint64_t base_ = 0;         // file offset of tampon_[0]
@@ -243,6 +277,17 @@ class LectureJournal {
   bool aiguille_ = false;     // the current line holds a needle
   bool sauter_ = false;       // the current line is over-long: skipped up to its end
 };
+
+// Path order, component by component: the separator sorts before any other byte.
+bool avant_par_chemin(const FichierJournal& a, const FichierJournal& b) {
+  auto rang = [](char c) { return c == '/' ? -1 : int(static_cast<unsigned char>(c)); };
+  return std::lexicographical_compare(a.chemin.begin(), a.chemin.end(), b.chemin.begin(), b.chemin.end(),
+                                      [&](char x, char y) { return rang(x) < rang(y); });
+}
+
+void trier_par_chemin(std::vector<FichierJournal>& fichiers) {
+  std::sort(fichiers.begin(), fichiers.end(), avant_par_chemin);
+}
 
 void reinitialiser(Curseur& c, bool vider_session) {
   c.offset = c.size = c.inode = 0;
@@ -263,7 +308,8 @@ struct ContexteTour {
 
 // Reads what is new in one file. On any failure the stored cursor stays as it was.
 void lire_fichier(const FichierJournal& fichier, Fournisseur fournisseur, ContexteTour& ctx) {
-  const std::string cle = texte_chemin(fichier.chemin);
+  std::string remplace;
+  const std::string& cle = texte_chemin(fichier.chemin, remplace);
   auto existant = ctx.memoire.cursors.find(cle);
   if (existant != ctx.memoire.cursors.end() && existant->second.size == fichier.taille &&
       existant->second.modified == fichier.modifie && existant->second.inode == fichier.inode)
@@ -326,10 +372,10 @@ struct Calendrier {
   explicit Calendrier(int64_t maintenant)
       : fuseau(limite_fenetre(maintenant) - 2 * 86400, maintenant + 86400) {}
   FuseauLocal fuseau;
-  std::map<DateCivile, int64_t> minuits;
-  int64_t minuit(const DateCivile& d) {
-    auto [it, nouveau] = minuits.try_emplace(d, 0);
-    if (nouveau) it->second = minuit_local(d);
+  std::unordered_map<int64_t, int64_t> minuits;  // day number -> local midnight
+  int64_t minuit(int64_t jour) {
+    auto [it, nouveau] = minuits.try_emplace(jour, 0);
+    if (nouveau) it->second = minuit_local(date_de_jours(jour));
     return it->second;
   }
 };
@@ -373,17 +419,15 @@ TotauxJours tour_tokens(EtatTokens& etat, double maintenant) {
   etat.bilan = {};
   bool change = false;
   LecteurLignes lecteur(etat.analyseur);
-  std::vector<char> tampon(report_aiguille + taille_morceau_journal + simdjson::SIMDJSON_PADDING);
-  ContexteTour ctx{etat.memoire, lecteur, tampon, etat.bilan, limite, change};
+  etat.tampon.resize(report_aiguille + taille_morceau_journal + simdjson::SIMDJSON_PADDING);
+  ContexteTour ctx{etat.memoire, lecteur, etat.tampon, etat.bilan, limite, change};
 
   for (const Racine& racine : etat.racines) {
     struct stat attributs {};
     if (stat(racine.dossier.c_str(), &attributs) != 0) continue;
     std::vector<FichierJournal> fichiers;
     parcourir_journaux(racine.dossier, limite, fichiers);
-    std::sort(fichiers.begin(), fichiers.end(), [](const FichierJournal& a, const FichierJournal& b) {
-      return std::filesystem::path(a.chemin) < std::filesystem::path(b.chemin);
-    });
+    trier_par_chemin(fichiers);
     etat.bilan.fichiers += fichiers.size();
     for (const auto& fichier : fichiers) lire_fichier(fichier, racine.fournisseur, ctx);
   }
@@ -399,36 +443,61 @@ TotauxJours tour_tokens(EtatTokens& etat, double maintenant) {
     etat.bilan.memoire_ecrite = !erreur;
     etat.bilan.secondes_ecriture = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
-  return totaux_jours(etat.memoire, secondes);
+  if (change) etat.totaux.valides = false;
+  return totaux_a_jour(etat, secondes).jours;
+}
+
+const TotauxCalcules& totaux_a_jour(EtatTokens& etat, int64_t maintenant) {
+  TotauxCalcules& t = etat.totaux;
+  const int64_t limite = limite_fenetre(maintenant);
+  const int64_t decalages[2] = {FuseauLocal(maintenant, maintenant).decalage(maintenant),
+                                FuseauLocal(limite, limite).decalage(limite)};
+  if (t.valides && t.limite == limite && maintenant < t.prochain_du && t.decalages[0] == decalages[0] &&
+      t.decalages[1] == decalages[1])
+    return t;
+  t.jours = totaux_jours(etat.memoire, maintenant);
+  t.quarts = totaux_quarts(etat.memoire, maintenant);
+  t.prochain_du = INT64_MAX;
+  for (const auto& [cle, e] : etat.memoire.events)
+    if (e.timestamp > maintenant) t.prochain_du = std::min(t.prochain_du, e.timestamp);
+  t.limite = limite;
+  t.decalages[0] = decalages[0];
+  t.decalages[1] = decalages[1];
+  t.valides = true;
+  return t;
 }
 
 TotauxJours totaux_jours(const Memoire& memoire, int64_t maintenant) {
   Calendrier calendrier(maintenant);
-  TotauxJours jours;
+  std::map<int64_t, PaireTokens> par_jour;
   for (const auto& [cle, e] : memoire.events) {
     if (e.timestamp > maintenant) continue;
-    ajouter(jours[cle_date(calendrier.fuseau.date(e.timestamp))], e);
+    ajouter(par_jour[calendrier.fuseau.jour(e.timestamp)], e);
   }
+  TotauxJours jours;
+  for (const auto& [jour, paire] : par_jour) jours.emplace_hint(jours.end(), cle_date(date_de_jours(jour)), paire);
   return jours;
 }
 
 TotauxQuarts totaux_quarts(const Memoire& memoire, int64_t maintenant) {
   Calendrier calendrier(maintenant);
-  TotauxQuarts quarts;
+  std::map<int64_t, std::map<int, PaireTokens>> par_jour;
   for (const auto& [cle, e] : memoire.events) {
     if (e.timestamp > maintenant) continue;
-    const DateCivile jour = calendrier.fuseau.date(e.timestamp);
+    const int64_t jour = calendrier.fuseau.jour(e.timestamp);
     const int64_t ecart = e.timestamp - calendrier.minuit(jour);
     const int quart = int(std::clamp<int64_t>(ecart / 900, 0, 95));
-    ajouter(quarts[cle_date(jour)][quart], e);
+    ajouter(par_jour[jour][quart], e);
   }
+  TotauxQuarts quarts;
+  for (auto& [jour, q] : par_jour) quarts.emplace_hint(quarts.end(), cle_date(date_de_jours(jour)), std::move(q));
   return quarts;
 }
 
 void tour_et_publication(EtatTokens& etat, const Horloge& horloge, TotauxTokens& totaux) {
   TotauxJours jours = tour_tokens(etat, horloge.maintenant());
   const double apres = horloge.maintenant();
-  TotauxQuarts quarts = totaux_quarts(etat.memoire, apres > 0 ? int64_t(apres) : 0);
+  TotauxQuarts quarts = totaux_a_jour(etat, apres > 0 ? int64_t(apres) : 0).quarts;
   totaux.remplacer_quarts(std::move(quarts));
   totaux.remplacer_jours(std::move(jours));
 }
@@ -449,12 +518,11 @@ void boucle_tokens(std::filesystem::path dossier_donnees, const Horloge& horloge
 }
 
 bool demarrer_compteur_tokens(Fils& fils, std::filesystem::path dossier_donnees, const Horloge& horloge,
-                              EcritureFichier ecrire, TotauxTokens& totaux) {
-  return fils.demarrer("kavro-tokens", pile_par_defaut,
-                       [dossier = std::move(dossier_donnees), &horloge, &totaux, ecrire = std::move(ecrire)] {
-                         boucle_tokens(dossier, horloge, totaux, ecrire,
-                                       [](std::chrono::seconds s) { std::this_thread::sleep_for(s); });
-                       });
+                              TotauxTokens& totaux) {
+  return fils.demarrer("kavro-tokens", pile_par_defaut, [dossier = std::move(dossier_donnees), &horloge, &totaux] {
+    boucle_tokens(dossier, horloge, totaux, ecrire_atomiquement,
+                  [](std::chrono::seconds s) { std::this_thread::sleep_for(s); });
+  });
 }
 
 }  // namespace kavro

@@ -40,6 +40,17 @@ struct BilanTour {
   double secondes_ecriture = 0;
 };
 
+// Totals of the stored events as of one instant. They stay right while the memory
+// is unchanged, no event comes due and the local offsets are the same.
+struct TotauxCalcules {
+  bool valides = false;
+  int64_t limite = 0;
+  int64_t prochain_du = 0;  // earliest event time after the instant they were made for
+  int64_t decalages[2] = {0, 0};
+  TotauxJours jours;
+  TotauxQuarts quarts;
+};
+
 // The counter thread's own state, never shared.
 struct EtatTokens {
   std::vector<Racine> racines;
@@ -50,7 +61,13 @@ struct EtatTokens {
   // The memory is written after the first scan and then only when it changed.
   bool memoire_a_ecrire = true;
   BilanTour bilan;
+  TotauxCalcules totaux;
+  std::vector<char> tampon;  // one read chunk, kept between scans
 };
+
+// The day and quarter totals of the memory's events not after `maintenant`,
+// recomputed only when something they depend on changed.
+const TotauxCalcules& totaux_a_jour(EtatTokens& etat, int64_t maintenant);
 
 // Cutoff of the window: local midnight of the day 89 days before today.
 int64_t limite_fenetre(int64_t maintenant);
@@ -78,10 +95,10 @@ void tour_et_publication(EtatTokens& etat, const Horloge& horloge, TotauxTokens&
                                 TotauxTokens& totaux, EcritureFichier ecrire,
                                 std::function<void(std::chrono::seconds)> attendre);
 
-// Starts the thread "kavro-tokens" with the real sleep. False when the thread could
-// not be started: the program then runs without token counts. `horloge` and
-// `totaux` must live as long as the process.
+// Starts the thread "kavro-tokens" with the real sleep and the atomic write of the
+// data folder. False when the thread could not be started: the program then runs
+// without token counts. `horloge` and `totaux` must live as long as the process.
 bool demarrer_compteur_tokens(Fils& fils, std::filesystem::path dossier_donnees, const Horloge& horloge,
-                              EcritureFichier ecrire, TotauxTokens& totaux = totaux_tokens_partages());
+                              TotauxTokens& totaux = totaux_tokens_partages());
 
 }  // namespace kavro

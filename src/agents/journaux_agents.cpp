@@ -33,6 +33,8 @@ void parcourir_fd(int fd, const std::string& chemin, int64_t depuis, std::vector
   while (dirent* entree = readdir(dossier)) {
     std::string_view nom = entree->d_name;
     if (nom.empty() || nom[0] == '.') continue;  // also "." and ".."
+    // The entry's type, when the folder gives it, saves a call for what is passed over.
+    if (entree->d_type == DT_LNK || (entree->d_type == DT_REG && !finit_par_jsonl(nom))) continue;
     struct stat attributs {};
     if (fstatat(dirfd(dossier), entree->d_name, &attributs, AT_SYMLINK_NOFOLLOW) != 0) continue;
     std::string sous_chemin = chemin;

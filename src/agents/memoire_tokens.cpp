@@ -1,7 +1,6 @@
 #include "agents/memoire_tokens.h"
 
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "platform/types.h"
@@ -97,10 +96,15 @@ Evenement evenement_depuis_json(const nlohmann::json& j) {
 }  // namespace
 
 std::string texte_memoire(const Memoire& memoire) {
+  // Keys are unique already: appended without the ordered object's linear search.
   Json curseurs = Json::object();
-  for (const auto& [chemin, c] : memoire.cursors) curseurs[chemin] = curseur_en_json(c);
+  auto& liste_curseurs = curseurs.get_ref<Json::object_t&>();
+  liste_curseurs.reserve(memoire.cursors.size());
+  for (const auto& [chemin, c] : memoire.cursors) liste_curseurs.Container::emplace_back(chemin, curseur_en_json(c));
   Json evenements = Json::object();
-  for (const auto& [cle, e] : memoire.events) evenements[cle] = evenement_en_json(e);
+  auto& liste_evenements = evenements.get_ref<Json::object_t&>();
+  liste_evenements.reserve(memoire.events.size());
+  for (const auto& [cle, e] : memoire.events) liste_evenements.Container::emplace_back(cle, evenement_en_json(e));
   Json racine = Json::object();
   racine["version"] = memoire.version;
   racine["cursors"] = std::move(curseurs);
@@ -129,10 +133,13 @@ Memoire memoire_depuis_texte(std::string_view texte) {
 }
 
 Memoire charger_memoire(const std::filesystem::path& chemin) {
-  std::ifstream fichier(chemin, std::ios::binary);
+  std::ifstream fichier(chemin, std::ios::binary | std::ios::ate);
   if (!fichier) return {};
-  std::string texte((std::istreambuf_iterator<char>(fichier)), std::istreambuf_iterator<char>());
-  if (fichier.bad()) return {};
+  const auto taille = fichier.tellg();
+  if (taille < 0) return {};
+  std::string texte(size_t(taille), '\0');
+  fichier.seekg(0);
+  if (!fichier.read(texte.data(), std::streamsize(texte.size()))) return {};
   return memoire_depuis_texte(texte);
 }
 

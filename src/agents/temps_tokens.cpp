@@ -132,9 +132,10 @@ FuseauLocal::FuseauLocal(int64_t debut, int64_t fin) : debut_(debut), fin_(fin) 
   tzset();
   int64_t precedent = decalage_systeme(debut_);
   troncons_.push_back({debut_, precedent});
-  // Hourly samples; a change between two samples is then found to the second.
+  // Samples every 4 hours (no zone changes its offset twice within that time); a
+  // change between two samples is then found to the second.
   for (int64_t t = debut_; t < fin_;) {
-    int64_t suivant = std::min(t + 3600, fin_);
+    int64_t suivant = std::min(t + 4 * 3600, fin_);
     int64_t d = decalage_systeme(suivant);
     if (d != precedent) {
       int64_t bas = t, haut = suivant;  // offset(bas) == precedent, offset(haut) == d
@@ -156,8 +157,8 @@ int64_t FuseauLocal::decalage(int64_t instant) const {
   return std::prev(it)->decalage;
 }
 
-DateCivile FuseauLocal::date(int64_t instant) const {
-  return date_de_jours(division_plancher(instant + decalage(instant), 86400));
-}
+DateCivile FuseauLocal::date(int64_t instant) const { return date_de_jours(jour(instant)); }
+
+int64_t FuseauLocal::jour(int64_t instant) const { return division_plancher(instant + decalage(instant), 86400); }
 
 }  // namespace kavro

@@ -41,6 +41,7 @@ class FuseauLocal {
   FuseauLocal(int64_t debut, int64_t fin);
   int64_t decalage(int64_t instant) const;  // seconds east of UTC
   DateCivile date(int64_t instant) const;
+  int64_t jour(int64_t instant) const;  // local date as days since 1970-01-01
 
  private:
   struct Troncon {

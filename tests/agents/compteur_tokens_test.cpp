@@ -10,6 +10,7 @@
 #include "outils_tokens.h"
 #include "platform/fake/fils_factice.h"
 #include "platform/fake/horloge_factice.h"
+#include "state/ecriture.h"
 
 namespace kavro {
 namespace {
@@ -27,18 +28,9 @@ std::string texte_instant(int64_t t) {
                      u.tm_min, u.tm_sec);
 }
 
+// The memory file goes through the data folder's atomic write.
 std::error_code ecriture_test(const std::filesystem::path& cible, std::string_view octets) {
-  std::error_code erreur;
-  std::filesystem::create_directories(cible.parent_path(), erreur);
-  auto temporaire = cible;
-  temporaire += ".tmp";
-  {
-    std::ofstream f(temporaire, std::ios::binary | std::ios::trunc);
-    f.write(octets.data(), std::streamsize(octets.size()));
-    if (!f) return std::make_error_code(std::errc::io_error);
-  }
-  std::filesystem::rename(temporaire, cible, erreur);
-  return erreur;
+  return ecrire_atomiquement(cible, octets);
 }
 
 class CompteurTokens : public ::testing::Test {
@@ -356,11 +348,11 @@ TEST(DemarrerCompteurTokens, LanceLeFilNommeEtSaitEchouer) {
   FilsFactice fils;
   HorlogeFactice horloge;
   TotauxTokens totaux;
-  EXPECT_TRUE(demarrer_compteur_tokens(fils, "/tmp/x", horloge, ecriture_test, totaux));
+  EXPECT_TRUE(demarrer_compteur_tokens(fils, "/tmp/x", horloge, totaux));
   EXPECT_EQ(fils.noms(), std::vector<std::string>{"kavro-tokens"});
   FilsFactice refus;
   refus.refuser("kavro-tokens");
-  EXPECT_FALSE(demarrer_compteur_tokens(refus, "/tmp/x", horloge, ecriture_test, totaux));
+  EXPECT_FALSE(demarrer_compteur_tokens(refus, "/tmp/x", horloge, totaux));
 }
 
 TEST(BoucleTokens, ChargeLaMemoirePublieEtRecommenceApresLaPause) {
