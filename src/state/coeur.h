@@ -81,6 +81,7 @@ IdentiteSession identite_session(const Coeur& coeur);
 
 // Every settings change: fn runs under the settings mutex and the file is written
 // before the mutex is released. Returns the write's error (callers may drop it).
+// fn must not take another lock of Coeur (the settings mutex is not recursive).
 std::error_code modifier_reglages(const Coeur& coeur, const std::function<void(Reglages&)>& fn);
 void effacer_clan_en_attente(const Coeur& coeur);
 

@@ -23,7 +23,8 @@ class Garde {
     std::lock_guard verrou(mutex_);
     valeur_ = std::move(valeur);
   }
-  // Runs fn(value&) with the lock held and returns what fn returns.
+  // Runs fn(value&) with the lock held and returns what fn returns (return a copy,
+  // never a reference into the value: it would outlive the lock).
   template <typename F>
   decltype(auto) avec(F&& fn) const {
     std::lock_guard verrou(mutex_);

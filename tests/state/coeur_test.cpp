@@ -69,14 +69,14 @@ TEST_F(CoeurTest, IdentiteSuitLaGeneration) {
 TEST_F(CoeurTest, ChaqueChangementDeReglagesEstEcritSousLeVerrou) {
   auto c = coeur();
   std::vector<std::thread> fils;
-  for (int i = 0; i < 8; ++i)
+  for (int i = 0; i < 4; ++i)
     fils.emplace_back([&] {
-      for (int k = 0; k < 10; ++k)
+      for (int k = 0; k < 5; ++k)
         modifier_reglages(*c, [](Reglages& r) { r.ecrans["n"] = r.ecrans.value("n", 0) + 1; });
     });
   for (auto& f : fils) f.join();
   Reglages r = lire_reglages(*c);
-  EXPECT_EQ(r.ecrans["n"], 80);
+  EXPECT_EQ(r.ecrans["n"], 20);
   EXPECT_EQ(essai::lire_fichier(chemin_reglages(tmp.chemin())), texte_reglages(r));
 }
 

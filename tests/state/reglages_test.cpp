@@ -144,6 +144,18 @@ TEST(Reglages, UnFichierQuiNePeutPasEtreLuEstMisDeCote) {
   EXPECT_EQ(essai::lire_fichier(chemin), texte_reglages(r));
 }
 
+TEST(Reglages, SansPouvoirMettreDeCoteLeFichierNEstPasRemplace) {
+  essai::DossierTemporaire tmp;
+  fs::path chemin = tmp / "reglages.json";
+  const std::string abime = R"({"code":"garde-moi","autoStart":null})";
+  essai::ecrire_fichier(chemin, abime);
+  essai::ecrire_fichier(tmp / "reglages.json.abime-1741338000/occupe", "x");  // the move must fail
+  HorlogeFactice horloge(1741338000.0);
+  Reglages r = charger_reglages(chemin, horloge, [] { return std::string(UUID_FIXE); });
+  EXPECT_EQ(r, defaut_avec_uuid());
+  EXPECT_EQ(essai::lire_fichier(chemin), abime);
+}
+
 TEST(Reglages, SansIdentifiantInjecteUnUuidV4EstFabrique) {
   essai::DossierTemporaire tmp;
   HorlogeFactice horloge;
