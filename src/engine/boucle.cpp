@@ -95,6 +95,8 @@ const char* genre_direct(const Compteur& c) {
   return "stopped";
 }
 
+}  // namespace
+
 std::vector<std::string> sites_retires(const std::vector<std::string>& liste) {
   std::vector<std::string> retires;
   Morceaux morceaux(SITES_DISTRAYANTS_PAR_DEFAUT);
@@ -102,8 +104,6 @@ std::vector<std::string> sites_retires(const std::vector<std::string>& liste) {
   while (auto s = prochain_site_retire(morceaux, liste, donnes)) retires.push_back(*s);
   return retires;
 }
-
-}  // namespace
 
 bool est_un_jeu(const AppDevant& app) {
   if (outil_de_jeu(app.chemin)) return false;
@@ -115,7 +115,7 @@ bool est_un_jeu(const AppDevant& app) {
   return nom_de_jeu(app.nom);
 }
 
-StatutDirect statut_direct(const Compteur& c, double maintenant) {
+StatutDirect statut_direct(const Compteur& c, double maintenant, std::vector<std::string> retires) {
   StatutDirect s;
   s.travaille = c.etat == EtatActivite::actif || c.etat == EtatActivite::reunion;
   s.app = c.non_lu && !c.app.empty() ? c.app + " \xC2\xB7 unread" : c.app;
@@ -124,7 +124,7 @@ StatutDirect statut_direct(const Compteur& c, double maintenant) {
   const int64_t t = en_seconde(maintenant);
   s.appels = plages_non_vides(c.plages_d_appel(), t);
   s.appel_ouvert = c.en_appel;
-  s.sites_retires = sites_retires(c.reglages.sites_distrayants);
+  s.sites_retires = std::move(retires);
   if (c.en_session && c.debut) {
     const int64_t fin = c.intervalles.empty() ? 0 : c.intervalles.back().end;
     s.session = SessionDirecte{c.intervalles, en_seconde(*c.debut), std::max(t, fin), c.secondes};
@@ -142,6 +142,30 @@ std::string infobulle(const EtatCompteur& e, const std::function<std::string(con
 
 Moteur::Moteur(DependancesMoteur d) : d_(std::move(d)) {
   annonces_ok_ = d_.notifications && d_.notifications->permises();
+}
+
+bool Moteur::distrayant(const std::string& site, const std::vector<std::string>& liste) {
+  if (!classement_.pret || classement_.liste != liste) {
+    classement_.liste = liste;
+    classement_.retires = sites_retires(liste);
+    classement_.site.reset();
+    classement_.pret = true;
+  }
+  if (classement_.site != site) {
+    classement_.site = site;
+    classement_.distrayant = est_distrayant(site, liste);
+  }
+  return classement_.distrayant;
+}
+
+const std::vector<std::string>& Moteur::retires(const std::vector<std::string>& liste) {
+  if (!classement_.pret || classement_.liste != liste) {
+    classement_.liste = liste;
+    classement_.retires = sites_retires(liste);
+    classement_.site.reset();
+    classement_.pret = true;
+  }
+  return classement_.retires;
 }
 
 void Moteur::suivre_verrou(const Lectures& l) {
@@ -255,7 +279,7 @@ void Moteur::decider(Compteur& c, double t, const Lectures& l, bool jeu) {
   const int64_t delai = c.delai_rouge();
 
   c.site = site;
-  if (site && est_distrayant(*site, c.reglages.sites_distrayants)) {
+  if (site && distrayant(*site, c.reglages.sites_distrayants)) {
     c.distrait = true;
     c.lieu_perdu = site;
   } else {
@@ -395,7 +419,7 @@ void Moteur::decider(Compteur& c, double t, const Lectures& l, bool jeu) {
 Moteur::Prise Moteur::apres_decision(Compteur& c, double t) {
   Prise p;
   p.etat = etat_du_compteur(c);
-  if (d_.sorties) d_.sorties->ecrire_direct(statut_direct(c, t), c.jour);
+  if (d_.sorties) d_.sorties->ecrire_direct(statut_direct(c, t, retires(c.reglages.sites_distrayants)), c.jour);
   if (c.off_change) {
     c.off_change = false;
     if (d_.reglages) sauver_off(*d_.reglages, c);

@@ -53,8 +53,10 @@ class SortiesMoteur {
 // the launchers and games by file name, game folders, or a game's display name.
 bool est_un_jeu(const AppDevant& app);
 
-// The status for the sync, from the held counter at `maintenant`.
-StatutDirect statut_direct(const Compteur& compteur, double maintenant);
+// The status for the sync, from the held counter at `maintenant`. `sites_retires`:
+// the default distracting sites the user's list no longer covers.
+StatutDirect statut_direct(const Compteur& compteur, double maintenant, std::vector<std::string> sites_retires);
+std::vector<std::string> sites_retires(const std::vector<std::string>& liste);
 // "Kavro · 1:02:03 · ACTIVE" while a session runs, else "Kavro · NO SESSION" (state translated).
 std::string infobulle(const EtatCompteur& etat, const std::function<std::string(const std::string&)>& traduire);
 
@@ -101,6 +103,17 @@ class Moteur {
   bool annonces_ok_ = false;
   std::optional<std::pair<bool, std::string>> dernier_plateau_;
   EtatCompteur dernier_etat_;
+  // Site classification is costly and its inputs rarely change: kept between ticks.
+  struct Classement {
+    std::vector<std::string> liste;
+    std::optional<std::string> site;
+    bool distrayant = false;
+    std::vector<std::string> retires;
+    bool pret = false;
+  };
+  bool distrayant(const std::string& site, const std::vector<std::string>& liste);
+  const std::vector<std::string>& retires(const std::vector<std::string>& liste);
+  Classement classement_;
 };
 
 // Starts the thread "kavro-compteur": each turn waits a second, reads the sensors

@@ -246,6 +246,12 @@ TEST_F(Boucle, SiteDistrayantDevientDuTempsPerdu) {
   EXPECT_EQ(c->jour.lostSpans->size(), 1u);
   EXPECT_EQ(sorties.statut->genre, "lost");
   EXPECT_EQ(sorties.statut->detail, "youtube.com");
+  // The user takes the site off the list: the next second is work.
+  c->reglages.sites_distrayants = {"reddit.com"};
+  tics(1, true);
+  EXPECT_EQ(etat()["statut"], "ACTIVE");
+  EXPECT_EQ(c->jour.seconds, 1);
+  EXPECT_FALSE(sorties.statut->sites_retires.empty());
 }
 
 TEST_F(Boucle, LaFenetreDeKavroCompteQuinzeMinutes) {
