@@ -8,20 +8,13 @@
 
 #include "agents/compteur_tokens.h"
 #include "generateur_corpus.h"
+#include "state/ecriture.h"
 
 namespace kavro {
 namespace {
 
 std::error_code ecrire_fichier(const std::filesystem::path& cible, std::string_view octets) {
-  auto temporaire = cible;
-  temporaire += ".tmp";
-  {
-    std::ofstream f(temporaire, std::ios::binary | std::ios::trunc);
-    f.write(octets.data(), std::streamsize(octets.size()));
-  }
-  std::error_code e;
-  std::filesystem::rename(temporaire, cible, e);
-  return e;
+  return ecrire_atomiquement(cible, octets);
 }
 
 struct CorpusPartage {
@@ -116,19 +109,33 @@ void BM_ChargementMemoire(benchmark::State& state) {
 BENCHMARK(BM_ChargementMemoire)->Unit(benchmark::kMillisecond);
 
 // A memory the size of a heavy user's 90 days (200,000 events).
-void BM_MemoireLourde(benchmark::State& state) {
-  Memoire m;
-  for (int i = 0; i < 200000; ++i)
-    m.events.emplace("codex:0199a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b:2025-06-01T12:34:56.789Z:" + std::to_string(i * 977),
-                     Evenement{1748781296 + i, i % 2 ? Fournisseur::claude : Fournisseur::codex, 1000 + i});
+const Memoire& memoire_lourde() {
+  static const Memoire m = [] {
+    Memoire m;
+    for (int i = 0; i < 200000; ++i)
+      m.events.emplace("codex:0199a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b:2025-06-01T12:34:56.789Z:" + std::to_string(i * 977),
+                       Evenement{1748781296 + i, i % 2 ? Fournisseur::claude : Fournisseur::codex, 1000 + i});
+    for (int i = 0; i < 3000; ++i)
+      m.cursors.emplace("/home/dev/.claude/projects/-home-dev-projet/" + std::to_string(i) + ".jsonl",
+                        Curseur{4096, 4096, 1748781296.25, uint64_t(i), "s", std::nullopt,
+                                std::vector<uint8_t>(128, 'x')});
+    return m;
+  }();
+  return m;
+}
+
+void BM_TexteMemoireLourde(benchmark::State& state) {
   std::string texte;
-  for (auto _ : state) {
-    texte = texte_memoire(m);
-    benchmark::DoNotOptimize(memoire_depuis_texte(texte));
-  }
+  for (auto _ : state) texte = texte_memoire(memoire_lourde());
   state.counters["octets"] = double(texte.size());
 }
-BENCHMARK(BM_MemoireLourde)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TexteMemoireLourde)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LectureMemoireLourde(benchmark::State& state) {
+  const std::string texte = texte_memoire(memoire_lourde());
+  for (auto _ : state) benchmark::DoNotOptimize(memoire_depuis_texte(texte));
+}
+BENCHMARK(BM_LectureMemoireLourde)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kavro

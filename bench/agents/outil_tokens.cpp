@@ -14,6 +14,7 @@
 
 #include "agents/compteur_tokens.h"
 #include "generateur_corpus.h"
+#include "state/ecriture.h"
 
 using namespace kavro;
 
@@ -26,16 +27,7 @@ long pic_memoire_ko() {
 }
 
 std::error_code ecrire_fichier(const std::filesystem::path& cible, std::string_view octets) {
-  auto temporaire = cible;
-  temporaire += ".tmp";
-  {
-    std::ofstream f(temporaire, std::ios::binary | std::ios::trunc);
-    f.write(octets.data(), std::streamsize(octets.size()));
-    if (!f) return std::make_error_code(std::errc::io_error);
-  }
-  std::error_code e;
-  std::filesystem::rename(temporaire, cible, e);
-  return e;
+  return ecrire_atomiquement(cible, octets);
 }
 
 corpus::Parametres parametres(uint64_t megaoctets) {

@@ -31,105 +31,207 @@ Json evenement_en_json(const Evenement& e) {
   return j;
 }
 
-// The checks below reject the whole memory through this exception; it never
-// leaves this file.
-struct MemoireInvalide {};
+// Reads the memory file as a stream of JSON events, building the memory as it
+// goes: a big memory never exists twice in RAM. Any defect stops the reading.
+class LectureMemoire : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  Memoire memoire;
+  bool complete() const { return version_vue_ && curseurs_vus_ && evenements_vus_; }
 
-const nlohmann::json& membre(const nlohmann::json& objet, const char* cle) {
-  auto it = objet.find(cle);
-  if (it == objet.end()) throw MemoireInvalide{};
-  return *it;
-}
-
-uint64_t non_signe(const nlohmann::json& v) {
-  if (!v.is_number_unsigned()) throw MemoireInvalide{};
-  return v.get<uint64_t>();
-}
-
-int64_t signe(const nlohmann::json& v) {
-  if (v.is_number_unsigned()) {
-    if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) throw MemoireInvalide{};
-    return int64_t(v.get<uint64_t>());
+  bool null() override { return valeur(Valeur{Sorte::nul}); }
+  bool boolean(bool) override { return valeur(Valeur{Sorte::autre}); }
+  bool number_integer(number_integer_t v) override {
+    return valeur(v >= 0 ? Valeur{Sorte::non_signe, uint64_t(v), v, double(v)} : Valeur{Sorte::signe, 0, v, double(v)});
   }
-  if (!v.is_number_integer()) throw MemoireInvalide{};
-  return v.get<int64_t>();
-}
+  bool number_unsigned(number_unsigned_t v) override {
+    return valeur(Valeur{Sorte::non_signe, v, v <= uint64_t(INT64_MAX) ? int64_t(v) : 0, double(v),
+                         v <= uint64_t(INT64_MAX)});
+  }
+  bool number_float(number_float_t v, const string_t&) override { return valeur(Valeur{Sorte::flottant, 0, 0, v}); }
+  bool string(string_t& v) override {
+    Valeur x{Sorte::texte};
+    x.texte = std::move(v);
+    return valeur(std::move(x));
+  }
+  bool binary(binary_t&) override { return false; }
 
-Curseur curseur_depuis_json(const nlohmann::json& j) {
-  if (!j.is_object()) throw MemoireInvalide{};
-  Curseur c;
-  c.offset = non_signe(membre(j, "offset"));
-  c.size = non_signe(membre(j, "size"));
-  const auto& modified = membre(j, "modified");
-  if (!modified.is_number()) throw MemoireInvalide{};
-  c.modified = modified.get<double>();
-  c.inode = non_signe(membre(j, "inode"));
-  const auto& session = membre(j, "session");
-  if (!session.is_string()) throw MemoireInvalide{};
-  c.session = session.get<std::string>();
-  if (auto it = j.find("cumulative"); it != j.end() && !it->is_null()) c.cumulative = non_signe(*it);
-  if (auto it = j.find("checkpoint"); it != j.end() && !it->is_null()) {
-    if (!it->is_array()) throw MemoireInvalide{};
-    std::vector<uint8_t> octets;
-    for (const auto& o : *it) {
-      uint64_t valeur = non_signe(o);
-      if (valeur > 255) throw MemoireInvalide{};
-      octets.push_back(uint8_t(valeur));
+  bool start_object(std::size_t) override {
+    if (ignorer_ > 0) return ++ignorer_, true;
+    if (lieu_ == Lieu::repere || lieu_ == Lieu::fini) return false;
+    switch (lieu_) {
+      case Lieu::dehors: lieu_ = Lieu::racine; return true;
+      case Lieu::racine:
+        if (cle_ == "cursors" && !curseurs_vus_) return curseurs_vus_ = true, lieu_ = Lieu::curseurs, true;
+        if (cle_ == "events" && !evenements_vus_) return evenements_vus_ = true, lieu_ = Lieu::evenements, true;
+        if (cle_ == "cursors" || cle_ == "events" || cle_ == "version") return false;
+        return ignorer_ = 1, true;
+      case Lieu::curseurs: curseur_ = {}; champs_ = 0; lieu_ = Lieu::curseur; return true;
+      case Lieu::evenements: evenement_ = {}; champs_ = 0; lieu_ = Lieu::evenement; return true;
+      default:
+        if (lieu_ == Lieu::curseur && cle_ != "checkpoint" && cle_ != "cumulative" && est_champ_curseur(cle_)) return false;
+        if (lieu_ == Lieu::evenement && est_champ_evenement(cle_)) return false;
+        if (lieu_ == Lieu::curseur && (cle_ == "checkpoint" || cle_ == "cumulative")) return false;
+        return ignorer_ = 1, true;
     }
-    c.checkpoint = std::move(octets);
   }
-  return c;
-}
+  bool key(string_t& k) override {
+    if (ignorer_ == 0) cle_ = k;
+    if (ignorer_ == 0 && (lieu_ == Lieu::curseurs || lieu_ == Lieu::evenements)) nom_ = k;
+    return true;
+  }
+  bool end_object() override {
+    if (ignorer_ > 0) return --ignorer_, true;
+    switch (lieu_) {
+      case Lieu::curseur:
+        if ((champs_ & 0x1f) != 0x1f) return false;  // offset, size, modified, inode, session
+        memoire.cursors.insert_or_assign(nom_, std::move(curseur_));
+        lieu_ = Lieu::curseurs;
+        return true;
+      case Lieu::evenement:
+        if ((champs_ & 0x7) != 0x7) return false;  // timestamp, provider, count
+        memoire.events.insert_or_assign(nom_, evenement_);
+        lieu_ = Lieu::evenements;
+        return true;
+      case Lieu::curseurs:
+      case Lieu::evenements: lieu_ = Lieu::racine; return true;
+      case Lieu::racine: lieu_ = Lieu::fini; return true;
+      default: return false;
+    }
+  }
+  bool start_array(std::size_t) override {
+    if (ignorer_ > 0) return ++ignorer_, true;
+    if (lieu_ == Lieu::repere || lieu_ == Lieu::fini) return false;
+    if (lieu_ == Lieu::curseur && cle_ == "checkpoint") {
+      curseur_.checkpoint.emplace();
+      lieu_ = Lieu::repere;
+      return true;
+    }
+    if (lieu_ == Lieu::dehors || lieu_ == Lieu::curseurs || lieu_ == Lieu::evenements) return false;
+    if (lieu_ == Lieu::racine && (cle_ == "cursors" || cle_ == "events" || cle_ == "version")) return false;
+    if (lieu_ == Lieu::curseur && est_champ_curseur(cle_)) return false;
+    if (lieu_ == Lieu::evenement && est_champ_evenement(cle_)) return false;
+    return ignorer_ = 1, true;
+  }
+  bool end_array() override {
+    if (ignorer_ > 0) return --ignorer_, true;
+    if (lieu_ != Lieu::repere) return false;
+    lieu_ = Lieu::curseur;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
-Evenement evenement_depuis_json(const nlohmann::json& j) {
-  if (!j.is_object()) throw MemoireInvalide{};
-  Evenement e;
-  e.timestamp = signe(membre(j, "timestamp"));
-  const auto& provider = membre(j, "provider");
-  if (provider == "claude") e.provider = Fournisseur::claude;
-  else if (provider == "codex") e.provider = Fournisseur::codex;
-  else throw MemoireInvalide{};
-  e.count = signe(membre(j, "count"));
-  return e;
+ private:
+  enum class Sorte { nul, signe, non_signe, flottant, texte, autre };
+  struct Valeur {
+    Sorte sorte;
+    uint64_t non_signe = 0;
+    int64_t signe = 0;
+    double flottant = 0;
+    bool tient_en_signe = true;
+    std::string texte;
+  };
+  enum class Lieu { dehors, racine, curseurs, curseur, repere, evenements, evenement, fini };
+
+  static bool est_champ_curseur(const std::string& c) {
+    return c == "offset" || c == "size" || c == "modified" || c == "inode" || c == "session" || c == "cumulative" ||
+           c == "checkpoint";
+  }
+  static bool est_champ_evenement(const std::string& c) {
+    return c == "timestamp" || c == "provider" || c == "count";
+  }
+
+  bool valeur(Valeur v) {
+    if (ignorer_ > 0) return true;
+    switch (lieu_) {
+      case Lieu::dehors: return false;
+      case Lieu::racine:
+        if (cle_ == "version") {
+          if (v.sorte != Sorte::non_signe || v.non_signe != 1 || version_vue_) return false;
+          return version_vue_ = true, true;
+        }
+        return cle_ != "cursors" && cle_ != "events";
+      case Lieu::curseurs:
+      case Lieu::evenements: return false;  // every member is an object
+      case Lieu::repere:
+        if (v.sorte != Sorte::non_signe || v.non_signe > 255) return false;
+        curseur_.checkpoint->push_back(uint8_t(v.non_signe));
+        return true;
+      case Lieu::curseur: return champ_curseur(v);
+      case Lieu::evenement: return champ_evenement(v);
+      default: return false;
+    }
+  }
+
+  bool champ_curseur(Valeur& v) {
+    const bool non_signe = v.sorte == Sorte::non_signe;
+    if (cle_ == "offset") return non_signe && (curseur_.offset = v.non_signe, champs_ |= 1, true);
+    if (cle_ == "size") return non_signe && (curseur_.size = v.non_signe, champs_ |= 2, true);
+    if (cle_ == "modified") {
+      if (v.sorte != Sorte::non_signe && v.sorte != Sorte::signe && v.sorte != Sorte::flottant) return false;
+      curseur_.modified = v.flottant;
+      return champs_ |= 4, true;
+    }
+    if (cle_ == "inode") return non_signe && (curseur_.inode = v.non_signe, champs_ |= 8, true);
+    if (cle_ == "session") return v.sorte == Sorte::texte && (curseur_.session = std::move(v.texte), champs_ |= 16, true);
+    if (cle_ == "cumulative") {
+      if (v.sorte == Sorte::nul) return curseur_.cumulative.reset(), true;
+      return non_signe && (curseur_.cumulative = v.non_signe, true);
+    }
+    if (cle_ == "checkpoint") return v.sorte == Sorte::nul && (curseur_.checkpoint.reset(), true);
+    return true;  // another member: ignored
+  }
+
+  bool champ_evenement(Valeur& v) {
+    const bool entier = (v.sorte == Sorte::signe || v.sorte == Sorte::non_signe) && v.tient_en_signe;
+    if (cle_ == "timestamp") return entier && (evenement_.timestamp = v.signe, champs_ |= 1, true);
+    if (cle_ == "count") return entier && (evenement_.count = v.signe, champs_ |= 4, true);
+    if (cle_ == "provider") {
+      if (v.sorte != Sorte::texte) return false;
+      if (v.texte == "claude") evenement_.provider = Fournisseur::claude;
+      else if (v.texte == "codex") evenement_.provider = Fournisseur::codex;
+      else return false;
+      return champs_ |= 2, true;
+    }
+    return true;
+  }
+
+  Lieu lieu_ = Lieu::dehors;
+  int ignorer_ = 0;  // depth inside a member that is not read
+  std::string cle_, nom_;
+  Curseur curseur_;
+  Evenement evenement_;
+  unsigned champs_ = 0;
+  bool version_vue_ = false, curseurs_vus_ = false, evenements_vus_ = false;
+};
+
+// One object's compact text, its key escaped by the JSON library.
+void ajouter_membre(std::string& texte, bool& premier, const std::string& cle, const Json& valeur) {
+  if (!premier) texte += ',';
+  premier = false;
+  texte += Json(cle).dump(-1, ' ', false, Json::error_handler_t::replace);
+  texte += ':';
+  texte += valeur.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
 
 std::string texte_memoire(const Memoire& memoire) {
-  // Keys are unique already: appended without the ordered object's linear search.
-  Json curseurs = Json::object();
-  auto& liste_curseurs = curseurs.get_ref<Json::object_t&>();
-  liste_curseurs.reserve(memoire.cursors.size());
-  for (const auto& [chemin, c] : memoire.cursors) liste_curseurs.Container::emplace_back(chemin, curseur_en_json(c));
-  Json evenements = Json::object();
-  auto& liste_evenements = evenements.get_ref<Json::object_t&>();
-  liste_evenements.reserve(memoire.events.size());
-  for (const auto& [cle, e] : memoire.events) liste_evenements.Container::emplace_back(cle, evenement_en_json(e));
-  Json racine = Json::object();
-  racine["version"] = memoire.version;
-  racine["cursors"] = std::move(curseurs);
-  racine["events"] = std::move(evenements);
-  return racine.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Written member by member: the whole memory is never held as a JSON tree.
+  std::string texte = R"({"version":)" + std::to_string(memoire.version) + R"(,"cursors":{)";
+  texte.reserve(memoire.events.size() * 150 + memoire.cursors.size() * 600 + 64);
+  bool premier = true;
+  for (const auto& [chemin, c] : memoire.cursors) ajouter_membre(texte, premier, chemin, curseur_en_json(c));
+  texte += R"(},"events":{)";
+  premier = true;
+  for (const auto& [cle, e] : memoire.events) ajouter_membre(texte, premier, cle, evenement_en_json(e));
+  texte += "}}";
+  return texte;
 }
 
 Memoire memoire_depuis_texte(std::string_view texte) {
-  auto j = nlohmann::json::parse(texte.begin(), texte.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return {};
-  try {
-    Memoire m;
-    const auto& version = membre(j, "version");
-    if (!version.is_number_unsigned() || version.get<uint64_t>() != 1) return {};
-    const auto& curseurs = membre(j, "cursors");
-    const auto& evenements = membre(j, "events");
-    if (!curseurs.is_object() || !evenements.is_object()) return {};
-    m.cursors.reserve(curseurs.size());
-    for (const auto& [chemin, c] : curseurs.items()) m.cursors.emplace(chemin, curseur_depuis_json(c));
-    m.events.reserve(evenements.size());
-    for (const auto& [cle, e] : evenements.items()) m.events.emplace(cle, evenement_depuis_json(e));
-    return m;
-  } catch (const MemoireInvalide&) {
-    return {};
-  }
+  LectureMemoire lecture;
+  if (!nlohmann::json::sax_parse(texte.begin(), texte.end(), &lecture) || !lecture.complete()) return {};
+  return std::move(lecture.memoire);
 }
 
 Memoire charger_memoire(const std::filesystem::path& chemin) {

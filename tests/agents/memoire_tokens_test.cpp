@@ -68,10 +68,19 @@ TEST(MemoireTokens, UnFichierAbimeOuEtrangerDonneUneMemoireVide) {
       remplacer(R"("provider":"claude")", R"("provider":"gemini")"),
       remplacer(R"("count":100)", R"("count":1.5)"),
       "[]",
+      remplacer(R"("checkpoint":[0,10,255,34])", R"("checkpoint":[0,{}])"),
+      remplacer(R"("checkpoint":[0,10,255,34])", R"("checkpoint":[0,[1]])"),
+      remplacer(R"("checkpoint":[0,10,255,34])", R"("checkpoint":"abc")"),
+      remplacer(R"("cursors":{)", R"("cursors":{"/x":5,)"),
+      remplacer(R"("events":{)", R"("events":{"k":[],)"),
+      remplacer(R"("version":1,)", R"("version":1,"version":1,)"),
   };
   for (const auto& texte : cas) EXPECT_EQ(memoire_depuis_texte(texte), Memoire{}) << texte;
-  // Blanks around the value are fine.
+  // Blanks around the value, and members Kavro does not know, are fine.
   EXPECT_EQ(memoire_depuis_texte("\n " + bon + " \n"), memoire_exemple());
+  EXPECT_EQ(memoire_depuis_texte(remplacer(R"("version":1,)", R"("version":1,"autre":{"x":[1,{"y":[]}]},)")),
+            memoire_exemple());
+  EXPECT_EQ(memoire_depuis_texte(remplacer(R"("count":100)", R"("count":100,"note":[{}])")), memoire_exemple());
 }
 
 TEST(MemoireTokens, UnFichierManquantDonneUneMemoireVide) {
