@@ -1,8 +1,24 @@
 // Translation lookups over the page copy of the translation table.
 // creerTraducteur is pure (table and language given) so it can be tested;
 // the page-wide functions below are bound to the page language.
-import table from './traductions.json';
+import textesDesPages from './traductions.json';
+import textesNatifs from '../../../src/state/traductions.json';
 import { languePage } from './langue.js';
+
+// One copy for the pages: the core's table with the pages' own texts added,
+// so a key the core translates reads the same in a page.
+export function fusionnerTables(...tables) {
+  const sortie = { en: {}, fr: {}, code: {}, codeParFichier: {}, codeVariantes: {} };
+  for (const t of tables) {
+    for (const section of ['en', 'fr', 'code', 'codeVariantes']) Object.assign(sortie[section], t?.[section] ?? {});
+    for (const [groupe, textes] of Object.entries(t?.codeParFichier ?? {})) {
+      sortie.codeParFichier[groupe] = { ...(sortie.codeParFichier[groupe] ?? {}), ...textes };
+    }
+  }
+  return sortie;
+}
+
+const table = fusionnerTables(textesNatifs, textesDesPages);
 
 const MOTIF = /%(?:(\d+)\$)?(?:\.(\d+))?(lld|ld|d|@|f|%)/g;
 

@@ -24,10 +24,16 @@ export function installerPontFactice(page, { label, reponses }) {
       label,
       invoke(cmd, args) {
         window.__appels.push({ cmd, args });
-        if (!(cmd in reponses)) return Promise.resolve(null);
-        const r = reponses[cmd];
-        if (r && r.__refus !== undefined) return Promise.reject(r.__refus);
-        return Promise.resolve(JSON.parse(JSON.stringify(r)));
+        // "api:POST" answers the api command for that method only.
+        const cle = `${cmd}:${args?.methode}` in reponses ? `${cmd}:${args?.methode}` : cmd;
+        if (!(cle in reponses)) return Promise.resolve(null);
+        const r = reponses[cle];
+        const delai = r && r.__delai ? r.__delai : 0;
+        const valeur = r && r.__delai ? r.valeur : r;
+        return new Promise((ok, ko) => setTimeout(() => {
+          if (valeur && valeur.__refus !== undefined) ko(valeur.__refus);
+          else ok(JSON.parse(JSON.stringify(valeur ?? null)));
+        }, delai));
       },
       listen(nom, cb) {
         (ecouteurs[nom] ??= []).push(cb);

@@ -153,6 +153,35 @@ export const verifications = [
     verifier((await page.evaluate(() => window.__pirate)) === undefined, 'no script ran');
   }],
 
+  ['bar offers the red-screen minutes back after a quick return, once per answer', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 520, height: 380 });
+    await page.addInitScript(() => localStorage.setItem('kavro-148-rendu', '1'));
+    await installerPontFactice(page, {
+      label: 'barre',
+      reponses: {
+        etat_compte: { connecte: false },
+        journee_du_jour: { seconds: 5000 },
+        etat_compteur: { statut: 'ACTIVE', sessionEnCours: true, secondesSession: 900, secondesJour: 5000, etat: 'working', secondesInactif: 0 },
+        'api:GET': { seconds: 0, returned: 1 },
+        'api:POST': { __delai: 300, valeur: { seconds: 180, returned: 2 } },
+      },
+    });
+    await page.goto(adresse + '/barre.html');
+    await page.locator('[data-test=pilule]').waitFor();
+    const statut = (champs) => ({ sessionEnCours: true, secondesSession: 901, secondesJour: 5000, etat: 'working', rougePourSouris: false, ...champs });
+    await page.evaluate((s) => window.__emettre('compteur', s), statut({ statut: 'IDLE', secondesInactif: 200 }));
+    await page.evaluate((s) => window.__emettre('compteur', s), statut({ statut: 'ACTIVE', secondesInactif: 0, secondesSession: 903 }));
+    await page.locator('[data-test=offre]', { hasText: '1 sur 3 aujourd\'hui' }).waitFor();
+    verifier((await texte(page, '[data-test=offre]')).includes('−3\u00a0min retirées'), 'a 200 s red screen gives back 3 min');
+    await capture(page, captures, 'barre-app-rendu');
+    await page.locator('[data-action=rendre]').dblclick();
+    await page.locator('[data-test=resultat]', { hasText: 'rendues · 2 sur 3' }).waitFor();
+    const posts = await page.evaluate(() => window.__appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST').map((a) => a.args.corps));
+    verifier(posts.length === 1 && posts[0].kind === 'returned' && posts[0].seconds === 180, `posted ${JSON.stringify(posts)}`);
+    verifier((await page.evaluate(() => localStorage.getItem('kavro-145-declare'))) !== null, 'the main page is told to reload its day');
+    await page.locator('[data-test=pilule]').waitFor({ timeout: 5000 });
+  }],
+
   ['red-screen page follows "ecran-rouge" events and plays the end sound once', async ({ page, adresse, captures }) => {
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.addInitScript(() => {

@@ -77,3 +77,23 @@ describe('translation lookups', () => {
     expect(sansMac('Macs and Mac, not Macintosh')).toBe('PC and PC, not Macintosh');
   });
 });
+
+describe('the pages copy of the table', () => {
+  it('holds the core table under the pages texts, group by group', async () => {
+    const { fusionnerTables } = await import('../../src/shared/traduction.js');
+    const t = fusionnerTables(
+      { en: { a: 'A', b: 'B' }, fr: { a: 'Á' }, codeParFichier: { G: { x: 'X1', y: 'Y1' } } },
+      { en: { b: 'B2' }, code: { c: 'C' }, codeParFichier: { G: { y: 'Y2' }, H: { z: 'Z' } } },
+    );
+    expect(t).toEqual({
+      en: { a: 'A', b: 'B2' }, fr: { a: 'Á' }, code: { c: 'C' }, codeVariantes: {},
+      codeParFichier: { G: { x: 'X1', y: 'Y2' }, H: { z: 'Z' } },
+    });
+  });
+
+  it('translates the core state words in a page', async () => {
+    const { creerTraducteur } = await import('../../src/shared/traduction.js');
+    const natif = (await import('../../../src/state/traductions.json')).default;
+    expect(creerTraducteur(natif, 'fr').trCle('ACTIVE')).toBe(natif.fr.ACTIVE);
+  });
+});
