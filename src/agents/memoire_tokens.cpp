@@ -1,6 +1,10 @@
 #include "agents/memoire_tokens.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/types.h"
@@ -23,13 +27,6 @@ Json curseur_en_json(const Curseur& c) {
   return j;
 }
 
-Json evenement_en_json(const Evenement& e) {
-  Json j = Json::object();
-  j["timestamp"] = e.timestamp;
-  j["provider"] = nom_fournisseur(e.provider);
-  j["count"] = e.count;
-  return j;
-}
 
 // Reads the memory file as a stream of JSON events, building the memory as it
 // goes: a big memory never exists twice in RAM. Any defect stops the reading.
@@ -204,11 +201,26 @@ class LectureMemoire : public nlohmann::json_sax<nlohmann::json> {
   bool version_vue_ = false, curseurs_vus_ = false, evenements_vus_ = false;
 };
 
+// A key in quotes: plain printable ASCII as it is, anything else escaped by the
+// JSON library (invalid UTF-8 replaced).
+void ajouter_cle(std::string& texte, const std::string& cle) {
+  const bool simple = std::all_of(cle.begin(), cle.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (simple) {
+    texte += '"';
+    texte += cle;
+    texte += '"';
+  } else {
+    texte += Json(cle).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
 // One object's compact text, its key escaped by the JSON library.
 void ajouter_membre(std::string& texte, bool& premier, const std::string& cle, const Json& valeur) {
   if (!premier) texte += ',';
   premier = false;
-  texte += Json(cle).dump(-1, ' ', false, Json::error_handler_t::replace);
+  ajouter_cle(texte, cle);
   texte += ':';
   texte += valeur.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -223,7 +235,14 @@ std::string texte_memoire(const Memoire& memoire) {
   for (const auto& [chemin, c] : memoire.cursors) ajouter_membre(texte, premier, chemin, curseur_en_json(c));
   texte += R"(},"events":{)";
   premier = true;
-  for (const auto& [cle, e] : memoire.events) ajouter_membre(texte, premier, cle, evenement_en_json(e));
+  for (const auto& [cle, e] : memoire.events) {
+    // Events hold only integers and a fixed word: the key alone needs escaping.
+    if (!premier) texte += ',';
+    premier = false;
+    ajouter_cle(texte, cle);
+    fmt::format_to(std::back_inserter(texte), R"(:{{"timestamp":{},"provider":"{}","count":{}}})", e.timestamp,
+                   nom_fournisseur(e.provider), e.count);
+  }
   texte += "}}";
   return texte;
 }
