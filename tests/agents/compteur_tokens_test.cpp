@@ -391,3 +391,28 @@ TEST(BoucleTokens, ChargeLaMemoirePublieEtRecommenceApresLaPause) {
 
 }  // namespace
 }  // namespace kavro
+
+namespace kavro {
+namespace {
+
+TEST(TotauxAJour, SuiventLesEvenementsQuiArriventAEcheanceEtLeFuseau) {
+  auto utc = std::make_unique<essais::Fuseau>("UTC");
+  EtatTokens etat;
+  const int64_t t = 1748781296;  // 2025-06-01T12:34:56Z
+  etat.memoire.events["claude:passe"] = {t - 60, Fournisseur::claude, 5};
+  etat.memoire.events["codex:futur"] = {t + 3600, Fournisseur::codex, 7};
+  etat.memoire.events["claude:nuit"] = {t + 11 * 3600, Fournisseur::claude, 1};  // 23:34:56Z
+  EXPECT_EQ(tour_tokens(etat, double(t)), (TotauxJours{{"2025-06-01", {5, 0}}}));
+  // Nothing changed on disk, but the future events come due.
+  EXPECT_EQ(tour_tokens(etat, double(t + 3599)), (TotauxJours{{"2025-06-01", {5, 0}}}));
+  EXPECT_EQ(tour_tokens(etat, double(t + 3600)), (TotauxJours{{"2025-06-01", {5, 7}}}));
+  EXPECT_EQ(tour_tokens(etat, double(t + 12 * 3600)), (TotauxJours{{"2025-06-01", {6, 7}}}));
+  // Another time zone places the same events on other days and quarters.
+  utc.reset();
+  essais::Fuseau tokyo("Asia/Tokyo");
+  EXPECT_EQ(tour_tokens(etat, double(t + 12 * 3600)), (TotauxJours{{"2025-06-01", {5, 7}}, {"2025-06-02", {1, 0}}}));
+  EXPECT_EQ(totaux_a_jour(etat, t + 12 * 3600).quarts.at("2025-06-02"), (std::map<int, PaireTokens>{{34, {1, 0}}}));
+}
+
+}  // namespace
+}  // namespace kavro
