@@ -174,7 +174,13 @@ void Moteur::suivre_verrou(const Lectures& l) {
   const bool ecran = l.app->ecran_verrou;
   if (ecran && !ecran_verrou_avant_) {
     std::lock_guard verrou(c.verrou);
-    if (!c.verrouille) c.noter_verrouillage(l.inactif_souris);
+    // The same idle time as the decision's, so typing just before the lock is kept.
+    double inactif = l.inactif_souris;
+    if (c.reglages.countKeyboard) {
+      inactif = std::min(l.inactif_souris, l.inactif_clavier);
+      if (std::isnan(inactif)) inactif = l.inactif_souris;
+    }
+    if (!c.verrouille) c.noter_verrouillage(inactif);
   } else if (!ecran && ecran_verrou_avant_) {
     std::lock_guard verrou(c.verrou);
     if (c.verrouille) {
@@ -188,8 +194,15 @@ void Moteur::suivre_verrou(const Lectures& l) {
 }
 
 void Moteur::tic(double maintenant, const Lectures& l) {
-  if (dernier_ && maintenant - *dernier_ > ecart_de_sommeil && d_.sorties) d_.sorties->relancer_envoi(maintenant);
+  const bool reveil = dernier_ && maintenant - *dernier_ > ecart_de_sommeil;
   dernier_ = maintenant;
+  if (reveil) {
+    if (d_.sorties) d_.sorties->relancer_envoi(maintenant);
+    // The machine slept or the program was frozen: nothing of the gap counts, not
+    // even a running call, which ends at its last counted second.
+    std::lock_guard verrou(d_.compteur->verrou);
+    if (d_.compteur->en_appel) d_.compteur->clore_appel();
+  }
   suivre_verrou(l);
   const bool jeu = l.app && est_un_jeu(*l.app);
   Compteur& c = *d_.compteur;

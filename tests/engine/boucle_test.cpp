@@ -158,6 +158,37 @@ TEST_F(Boucle, UnSautDHorlogeNeCompteRien) {
   EXPECT_EQ(c->jour.seconds, avant + 1);
 }
 
+TEST_F(Boucle, UnAppelNeCompteRienDuSommeil) {
+  demarrer();
+  app("Code");
+  page(GenreEtat::reunion);
+  tics(60);
+  ASSERT_TRUE(c->en_appel);
+  EXPECT_EQ(c->jour.apps["Call"], 60);
+  const double dernier = horloge.maintenant();
+  horloge.avancer(3600);  // the lid was closed for an hour, no tick ran
+  tics(1, true);
+  EXPECT_FALSE(c->en_appel);
+  EXPECT_EQ(c->jour.apps["Call"], 60);
+  ASSERT_TRUE(c->jour.calls);
+  EXPECT_EQ(c->jour.calls->back().end, int64_t(dernier));
+  EXPECT_EQ(sorties.relances.size(), 1u);
+}
+
+TEST_F(Boucle, VerrouApresFrappeSansSouris) {
+  demarrer();
+  app("Code");
+  page(GenreEtat::travail);
+  tics(10, true);
+  tics_clavier(100);  // typing only
+  app("LockApp");
+  lecture.app->ecran_verrou = true;
+  tics(121);  // the lock mark reaches 120 s
+  ASSERT_EQ(c->jour.sessions.size(), 1u);
+  EXPECT_EQ(c->jour.sessions[0].endReason, "locked");
+  EXPECT_EQ(c->jour.sessions[0].seconds, 110);  // the typing seconds are kept
+}
+
 TEST_F(Boucle, MinuitAvecUneSessionEnCours) {
   demarrer(utc(2026, 3, 10, 23, 59, 0));
   app("Code");
