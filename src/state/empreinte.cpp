@@ -26,7 +26,12 @@ void ecrire_chaine_canonique(std::string_view chaine, std::string& texte) {
   }
   static constexpr char chiffres[] = "0123456789abcdef";
   texte += '"';
-  for (char c : chaine) {
+  size_t debut = 0;  // start of the run of characters copied as they are
+  for (size_t i = 0; i < chaine.size(); ++i) {
+    const auto c = static_cast<unsigned char>(chaine[i]);
+    if (c >= 0x20 && c != '"' && c != '/' && c != '\\') continue;
+    texte.append(chaine.data() + debut, i - debut);
+    debut = i + 1;
     switch (c) {
       case '\b': texte += "\\b"; break;
       case '\t': texte += "\\t"; break;
@@ -37,15 +42,12 @@ void ecrire_chaine_canonique(std::string_view chaine, std::string& texte) {
       case '/': texte += "\\/"; break;
       case '\\': texte += "\\\\"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          texte += "\\u00";
-          texte += chiffres[static_cast<unsigned char>(c) >> 4];
-          texte += chiffres[static_cast<unsigned char>(c) & 0x0F];
-        } else {
-          texte += c;
-        }
+        texte += "\\u00";
+        texte += chiffres[c >> 4];
+        texte += chiffres[c & 0x0F];
     }
   }
+  texte.append(chaine.data() + debut, chaine.size() - debut);
   texte += '"';
 }
 
@@ -337,16 +339,22 @@ void journee_canonique(const Journee& j, bool avec_agents, std::string& texte) {
 
 }  // namespace
 
+// One buffer per thread keeps its capacity between days, so a heavy day's text is
+// not regrown (and recopied) from scratch at every save.
+std::string& tampon_du_fil() {
+  thread_local std::string tampon;
+  tampon.clear();
+  return tampon;
+}
+
 std::string texte_canonique(const Journee& journee) {
-  std::string texte;
-  texte.reserve(4096);
+  std::string& texte = tampon_du_fil();
   journee_canonique(journee, true, texte);
   return texte;
 }
 
 std::string empreinte_journee(const Journee& journee) {
-  std::string texte;
-  texte.reserve(4096);
+  std::string& texte = tampon_du_fil();
   journee_canonique(journee, false, texte);
   return sha256_hex(texte);
 }

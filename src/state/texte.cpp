@@ -30,6 +30,10 @@ size_t longueur_sequence(std::string_view texte, size_t i) {
 
 bool est_utf8_valide(std::string_view texte) {
   for (size_t i = 0; i < texte.size();) {
+    if (static_cast<unsigned char>(texte[i]) < 0x80) {  // most names are plain ASCII
+      ++i;
+      continue;
+    }
     size_t n = longueur_sequence(texte, i);
     if (n == 0) return false;
     i += n;
