@@ -161,6 +161,49 @@ TEST_F(Reprise, SansTravailAucuneSecondeCreditee) {
   EXPECT_EQ(apres.jour.seconds, 10);
 }
 
+TEST_F(Reprise, VerrouilleeSansEcranDeVerrouAuDemarrage) {
+  const double t0 = utc(2026, 3, 10, 10);
+  auto& avant = compteur(t0);
+  avant.ouvrir_session(false);
+  travailler(60);
+  avant.noter_verrouillage(0);  // locked at t0 + 60
+  horloge.avancer(100);
+  auto h = construire_passation(avant);
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(h->verrouille);
+  EXPECT_FALSE(h->travaille);
+  // Restarted 30 s later, the lock mark is 130 s old and the screen is unlocked.
+  auto& apres = compteur(t0 + 190);
+  ASSERT_TRUE(reprendre_passation(apres, *h, false));
+  EXPECT_FALSE(apres.en_session);
+  ASSERT_EQ(apres.jour.sessions.size(), 1u);
+  EXPECT_EQ(apres.jour.sessions[0].endReason, "locked");
+  EXPECT_FALSE(apres.verrouille);
+  // The same restart while the lock screen shows keeps the session, locked.
+  auto& verrouille = compteur(t0 + 190);
+  ASSERT_TRUE(reprendre_passation(verrouille, *h, true));
+  EXPECT_TRUE(verrouille.en_session);
+  EXPECT_TRUE(verrouille.verrouille);
+  EXPECT_EQ(verrouille.verrouilleA, t0 + 60);
+}
+
+TEST_F(Reprise, LaisseeQuandUneSessionTourneDeja) {
+  const double t0 = utc(2026, 3, 10, 10);
+  auto& avant = compteur(t0);
+  avant.ouvrir_session(false);
+  travailler(10);
+  auto h = construire_passation(avant);
+  auto& apres = compteur(t0 + 20);
+  apres.ouvrir_session(false);
+  EXPECT_FALSE(reprendre_passation(apres, *h, false));
+  EXPECT_EQ(apres.debut, t0 + 20);
+  reglages.reglages.ecrans[std::string(cle_passation)] = nlohmann::json::parse(passation_en_json(*h).dump());
+  reglages.ecritures = 0;
+  EXPECT_EQ(restaurer_passation(apres, reglages, false),
+            "kavro: session d'avant la mise \xC3\xA0 jour laiss\xC3\xA9""e (trop ancienne)");
+  EXPECT_EQ(reglages.ecritures, 1);
+}
+
 TEST_F(Reprise, AucunePassationSansSessionOuPendantLOff) {
   auto& c = compteur();
   EXPECT_FALSE(construire_passation(c));
