@@ -11,7 +11,7 @@ const ATTENTES = {
 };
 
 export function apercuBarre(p) {
-  const vide = { musique: null, attente: null, moment: null, ouvert: false, offre: null, question: null, nuit: null, statut: null, fige: false, flags: null };
+  const vide = { escouade: null, musique: null, attente: null, moment: null, ouvert: false, offre: null, question: null, nuit: null, statut: null, fige: false, flags: null };
   if (enApplication) return vide;
   const maintenant = Date.now();
   const r = {
@@ -29,6 +29,16 @@ export function apercuBarre(p) {
   }
   if (p.param('special') === '1') {
     r.musique = { ...r.musique, special: { titre: 'Night Drive', artiste: 'Kavro Sound', debut: maintenant / 1000, fin: maintenant / 1000 + 5.2, battement: 0.5, premier: 0, numero: 1 } };
+  }
+  if (p.param('escouade')) {
+    const n = Math.max(1, Number(p.param('escouade')) || 3);
+    const debut = maintenant - 20 * 60000;
+    const noms = ['Léa Martin', 'Hugo B', 'Nina K', 'Sam T', 'Zoé R'].slice(0, n);
+    r.escouade = {
+      id: 'apercu', par: 'lea', parNom: 'Léa Martin', etat: 'live', debut, fin: debut + 60 * 60000, minutes: 60, rejointe: true, quittee: false,
+      membres: [{ code: 'moi', nom: 'Toi', moi: true, entreA: debut, dedans: true, sortiMinute: null },
+        ...noms.map((nom, i) => ({ code: i === 0 ? 'lea' : `m${i}`, nom, moi: false, entreA: debut + i * 120000, dedans: true, sortiMinute: null }))],
+    };
   }
   const moment = p.param('moment');
   if (moment === 'palier') r.moment = { genre: 'palier', texte: 'Palier 50 min · sans écran rouge', son: true };

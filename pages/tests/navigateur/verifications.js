@@ -33,6 +33,8 @@ const APERCUS_BARRE = [
   ['barre-fin', '?moment=fin&etat=aucune&fige=1', 'moment', null, /52\u00a0min vérifiées[\s\S]*Niveau 8/],
   ['barre-special', '?special=1&fige=1', 'special', null, /SPECIAL SOUND[\s\S]*Night Drive/],
   ['barre-en', '?lang=en&fige=1', 'pilule', 'session', /Refonte du tableau…/],
+  ['barre-escouade', '?escouade=4&fige=1', 'pilule', 'session', /LM\s*HB\s*\+2[\s\S]*0:47:23/],
+  ['barre-escouade-panneau', '?escouade=2&ouvert=1&fige=1', 'escouade', null, /Escouade de Léa · encore \d+ min[\s\S]*Léa, Hugo et toi dedans[\s\S]*Le temps compté/],
 ];
 
 const APERCUS_ROUGE = [

@@ -124,3 +124,49 @@ describe('absence question', () => {
     expect(r.ecrireDeclaration).toBe(ecrire);
   });
 });
+
+describe('clan squad', async () => {
+  const { escouadeVivante, etatMembreEscouade, ligneDedans, lireEscouade, titreEscouade, visagesEscouade } = await import('../../src/barre/escouade.js');
+  const T = 1_800_000_000;
+  const membre = (code, name, champs = {}) => ({ code, name, joinedAt: T, ...champs });
+  const reponse = (champs = {}, membres = [membre('moi', 'Moi Même', { isMe: true }), membre('lea', 'Léa Martin')]) => ({
+    squad: { id: 's1', by: 'lea', byName: 'Léa Martin', state: 'live', startsAt: T, endsAt: T + 3600, joined: true, left: false, members: membres, ...champs },
+  });
+
+  it.each([
+    [{ state: 'weird' }], [{ endsAt: undefined }], [{ startsAt: 'x' }],
+  ])('refuses an invalid record %o', (champs) => {
+    expect(lireEscouade(reponse(champs))).toBeNull();
+  });
+
+  it.each([
+    [{}, (T + 60) * 1000, true],
+    [{}, (T + 3600) * 1000, false],
+    [{ state: 'over' }, (T + 60) * 1000, false],
+    [{ joined: false }, (T + 60) * 1000, false],
+    [{ left: true }, (T + 60) * 1000, false],
+    [{ startsAt: T * 1000, endsAt: (T + 3600) * 1000 }, (T + 60) * 1000, true],
+  ])('%o is live for the user: %s', (champs, maintenant, vivante) => {
+    expect(escouadeVivante(lireEscouade(reponse(champs)), maintenant)).toBe(vivante);
+  });
+
+  it('writes the title, the members in and each member state', () => {
+    const e = lireEscouade(reponse({}, [
+      membre('moi', 'Moi', { isMe: true }), membre('lea', 'Léa Martin'), membre('hugo', 'Hugo B', { joinedAt: T + 600 }),
+      membre('nina', 'Nina', { inSquad: false, leftAtMinute: 12 }),
+    ]));
+    expect(titreEscouade(e, (T + 600) * 1000 + 1)).toBe('Escouade de Léa · encore 50 min');
+    expect(ligneDedans(e)).toBe('Léa, Hugo et toi dedans');
+    expect(etatMembreEscouade(e.membres[2], (T + 900) * 1000)).toBe('dedans depuis 5 min');
+    expect(etatMembreEscouade(e.membres[3], (T + 900) * 1000)).toBe('dehors depuis la 12 min');
+    expect(visagesEscouade(e)).toEqual(['LM', 'HB']);
+    const mien = lireEscouade(reponse({ by: 'moi' }, [membre('moi', 'Moi', { isMe: true })]));
+    expect(titreEscouade(mien, T * 1000)).toBe('Ton escouade · encore 60 min');
+    expect(ligneDedans(lireEscouade(reponse({}, [membre('a', 'A', { inSquad: false })])))).toBe('Personne dedans');
+  });
+
+  it('shows two faces and the count of the others beyond three', () => {
+    const e = lireEscouade(reponse({}, ['Ana B', 'Bo C', 'Cy D', 'Di E'].map((n, i) => membre(`m${i}`, n))));
+    expect(visagesEscouade(e)).toEqual(['AB', 'BC', '+2']);
+  });
+});
