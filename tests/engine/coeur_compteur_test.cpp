@@ -7,6 +7,8 @@
 #include "outils_compteur.h"
 #include "platform/fake/fils_factice.h"
 #include "engine/boucle.h"
+#include "engine/sorties_moteur.h"
+#include "platform/fake/coquille_factice.h"
 
 namespace kavro::test {
 namespace {
@@ -101,6 +103,26 @@ TEST_F(CompteurDuCoeur, StatutDirectGardeLesChampsDeLaSynchro) {
   EXPECT_EQ(s->genre_envoye, "working");
   EXPECT_EQ(s->genre_depuis, 42);
   EXPECT_EQ(k->journee_courante.copie()->seconds, 9);
+}
+
+TEST_F(CompteurDuCoeur, UnTicPublieParLeCoeurEtLaCoquille) {
+  auto k = coeur();
+  auto c = preparer_compteur(k, alarme, false);
+  CoquilleFactice coquille;
+  auto sorties = sorties_du_coeur(k, coquille);
+  Moteur moteur(DependancesMoteur{c, std::make_shared<MoteurAvis>(), nullptr, sorties.get(), nullptr, {}});
+  Lectures l;
+  l.app = AppDevant{};
+  l.app->nom = "Code";
+  horloge->avancer(1);
+  moteur.tic(horloge->maintenant(), l);
+  const auto emissions = coquille.emissions();
+  ASSERT_EQ(emissions.size(), 1u);
+  EXPECT_EQ(emissions[0].nom, "compteur");
+  EXPECT_EQ(emissions[0].charge["app"], "Code");
+  ASSERT_TRUE(k->etat_direct.copie());
+  EXPECT_EQ(k->etat_direct.copie()->genre, "stopped");
+  EXPECT_EQ(k->journee_courante.copie()->date, "2026-03-10");
 }
 
 TEST_F(CompteurDuCoeur, LeFilDuCompteur) {
