@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasLecture{"", "localhost:3000/app", false, "localhost"},
         CasLecture{"", "  https://mobile.twitter.com/home  ", false, "x.com"},
         CasLecture{"", "https://fr.m.wikipedia.org/wiki/A", false, "fr.m.wikipedia.org"},
+        CasLecture{"", "https://www.m.mobile.example.org/", false, "example.org"},
+        CasLecture{"", "https://m.www.example.org/", false, "www.example.org"},
         CasLecture{"", "1http://x.com", false, std::nullopt},
         CasLecture{"", "https:///path", false, std::nullopt}));
 
