@@ -1,0 +1,290 @@
+#include "platform/linux/coquille_gtk.h"
+
+#include <fstream>
+
+#include <fmt/format.h>
+#include <libsoup/soup.h>
+
+#include "app/actifs.h"
+#include "app/fichiers_locaux.h"
+#include "app/pont.h"
+#include "platform/fatal.h"
+#include "platform/linux/fenetre_gtk.h"
+#include "platform/linux/horloge_systeme.h"
+
+namespace kavro {
+namespace {
+
+constexpr std::string_view schema_pages = "kavro-app";
+
+void poster(std::function<void()> travail) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer brut) -> gboolean {
+        (*static_cast<std::function<void()>*>(brut))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(travail)),
+      [](gpointer brut) { delete static_cast<std::function<void()>*>(brut); });
+}
+
+const char* raison(int statut) {
+  switch (statut) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 403: return "Forbidden";
+    case 416: return "Range Not Satisfiable";
+    default: return "Not Found";
+  }
+}
+
+void finir(WebKitURISchemeRequest* requete, ReponseActif reponse) {
+  auto* corps = new std::string(std::move(reponse.corps));
+  GBytes* octets = g_bytes_new_with_free_func(corps->data(), corps->size(),
+                                              [](gpointer s) { delete static_cast<std::string*>(s); }, corps);
+  GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
+  auto* reponse_web = webkit_uri_scheme_response_new(flux, static_cast<gint64>(g_bytes_get_size(octets)));
+  webkit_uri_scheme_response_set_status(reponse_web, static_cast<guint>(reponse.statut), raison(reponse.statut));
+  webkit_uri_scheme_response_set_content_type(reponse_web, reponse.type.c_str());
+  SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [nom, valeur] : reponse.entetes)
+    soup_message_headers_append(entetes, nom.c_str(), valeur.c_str());
+  webkit_uri_scheme_response_set_http_headers(reponse_web, entetes);
+  webkit_uri_scheme_request_finish_with_response(requete, reponse_web);
+  g_object_unref(reponse_web);
+  g_object_unref(flux);
+  g_bytes_unref(octets);
+}
+
+void servir_page(WebKitURISchemeRequest* requete, gpointer) {
+  finir(requete, servir_actif(webkit_uri_scheme_request_get_uri(requete)));
+}
+
+void servir_fichier(WebKitURISchemeRequest* requete, gpointer dossier) {
+  const char* plage = nullptr;
+  if (auto* entetes = webkit_uri_scheme_request_get_http_headers(requete))
+    plage = soup_message_headers_get_one(entetes, "Range");
+  finir(requete, servir_fichier_local(webkit_uri_scheme_request_get_uri(requete), plage ? plage : "",
+                                      *static_cast<std::filesystem::path*>(dossier)));
+}
+
+}  // namespace
+
+CoquilleGtk::CoquilleGtk(OptionsCoquille options) : options_(std::move(options)) { preparer_contexte(); }
+
+CoquilleGtk::~CoquilleGtk() = default;
+
+void CoquilleGtk::preparer_contexte() {
+  auto donnees_web = (options_.dossier_donnees / "webview").string();
+  auto cache_web = (options_.dossier_donnees / "webview" / "cache").string();
+  WebKitWebsiteDataManager* gestion = webkit_website_data_manager_new(
+      "base-data-directory", donnees_web.c_str(), "base-cache-directory", cache_web.c_str(), nullptr);
+  contexte_ = webkit_web_context_new_with_website_data_manager(gestion);
+  g_object_unref(gestion);
+
+  auto* securite = webkit_web_context_get_security_manager(contexte_);
+  for (auto schema : {schema_pages, schema_fichiers}) {
+    webkit_security_manager_register_uri_scheme_as_secure(securite, std::string(schema).c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, std::string(schema).c_str());
+  }
+  webkit_web_context_register_uri_scheme(contexte_, std::string(schema_pages).c_str(), servir_page,
+                                         nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(contexte_, std::string(schema_fichiers).c_str(), servir_fichier,
+                                         &options_.dossier_donnees, nullptr);
+
+  if (options_.automatisation) {
+    webkit_web_context_set_automation_allowed(contexte_, TRUE);
+    g_signal_connect(contexte_, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer moi) {
+                       auto* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, "kavro");
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer moi) -> WebKitWebView* {
+                                          auto* f = static_cast<CoquilleGtk*>(moi)->fenetre("principale");
+                                          return f ? static_cast<FenetreGtk*>(f)->vue() : nullptr;
+                                        }),
+                                        moi);
+                     }),
+                     this);
+  }
+}
+
+WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automatisee) {
+  auto* contenu = webkit_user_content_manager_new();
+  auto script = script_pont(etiquette);
+  auto* script_utilisateur = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenu, script_utilisateur);
+  webkit_user_script_unref(script_utilisateur);
+  webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "kavro", nullptr);
+
+  auto* reglages = webkit_settings_new();
+  webkit_settings_set_media_playback_requires_user_gesture(reglages, !lecture_sans_geste);
+  webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+  webkit_settings_set_enable_developer_extras(reglages, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
+
+  auto* vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_, "user-content-manager",
+                                           contenu, "settings", reglages, "is-controlled-by-automation",
+                                           automatisee ? TRUE : FALSE, nullptr));
+  g_object_unref(contenu);
+  g_object_unref(reglages);
+  return vue;
+}
+
+FenetreGtk* CoquilleGtk::ajouter(std::unique_ptr<FenetreGtk> fenetre) {
+  auto* brut = fenetre.get();
+  fenetres_[fenetre->etiquette()] = std::move(fenetre);
+  return brut;
+}
+
+FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c) {
+  std::string etiquette(c.etiquette);
+  bool automatisee = options_.automatisation && etiquette == "principale";
+  auto fenetre = std::make_unique<FenetreGtk>(*this, etiquette, automatisee);
+  GtkWindow* w = fenetre->fenetre_gtk();
+  WebKitWebView* vue = fenetre->vue();
+
+  gtk_window_set_title(w, std::string(c.titre).c_str());
+  gtk_window_set_decorated(w, c.decorations);
+  gtk_window_set_resizable(w, c.redimensionnable);
+  gtk_window_set_default_size(w, static_cast<gint>(c.taille.largeur), static_cast<gint>(c.taille.hauteur));
+  if (!c.redimensionnable)
+    gtk_widget_set_size_request(GTK_WIDGET(vue), static_cast<gint>(c.taille.largeur),
+                                static_cast<gint>(c.taille.hauteur));
+  if (c.taille_minimale) {
+    GdkGeometry geometrie{};
+    geometrie.min_width = static_cast<gint>(c.taille_minimale->largeur);
+    geometrie.min_height = static_cast<gint>(c.taille_minimale->hauteur);
+    gtk_window_set_geometry_hints(w, nullptr, &geometrie, GDK_HINT_MIN_SIZE);
+  }
+  if (c.centree) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+  gtk_window_set_keep_above(w, c.toujours_dessus);
+  gtk_window_set_skip_taskbar_hint(w, !c.barre_des_taches);
+  gtk_window_set_skip_pager_hint(w, !c.barre_des_taches);
+  gtk_window_set_accept_focus(w, c.peut_prendre_focus);
+  gtk_window_set_focus_on_map(w, c.focus_a_la_creation);
+  if (!c.maximisable && !c.redimensionnable) gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+  if (c.transparente) {
+    GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(w));
+    if (GdkVisual* visuel = gdk_screen_get_rgba_visual(ecran)) gtk_widget_set_visual(GTK_WIDGET(w), visuel);
+    gtk_widget_set_app_paintable(GTK_WIDGET(w), TRUE);
+    GdkRGBA transparent{0, 0, 0, 0};
+    webkit_web_view_set_background_color(vue, &transparent);
+  } else if (c.fond) {
+    GdkRGBA fond{c.fond->rouge / 255.0, c.fond->vert / 255.0, c.fond->bleu / 255.0, c.fond->alpha / 255.0};
+    webkit_web_view_set_background_color(vue, &fond);
+  }
+  fenetre->charger(c.page);
+  if (c.visible) fenetre->montrer();
+  return ajouter(std::move(fenetre));
+}
+
+FenetreWeb* CoquilleGtk::creer_fenetre(const DescriptionFenetre& d) {
+  if (auto* existante = fenetre(d.etiquette)) return existante;
+  auto fenetre = std::make_unique<FenetreGtk>(*this, d.etiquette, false);
+  GtkWindow* w = fenetre->fenetre_gtk();
+  gtk_window_set_title(w, "Kavro");
+  gtk_window_set_decorated(w, FALSE);
+  gtk_window_set_keep_above(w, d.dessus);
+  gtk_window_set_accept_focus(w, d.focus);
+  gtk_window_set_focus_on_map(w, d.focus);
+  gtk_window_set_skip_taskbar_hint(w, !d.barre_des_taches);
+  gtk_window_set_skip_pager_hint(w, !d.barre_des_taches);
+  if (d.transparente) {
+    if (GdkVisual* visuel = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(w))))
+      gtk_widget_set_visual(GTK_WIDGET(w), visuel);
+    gtk_widget_set_app_paintable(GTK_WIDGET(w), TRUE);
+    GdkRGBA transparent{0, 0, 0, 0};
+    webkit_web_view_set_background_color(fenetre->vue(), &transparent);
+  }
+  gtk_window_set_default_size(w, static_cast<gint>(d.taille.largeur), static_cast<gint>(d.taille.hauteur));
+  if (d.ecran) {
+    fenetre->deplacer({d.ecran->x, d.ecran->y});
+    fenetre->fixer_taille({d.ecran->largeur, d.ecran->hauteur});
+  }
+  if (d.traversable) {
+    gtk_widget_realize(GTK_WIDGET(w));
+    cairo_region_t* vide = cairo_region_create();
+    gdk_window_input_shape_combine_region(gtk_widget_get_window(GTK_WIDGET(w)), vide, 0, 0);
+    cairo_region_destroy(vide);
+  }
+  fenetre->charger(d.page);
+  return ajouter(std::move(fenetre));
+}
+
+FenetreWeb* CoquilleGtk::fenetre(std::string_view etiquette) {
+  auto it = fenetres_.find(etiquette);
+  return it == fenetres_.end() || !it->second->ouverte() ? nullptr : it->second.get();
+}
+
+void CoquilleGtk::oublier(FenetreGtk* fenetre) {
+  // Deleted later: the caller may still be inside one of the window's methods.
+  std::string etiquette = fenetre->etiquette();
+  poster([this, etiquette, fenetre] {
+    auto it = fenetres_.find(etiquette);
+    if (it != fenetres_.end() && it->second.get() == fenetre) fenetres_.erase(it);
+  });
+}
+
+void CoquilleGtk::emettre(std::string_view nom, const Json& charge) {
+  poster([this, script = script_evenement(nom, charge)] {
+    for (auto& [etiquette, fenetre] : fenetres_)
+      if (fenetre->ouverte()) fenetre->executer_script(script);
+  });
+}
+
+void CoquilleGtk::emettre_a(std::string_view etiquette, std::string_view nom, const Json& charge) {
+  poster([this, etiquette = std::string(etiquette), script = script_evenement(nom, charge)] {
+    if (auto* f = fenetre(etiquette)) static_cast<FenetreGtk*>(f)->executer_script(script);
+  });
+}
+
+void CoquilleGtk::sur_principal(std::function<void()> travail) { poster(std::move(travail)); }
+
+void CoquilleGtk::demander_sortie(int code) {
+  code_sortie_ = code;
+  poster([] {
+    if (gtk_main_level() > 0) gtk_main_quit();
+  });
+}
+
+int CoquilleGtk::executer_boucle() {
+  gtk_main();
+  return code_sortie_;
+}
+
+std::vector<Rect> CoquilleGtk::ecrans() const {
+  std::vector<Rect> resultat;
+  GdkDisplay* affichage = gdk_display_get_default();
+  for (int i = 0; affichage && i < gdk_display_get_n_monitors(affichage); ++i) {
+    GdkMonitor* moniteur = gdk_display_get_monitor(affichage, i);
+    GdkRectangle g;
+    gdk_monitor_get_geometry(moniteur, &g);
+    int f = std::max(1, gdk_monitor_get_scale_factor(moniteur));
+    resultat.push_back({g.x * f, g.y * f, static_cast<uint32_t>(g.width * f), static_cast<uint32_t>(g.height * f)});
+  }
+  return resultat;
+}
+
+std::optional<Point> CoquilleGtk::pointeur() const {
+  GdkDisplay* affichage = gdk_display_get_default();
+  GdkSeat* siege = affichage ? gdk_display_get_default_seat(affichage) : nullptr;
+  GdkDevice* souris = siege ? gdk_seat_get_pointer(siege) : nullptr;
+  if (!souris) return std::nullopt;
+  gint x = 0, y = 0;
+  gdk_device_get_position(souris, nullptr, &x, &y);
+  GdkMonitor* moniteur = gdk_display_get_monitor_at_point(affichage, x, y);
+  int f = moniteur ? std::max(1, gdk_monitor_get_scale_factor(moniteur)) : 1;
+  return Point{x * f, y * f};
+}
+
+void CoquilleGtk::noter_reponse(const std::string& etiquette) {
+  if (premiere_reponse_notee_ || etiquette != "principale" || options_.mesure_premiere_reponse.empty()) return;
+  premiere_reponse_notee_ = true;
+  std::ofstream(options_.mesure_premiere_reponse) << fmt::format("{:.6f}\n", HorlogeSysteme().maintenant());
+}
+
+}  // namespace kavro

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop shell on GTK 3 + WebKitGTK: one GtkWindow and one WebKitWebView
+// per window label, our pages served from the "kavro-app" scheme, music files
+// from the "kavro-fichier" scheme, and the page bridge (window.__KAVRO__).
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "app/application.h"
+#include "app/configuration.h"
+#include "platform/coquille.h"
+
+namespace kavro {
+
+class FenetreGtk;
+
+struct OptionsCoquille {
+  std::filesystem::path dossier_donnees;
+  // WebDriver may open an automation session on the main window's page.
+  bool automatisation = false;
+  // When set, the instant (Unix seconds) of the first answered invoke of the
+  // main page is written to this file.
+  std::filesystem::path mesure_premiere_reponse;
+};
+
+class CoquilleGtk : public Coquille {
+ public:
+  explicit CoquilleGtk(OptionsCoquille options);
+  ~CoquilleGtk() override;
+
+  // Commands and window events go to `application` from now on.
+  void brancher(Application* application) { application_ = application; }
+  // Creates a window the configuration describes (hidden).
+  FenetreWeb* creer_fenetre_configuree(const ConfigurationFenetre& configuration);
+  // Runs the main loop until demander_sortie; returns the exit code asked.
+  int executer_boucle();
+
+  // Any thread.
+  void emettre(std::string_view nom, const Json& charge) override;
+  void emettre_a(std::string_view etiquette, std::string_view nom, const Json& charge) override;
+  void sur_principal(std::function<void()> travail) override;
+  void demander_sortie(int code) override;
+  // Main thread only.
+  FenetreWeb* fenetre(std::string_view etiquette) override;
+  FenetreWeb* creer_fenetre(const DescriptionFenetre& description) override;
+  std::vector<Rect> ecrans() const override;
+  std::optional<Point> pointeur() const override;
+
+  // Used by the windows (main thread).
+  Application* application() const { return application_; }
+  WebKitWebView* creer_vue(const std::string& etiquette, bool automatisee);
+  void oublier(FenetreGtk* fenetre);
+  void noter_reponse(const std::string& etiquette);
+
+ private:
+  void preparer_contexte();
+  FenetreGtk* ajouter(std::unique_ptr<FenetreGtk> fenetre);
+
+  OptionsCoquille options_;
+  Application* application_ = nullptr;
+  WebKitWebContext* contexte_ = nullptr;
+  std::map<std::string, std::unique_ptr<FenetreGtk>, std::less<>> fenetres_;
+  std::atomic<int> code_sortie_{0};
+  bool premiere_reponse_notee_ = false;
+};
+
+}  // namespace kavro

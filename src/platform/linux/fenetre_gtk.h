@@ -1,0 +1,83 @@
+#pragma once
+// One window of the shell: a GtkWindow holding the WebKitWebView of one page,
+// and the page's side of the bridge (its messages and their replies).
+#include <optional>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/coquille.h"
+
+namespace kavro {
+
+class CoquilleGtk;
+
+class FenetreGtk : public FenetreWeb {
+ public:
+  FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automatisee);
+  ~FenetreGtk() override;
+  FenetreGtk(const FenetreGtk&) = delete;
+  FenetreGtk& operator=(const FenetreGtk&) = delete;
+
+  GtkWindow* fenetre_gtk() const { return fenetre_; }
+  WebKitWebView* vue() const { return vue_; }
+  bool ouverte() const { return fenetre_ != nullptr; }
+  void charger(std::string_view page);
+  void executer_script(const std::string& script);
+  // The page shown is one of ours (its address is under our origin).
+  bool page_locale() const;
+
+  const std::string& etiquette() const override { return etiquette_; }
+  void montrer() override;
+  void cacher() override;
+  void focaliser() override;
+  void restaurer() override;
+  bool visible() const override;
+  std::optional<Taille> taille() const override;
+  bool fixer_taille(Taille taille) override;
+  bool deplacer(Point point) override;
+  std::optional<Point> position() const override;
+  double echelle() const override;
+  std::optional<Rect> ecran() const override;
+  bool zoom(double facteur) override;
+  void discrete() override;
+  Resultat<void> plein_ecran(bool actif) override;
+  void fermer() override;
+
+ private:
+  struct Appui {
+    guint bouton = 0;
+    gint x = 0, y = 0;
+    guint32 temps = 0;
+  };
+
+  static gboolean sur_message(WebKitUserContentManager*, JSCValue* valeur,
+                              WebKitScriptMessageReply* reponse, gpointer moi);
+  static gboolean sur_politique(WebKitWebView*, WebKitPolicyDecision* decision,
+                                WebKitPolicyDecisionType type, gpointer moi);
+  static gboolean sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi);
+  static gboolean sur_focus_perdu(GtkWidget*, GdkEvent*, gpointer moi);
+  static gboolean sur_configuration(GtkWidget*, GdkEvent*, gpointer moi);
+  static gboolean sur_etat(GtkWidget*, GdkEvent*, gpointer moi);
+  static gboolean sur_appui(GtkWidget*, GdkEvent*, gpointer moi);
+  static void sur_destruction(GtkWidget*, gpointer moi);
+
+  void recevoir(JSCValue* valeur, WebKitScriptMessageReply* reponse);
+  // A built-in operation: its result, or an error text for the page.
+  std::expected<Json, std::string> operer(const std::string& famille, const std::string& nom,
+                                          const Json& args);
+  void demander_fermeture();
+  void signaler_taille();
+  int facteur() const;
+
+  CoquilleGtk& coquille_;
+  std::string etiquette_;
+  GtkWindow* fenetre_ = nullptr;
+  WebKitWebView* vue_ = nullptr;
+  std::optional<Appui> dernier_appui_;
+  std::optional<Taille> derniere_taille_;
+  bool maximisee_ = false;
+};
+
+}  // namespace kavro

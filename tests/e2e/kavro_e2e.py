@@ -1,0 +1,148 @@
+"""Helpers of the end-to-end tests: the real kavro program under X11, with a
+temporary data folder, and a small WebDriver client (WebKitWebDriver over
+plain HTTP) to drive its main page."""
+import json
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+
+def binaire():
+    """The program under test: --kavro <path> on the command line, or KAVRO_BINAIRE."""
+    if "--kavro" in sys.argv:
+        return os.path.abspath(sys.argv[sys.argv.index("--kavro") + 1])
+    return os.environ["KAVRO_BINAIRE"]
+
+
+def attendre(condition, delai=15.0, pas=0.1, quoi="condition"):
+    fin = time.monotonic() + delai
+    while time.monotonic() < fin:
+        valeur = condition()
+        if valeur:
+            return valeur
+        time.sleep(pas)
+    raise AssertionError(f"timed out waiting for {quoi}")
+
+
+class DossierDonnees:
+    """A temporary data folder, given to kavro through KAVRO_DATA_DIRECTORY."""
+
+    def __enter__(self):
+        self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-")
+        self.chemin = self._temp.name
+        self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11")
+        return self
+
+    def __exit__(self, *exc):
+        self._temp.cleanup()
+
+    def pid_en_cours(self):
+        """The pid written in the lock file by the running instance, if any."""
+        try:
+            with open(os.path.join(self.chemin, "kavro.lock")) as f:
+                texte = f.read().strip()
+            return int(texte) if texte else None
+        except (OSError, ValueError):
+            return None
+
+    def prise(self):
+        return os.path.join(self.chemin, "kavro.sock")
+
+
+def lancer(donnees, *arguments):
+    return subprocess.Popen([binaire(), *arguments], env=donnees.env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def fenetres_visibles(pid):
+    """Ids of the mapped X11 windows of process `pid`."""
+    sortie = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Kavro$"],
+                            capture_output=True, text=True)
+    return sortie.stdout.split()
+
+
+def envoyer_sur_prise(donnees, ligne):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.connect(donnees.prise())
+        s.sendall(ligne.encode() + b"\n")
+
+
+def port_libre():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class WebDriver:
+    """A WebKitWebDriver session whose browser is kavro --automation."""
+
+    def __init__(self, donnees):
+        self.port = port_libre()
+        self.base = f"http://127.0.0.1:{self.port}"
+        self.pilote = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=donnees.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        attendre(self._pret, quoi="WebKitWebDriver")
+        reponse = self.requete("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": binaire(), "args": ["--automation"]}}}})
+        self.session = reponse["sessionId"]
+
+    def _pret(self):
+        try:
+            return self.requete("GET", "/status")["ready"]
+        except (OSError, urllib.error.URLError):
+            return False
+
+    def requete(self, methode, chemin, corps=None, delai=30):
+        donnees = None if corps is None else json.dumps(corps).encode()
+        requete = urllib.request.Request(self.base + chemin, data=donnees, method=methode,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(requete, timeout=delai) as r:
+                return json.loads(r.read() or b"{}").get("value")
+        except urllib.error.HTTPError as e:
+            raise AssertionError(f"WebDriver {methode} {chemin}: {e.code} {e.read()[:500]!r}")
+
+    def script(self, code, *args):
+        """Runs `code` (a function body) in the main page; returns its value."""
+        return self.requete("POST", f"/session/{self.session}/execute/sync", {"script": code, "args": list(args)})
+
+    def script_async(self, code, *args):
+        """Runs `code` with a callback as its last argument (arguments[arguments.length-1])."""
+        return self.requete("POST", f"/session/{self.session}/execute/async", {"script": code, "args": list(args)})
+
+    def fermer(self):
+        try:
+            self.requete("DELETE", f"/session/{self.session}", delai=10)
+        except Exception:
+            pass
+        self.pilote.send_signal(signal.SIGTERM)
+        try:
+            self.pilote.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.pilote.kill()
+
+
+class Verifications:
+    """Runs named checks one after the other; the test fails if one fails."""
+
+    def __init__(self):
+        self.echecs = []
+
+    def verifier(self, nom, fonction):
+        try:
+            fonction()
+            print(f"ok   {nom}")
+        except Exception as e:  # noqa: BLE001 - a failed check is reported, the others still run
+            print(f"FAIL {nom}: {e}")
+            self.echecs.append(nom)
+
+    def terminer(self):
+        if self.echecs:
+            print(f"{len(self.echecs)} check(s) failed: {', '.join(self.echecs)}")
+            sys.exit(1)

@@ -1,0 +1,105 @@
+"""The main page of the real program, driven through WebKitWebDriver: the
+bridge answers, events arrive, bad messages are refused, the page keeps its
+policy and cannot be navigated away."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
+
+# Calls the bridge and returns {ok, valeur} whether it resolves or rejects.
+INVOQUER = """
+const [cmd, args, fini] = arguments;
+window.__KAVRO__.invoke(cmd, args).then(
+  (valeur) => fini({ ok: true, valeur }),
+  (valeur) => fini({ ok: false, valeur }));
+"""
+
+# Posts a raw message, as a page script could without the bridge object.
+POSTER_BRUT = """
+const [message, fini] = arguments;
+window.webkit.messageHandlers.kavro.postMessage(message).then(
+  (texte) => fini(JSON.parse(texte)), (erreur) => fini({ exception: String(erreur) }));
+"""
+
+ECOUTER_PUIS_EMETTRE = """
+const fini = arguments[arguments.length - 1];
+window.__KAVRO__.listen("essai-e2e", (charge) => fini({ recu: charge })).then(() =>
+  window.__KAVRO__.emit("essai-e2e", { texte: "é \\u2028 </script>", n: 7 }));
+"""
+
+
+def main():
+    v = Verifications()
+    with DossierDonnees() as donnees:
+        pilote = WebDriver(donnees)
+        try:
+            def page_chargee():
+                etat = pilote.script("return [location.href, document.readyState, "
+                                     "window.__KAVRO__ ? window.__KAVRO__.label : null];")
+                return etat if etat[1] == "complete" else None
+
+            def la_page_principale_tourne_dans_kavro():
+                adresse, _, etiquette = attendre(page_chargee, quoi="the main page")
+                assert adresse.startswith("kavro-app://localhost/"), adresse
+                assert etiquette == "principale", etiquette
+            v.verifier("a WebDriver session runs script in the main page", la_page_principale_tourne_dans_kavro)
+
+            def une_commande_est_repondue():
+                r = pilote.script_async(INVOQUER, "micro_allume", {})
+                assert r == {"ok": True, "valeur": False} or (r["ok"] and isinstance(r["valeur"], bool)), r
+            v.verifier("a command invoked by the page is answered", une_commande_est_repondue)
+
+            def commande_inconnue():
+                r = pilote.script_async(INVOQUER, "commande_absente", {})
+                assert r == {"ok": False, "valeur": "Command commande_absente not found"}, r
+            v.verifier("an unknown command is rejected with its text", commande_inconnue)
+
+            def evenement_recu():
+                r = pilote.script_async(ECOUTER_PUIS_EMETTRE)
+                assert r == {"recu": {"texte": "é \u2028 </script>", "n": 7}}, r
+            v.verifier("an event reaches the page's listener", evenement_recu)
+
+            def messages_invalides_refuses():
+                for message in ["pas du json", '{"cmd": 12}', "[]"]:
+                    r = pilote.script_async(POSTER_BRUT, message)
+                    assert r.get("ok") is False and "invalid bridge message" in r.get("e", ""), (message, r)
+                r = pilote.script_async(POSTER_BRUT, {"cmd": "micro_allume"})
+                assert r.get("ok") is False, r
+                # Still alive and answering.
+                assert pilote.script_async(INVOQUER, "micro_allume", {})["ok"]
+            v.verifier("messages that are not JSON commands are refused", messages_invalides_refuses)
+
+            def operation_hors_accord():
+                r = pilote.script_async(INVOQUER, "window|set_position", {"x": 0, "y": 0})
+                assert r["ok"] is False and "not allowed" in r["valeur"], r
+                r = pilote.script_async(INVOQUER, "window|is_maximized", {})
+                assert r == {"ok": True, "valeur": False}, r
+            v.verifier("built-in operations follow the grant", operation_hors_accord)
+
+            def politique_envoyee():
+                csp = pilote.script_async("""
+                  const fini = arguments[0];
+                  fetch("/index.html").then((r) => fini(r.headers.get("Content-Security-Policy")));""")
+                assert "script-src 'self' 'sha256-" in csp, csp
+                assert "connect-src 'self'" in csp, csp
+                bloque = pilote.script_async("""
+                  const fini = arguments[0];
+                  fetch("https://example.com/").then(() => fini("passed"), () => fini("blocked"));""")
+                assert bloque == "blocked", bloque
+            v.verifier("pages carry their content-security policy", politique_envoyee)
+
+            def navigation_verrouillee():
+                pilote.script("setTimeout(() => { location.href = 'https://example.com/'; }, 0); return 1;")
+                import time
+                time.sleep(1.0)
+                adresse = pilote.script("return location.href;")
+                assert adresse.startswith("kavro-app://localhost/"), adresse
+            v.verifier("the page cannot be navigated away from Kavro", navigation_verrouillee)
+        finally:
+            pilote.fermer()
+    v.terminer()
+
+
+if __name__ == "__main__":
+    main()
