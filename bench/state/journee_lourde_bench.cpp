@@ -22,22 +22,27 @@ class HorlogeFixe : public Horloge {
   double maintenant() const override { return 1741338000.0; }
 };
 
-Journee journee_lourde() {
+// Sizes of a heavy day by default; a usual day is about a tenth of it.
+struct Taille {
+  int sessions = 200, apps = 300, sites = 500, devant = 2000;
+};
+
+Journee journee_lourde(Taille t = {}) {
   Journee j = journee_vide("2025-03-07");
   const int64_t debut = 1741302000;
-  for (int i = 0; i < 300; ++i) j.apps[fmt::format("Application numéro {}", i)] = 10 + i;
-  for (int i = 0; i < 500; ++i) j.sites[fmt::format("site-{}.example.com/chemin", i)] = 5 + i;
+  for (int i = 0; i < t.apps; ++i) j.apps[fmt::format("Application numéro {}", i)] = 10 + i;
+  for (int i = 0; i < t.sites; ++i) j.sites[fmt::format("site-{}.example.com/chemin", i)] = 5 + i;
   for (int i = 0; i < 50; ++i) j.wastedSites[fmt::format("distraction-{}.com", i)] = i;
   for (int i = 0; i < 20; ++i) j.tasks[fmt::format("Tâche {}", i)] = 100 * i;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < t.sessions; ++i) {
     int64_t s = debut + i * 400;
     std::vector<Intervalle> intervalles;
     for (int k = 0; k < 5; ++k) intervalles.push_back({s + k * 60, s + k * 60 + 45});
     j.sessions.push_back(Session{s, s + 300, 225, i % 2 ? "idle" : "manual", std::move(intervalles)});
   }
   j.front.emplace();
-  for (int i = 0; i < 2000; ++i)
-    j.front->push_back(Devant{debut + i * 40, debut + i * 40 + 40, fmt::format("Application numéro {}", i % 300),
+  for (int i = 0; i < t.devant; ++i)
+    j.front->push_back(Devant{debut + i * 40, debut + i * 40 + 40, fmt::format("Application numéro {}", i % t.apps),
                               i % 7 == 0 ? std::optional<bool>(true) : std::nullopt});
   j.redScreens = {{EcranRougeDuJour{debut + 100, debut + 160, -30, "keyboard", 300}}};
   j.calls = {{Intervalle{debut, debut + 600}}};
@@ -87,6 +92,20 @@ void BM_EnregistrerJournee(benchmark::State& etat) {
   if (!choisi) std::filesystem::remove_all(dossier, ignore);
 }
 BENCHMARK(BM_EnregistrerJournee)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_EnregistrerJourneeUsuelle(benchmark::State& etat) {
+  std::filesystem::path dossier = std::filesystem::current_path() / fmt::format("bench-state-usuel-{}", ::getpid());
+  RangementJours rangement = rangement_jours(dossier, "guest");
+  HorlogeFixe horloge;
+  const Journee j = journee_lourde(Taille{20, 30, 50, 200});
+  for (auto _ : etat) {
+    if (enregistrer_journee(rangement, j, horloge)) etat.SkipWithError("the save failed");
+  }
+  etat.counters["octets"] = static_cast<double>(texte_canonique(j).size());
+  std::error_code ignore;
+  std::filesystem::remove_all(dossier, ignore);
+}
+BENCHMARK(BM_EnregistrerJourneeUsuelle)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ChargerJournee(benchmark::State& etat) {
   std::filesystem::path dossier = std::filesystem::current_path() / fmt::format("bench-state-charge-{}", ::getpid());
