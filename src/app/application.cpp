@@ -6,6 +6,7 @@
 #include "app/demarrage_auto.h"
 #include "app/drapeaux.h"
 #include "app/lecteurs_compteur.h"
+#include "app/liaison_tokens.h"
 #include "app/fenetres.h"
 #include "app/liens.h"
 
@@ -18,7 +19,13 @@ ApplicationKavro::ApplicationKavro(Services services)
                [this] { return veilleur_micro_ && veilleur_micro_->micro_allume(); }} {
   // The bar zones exist from the start, empty.
   repartiteur_->gerer("Zones");
+  if (!services_.echelle_texte && services_.bureau) {
+    Bureau* bureau = services_.bureau;
+    services_.echelle_texte = [bureau] { return lire_echelle_texte(*bureau); };
+    integre_.echelle_texte = services_.echelle_texte;
+  }
   enregistrer_commandes_integrees(*repartiteur_, integre_);
+  enregistrer_commandes_tokens_pc(*repartiteur_);
   if (services_.demarrage_auto) enregistrer_commandes_demarrage(*repartiteur_, *services_.demarrage_auto);
 }
 

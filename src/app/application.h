@@ -11,7 +11,9 @@
 
 #include "app/repartiteur.h"
 #include "platform/association_liens.h"
+#include "platform/bureau.h"
 #include "platform/capteurs_entrees.h"
+#include "platform/capteurs_fenetre.h"
 #include "platform/capteurs_inactivite.h"
 #include "platform/capteurs_micro.h"
 #include "platform/coffre.h"
@@ -22,6 +24,8 @@
 #include "platform/executeur.h"
 #include "platform/fils.h"
 #include "platform/horloge.h"
+#include "platform/lecteur_bureau.h"
+#include "platform/notifications.h"
 #include "platform/types.h"
 
 namespace kavro {
@@ -43,6 +47,10 @@ struct Services {
   std::shared_ptr<SourceCapteurs> source_capteurs;  // raw input and session events
   std::shared_ptr<InactiviteSysteme> inactivite;
   std::shared_ptr<SourceMicro> source_micro;
+  std::shared_ptr<SourceFenetreDevant> source_fenetre;  // the foreground program
+  Bureau* bureau = nullptr;                  // desktop services (text scale, addresses, pictures)
+  LecteurBureau* lecteur_bureau = nullptr;   // pointer and foreground window, for the bar
+  Notifications* notifications = nullptr;    // toasts
   // Later facilities are added here by the subsystems that need them.
 };
 

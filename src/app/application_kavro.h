@@ -9,18 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "app/acces_coeur.h"
 #include "app/application.h"
 #include "app/commandes_integrees.h"
 #include "app/zones.h"
+#include "engine/boucle.h"
 #include "engine/capteurs.h"
+#include "engine/coeur_compteur.h"
 #include "engine/compteur.h"
 #include "engine/etat_compteur.h"
 #include "engine/micro.h"
 #include "state/coeur.h"
 #include "windows/alarme.h"
+#include "windows/commandes_fenetres.h"
 
 namespace kavro {
+
+struct Serveur;
 
 class ApplicationKavro : public Application {
  public:
@@ -63,6 +67,8 @@ class ApplicationKavro : public Application {
   void preparer_barre();
   void construire_compteur();
   void installer_veille();
+  void demarrer_boucle();
+  Lectures lire_capteurs(double maintenant);
 
   Services services_;
   std::unique_ptr<Repartiteur> repartiteur_;
@@ -73,13 +79,18 @@ class ApplicationKavro : public Application {
 
   std::filesystem::path dossier_;
   std::shared_ptr<Coeur> coeur_;
-  std::shared_ptr<AccesReglagesCoeur> reglages_;
+  std::shared_ptr<ReglagesCoeur> reglages_;
+  std::shared_ptr<Serveur> serveur_;
+  PointMenu point_menu_;
+  DependancesFenetres fenetres_;
   std::shared_ptr<EtatCapteurs> capteurs_;
   std::unique_ptr<Son> son_muet_;
   std::shared_ptr<EtatAlarme> alarme_;
   std::shared_ptr<Compteur> compteur_;
   std::shared_ptr<MoteurAvis> avis_;
   std::shared_ptr<VeilleurMicro> veilleur_micro_;
+  std::shared_ptr<SortiesMoteur> sorties_;
+  std::shared_ptr<Moteur> moteur_;
 };
 
 }  // namespace kavro

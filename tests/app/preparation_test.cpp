@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -135,12 +136,13 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
   auto& a = creer();
   ASSERT_TRUE(a.preparer(arguments));
   EXPECT_EQ(a.journal(),
-            (std::vector<std::string>{"dossier", "reglages", "jeton", "coeur", "arrivee", "etat_maj", "schema",
-                                      "principale montree", "plateau", "barre montree", "capteurs", "alarme",
-                                      "compteur", "avis", "restauration", "lecteurs", "passation", "veille",
-                                      "tache_expiree", "micro", "liens"}));
+            (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "arrivee", "etat_maj",
+                                      "schema", "principale montree", "plateau", "barre montree", "capteurs",
+                                      "alarme", "compteur", "avis", "restauration", "lecteurs", "passation",
+                                      "veille", "tache_expiree", "boucle", "micro", "liens"}));
   EXPECT_EQ(liens.schemas, (std::vector<std::string>{"kavro"}));
-  EXPECT_EQ(fils.noms(), (std::vector<std::string>{"kavro-capteurs", "kavro-micro"}));
+  // The per-second loop starts after the counter, the handover and the lock reaction.
+  EXPECT_EQ(fils.noms(), (std::vector<std::string>{"kavro-tokens", "kavro-capteurs", "kavro-compteur", "kavro-micro"}));
   EXPECT_TRUE(fs::exists(dossier / "reglages.json")) << "the arrival check always writes the settings";
   EXPECT_TRUE(plateau.rouge) << "the tray starts with the red image";
   EXPECT_EQ(plateau.info_bulle, "Kavro");
@@ -232,7 +234,8 @@ TEST_F(Demarrage, ModeChronoIconeGardeLaBarreCachee) {
   auto& a = creer();
   ASSERT_TRUE(a.preparer(arguments));
   EXPECT_FALSE(coquille.fenetre("barre")->visible());
-  EXPECT_EQ(a.journal()[9], "barre cachee");
+  auto j = a.journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "barre cachee"), j.end());
 }
 
 TEST_F(Demarrage, ValeursRestaureesDansLeCompteur) {
@@ -426,13 +429,40 @@ TEST_F(Demarrage, ModeChronoChangeLaBarre) {
   EXPECT_TRUE(coquille.fenetre("barre")->visible());
 }
 
-TEST_F(Demarrage, CommandesDuCompteurAvantLeDemarrageRefusees) {
+TEST_F(Demarrage, CommandesDuCompteurAvantEtApresLeDemarrage) {
   auto& a = creer();
   a.repartiteur().enregistrer("etat_compteur", [](const Json&) -> Reponse { return Json("vu"); });
   auto avant = invoquer("etat_compteur");
-  ASSERT_TRUE(avant.rejete);
+  ASSERT_TRUE(avant.rejete) << "the counter does not exist yet";
   ASSERT_TRUE(a.preparer(arguments));
-  EXPECT_EQ(invoquer("etat_compteur").resolu, Json("vu"));
+  auto apres = invoquer("etat_compteur");
+  ASSERT_TRUE(apres.resolu);
+  EXPECT_EQ((*apres.resolu)["statut"], "NO SESSION");
+  auto session = invoquer("demarrer_session");
+  ASSERT_TRUE(session.resolu);
+  EXPECT_EQ((*session.resolu)["sessionEnCours"], true);
+  EXPECT_TRUE(a.compteur()->en_session);
+}
+
+TEST_F(Demarrage, LaBoucleQuiNeDemarrePasEstFatale) {
+  fils.refuser("kavro-compteur");
+  auto& a = creer();
+  try {
+    (void)a.preparer(arguments);
+    ADD_FAILURE() << "no fatal error";
+  } catch (const ErreurFatale& e) {
+    EXPECT_STREQ(e.what(), "fil du compteur");
+  }
+}
+
+TEST_F(Demarrage, LesJetonsManquantsNArretentPasLeDemarrage) {
+  // The token thread is started once per process: an earlier test may have
+  // started it already, so only the outcome is checked here.
+  fils.refuser("kavro-tokens");
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  EXPECT_EQ(a.journal().back(), "liens");
+  EXPECT_TRUE(invoquer("tokens_du_pc").resolu);
 }
 
 TEST(LecteursCompteur, OccupeEtApercu) {
