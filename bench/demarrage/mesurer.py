@@ -27,6 +27,19 @@ def rss_ko(pid):
     return 0
 
 
+def prive_ko(pid):
+    """Memory of the process's own (private) pages, shared libraries apart."""
+    total = 0
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for ligne in f:
+                if ligne.startswith(("Private_Clean:", "Private_Dirty:")):
+                    total += int(ligne.split()[1])
+    except OSError:
+        pass
+    return total
+
+
 def descendants(pid):
     enfants = {}
     for entree in os.listdir("/proc"):
@@ -69,7 +82,7 @@ def une_mesure(kavro, repos):
             with open(repere) as f:
                 premiere = float(f.read()) - debut
             time.sleep(repos)
-            propre = rss_ko(processus.pid)
+            propre = rss_ko(processus.pid), prive_ko(processus.pid)
             webkit = {p: rss_ko(p) for p in descendants(processus.pid)}
             return premiere, propre, webkit
         finally:
@@ -91,13 +104,14 @@ def main():
     for i in range(a.fois):
         premiere, propre, webkit = une_mesure(os.path.abspath(a.kavro), a.repos)
         detail = ", ".join(f"{nom(p)} {k / 1024:.1f}" for p, k in sorted(webkit.items()))
-        print(f"run {i + 1}: first answered invoke {premiere * 1000:.0f} ms; "
-              f"kavro RSS {propre / 1024:.1f} MiB; WebKit processes (MiB): {detail}")
+        print(f"run {i + 1}: first answered invoke {premiere * 1000:.0f} ms; kavro RSS {propre[0] / 1024:.1f} MiB "
+              f"(private {propre[1] / 1024:.1f} MiB); WebKit processes RSS (MiB): {detail}")
         premieres.append(premiere)
         propres.append(propre)
         webkits.append(sum(webkit.values()))
     print(f"median over {a.fois} runs: first answered invoke {statistics.median(premieres) * 1000:.0f} ms, "
-          f"kavro RSS after {a.repos:.0f} s idle {statistics.median(propres) / 1024:.1f} MiB, "
+          f"kavro after {a.repos:.0f} s idle: RSS {statistics.median(p[0] for p in propres) / 1024:.1f} MiB, "
+          f"private {statistics.median(p[1] for p in propres) / 1024:.1f} MiB; "
           f"WebKit processes together {statistics.median(webkits) / 1024:.1f} MiB")
 
 

@@ -87,10 +87,15 @@ class WebDriver:
         self.base = f"http://127.0.0.1:{self.port}"
         self.pilote = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=donnees.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.session = None
         attendre(self._pret, quoi="WebKitWebDriver")
+
+    def ouvrir_session(self, arguments=("--automation",), delai=30):
+        """Has the driver start kavro with `arguments` and open a session on its main page."""
         reponse = self.requete("POST", "/session", {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": binaire(), "args": ["--automation"]}}}})
+            "webkitgtk:browserOptions": {"binary": binaire(), "args": list(arguments)}}}}, delai=delai)
         self.session = reponse["sessionId"]
+        return self
 
     def _pret(self):
         try:
@@ -117,10 +122,11 @@ class WebDriver:
         return self.requete("POST", f"/session/{self.session}/execute/async", {"script": code, "args": list(args)})
 
     def fermer(self):
-        try:
-            self.requete("DELETE", f"/session/{self.session}", delai=10)
-        except Exception:
-            pass
+        if self.session:
+            try:
+                self.requete("DELETE", f"/session/{self.session}", delai=10)
+            except Exception:  # noqa: BLE001 - the driver is stopped below anyway
+                pass
         self.pilote.send_signal(signal.SIGTERM)
         try:
             self.pilote.wait(timeout=10)

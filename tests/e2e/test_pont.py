@@ -2,7 +2,10 @@
 bridge answers, events arrive, bad messages are refused, the page keeps its
 policy and cannot be navigated away."""
 import os
+import signal
 import sys
+import time
+import urllib.error
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
@@ -34,6 +37,7 @@ def main():
     with DossierDonnees() as donnees:
         pilote = WebDriver(donnees)
         try:
+            pilote.ouvrir_session()
             def page_chargee():
                 etat = pilote.script("return [location.href, document.readyState, "
                                      "window.__KAVRO__ ? window.__KAVRO__.label : null];")
@@ -91,13 +95,33 @@ def main():
 
             def navigation_verrouillee():
                 pilote.script("setTimeout(() => { location.href = 'https://example.com/'; }, 0); return 1;")
-                import time
                 time.sleep(1.0)
                 adresse = pilote.script("return location.href;")
                 assert adresse.startswith("kavro-app://localhost/"), adresse
             v.verifier("the page cannot be navigated away from Kavro", navigation_verrouillee)
         finally:
             pilote.fermer()
+
+    def sans_drapeau_pas_d_automatisation():
+        with DossierDonnees() as autres:
+            pilote = WebDriver(autres)
+            try:
+                try:
+                    pilote.ouvrir_session(arguments=(), delai=15)
+                except (AssertionError, OSError, urllib.error.URLError):
+                    pass  # the session could not be opened
+                else:
+                    raise AssertionError("a session opened without --automation")
+                assert autres.pid_en_cours(), "kavro did not start"
+            finally:
+                pid = autres.pid_en_cours()
+                if pid:
+                    try:
+                        os.kill(pid, signal.SIGTERM)
+                    except ProcessLookupError:
+                        pass
+                pilote.fermer()
+    v.verifier("without --automation no WebDriver session can open", sans_drapeau_pas_d_automatisation)
     v.terminer()
 
 
