@@ -135,6 +135,47 @@ export const verifications = [
     await page.locator('[data-test=pilule]').waitFor();
   }],
 
+  ['bar pointer: AI wait glows and clears, clan notice joins, no phase opens Kavro', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 520, height: 380 });
+    await page.addInitScript(() => {
+      window.__sons = [];
+      window.Audio = function (src) { window.__sons.push(src); return { play: () => Promise.resolve(), pause() {}, paused: false, ended: false }; };
+    });
+    await installerPontFactice(page, {
+      label: 'barre',
+      reponses: {
+        etat_compte: { connecte: false },
+        journee_du_jour: { seconds: 600 },
+        etat_compteur: { statut: 'NO SESSION', sessionEnCours: false, secondesJour: 600, etat: 'working' },
+        reglages_compteur: { soundEnabled: true },
+        preferences: { attenteIA: true },
+      },
+    });
+    await page.goto(adresse + '/barre.html?lang=en');
+    await page.locator('[data-test=pilule][data-regle=aucune]').waitFor();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'preferences'));
+    await page.evaluate(() => window.__emettre('attente-ia', { outils: ['claude'], nombre: 1, nouveau: true }));
+    await page.locator('[data-test=pilule]', { hasText: 'Claude done' }).waitFor();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'taille_barre' && a.args.hauteur === 32 + 94));
+    verifier(JSON.stringify(await page.evaluate(() => window.__sons)).includes('agent-waiting.m4a'), 'the waiting sound played');
+    await capture(page, captures, 'barre-app-attente');
+    await page.locator('[data-test=pilule]').press('Enter');
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'eteindre_attente_ia'));
+    await page.locator('[data-test=pilule]', { hasText: '0h10' }).waitFor();
+    await page.locator('[data-test=pilule]').click();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'ouvrir_kavro'));
+    await page.evaluate(() => window.__emettre('compteur', {
+      statut: 'NO SESSION', sessionEnCours: false, secondesJour: 600, etat: 'working',
+      noteClan: { gauche: 'Léa', droite: 'is grinding', texte: '', aller: true, fraiche: true, bouton: 'Join' },
+    }));
+    await page.locator('[data-test=pilule][data-regle=clan]').waitFor();
+    verifier((await page.locator('[data-test=pilule]').getAttribute('title')) === 'Join', 'the tooltip says what a click does');
+    await page.locator('[data-test=pilule]').click({ position: { x: 10, y: 10 } });
+    await page.waitForFunction(() => window.__appels.filter((a) => a.cmd === 'clan_y_aller').length === 1);
+    await page.locator('[data-test=pilule] [data-action=clan_y_aller]').click();
+    await page.waitForFunction(() => window.__appels.filter((a) => a.cmd === 'clan_y_aller').length === 2);
+  }],
+
   ['bar shows server and member text as text, never as markup', async ({ page, adresse }) => {
     await installerPontFactice(page, {
       label: 'barre',
