@@ -1,11 +1,9 @@
 #include "windows/tirage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/types.h"
+#include "state/ecriture.h"
 #include "windows/textes_rouges.h"
 
 namespace kavro {
@@ -28,26 +26,6 @@ void remplacer_tout(std::string& texte, std::string_view motif, std::string_view
     texte.replace(pos, motif.size(), par);
 }
 
-// Writes next to the target, then renames over it.
-void ecrire_atomiquement(const std::filesystem::path& chemin, const std::string& contenu) {
-  std::error_code erreur;
-  std::filesystem::create_directories(chemin.parent_path(), erreur);
-  auto temporaire = chemin;
-  temporaire += ".tmp";
-  {
-    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    if (!sortie) return;
-    sortie << contenu;
-    sortie.flush();
-    if (!sortie) {
-      std::filesystem::remove(temporaire, erreur);
-      return;
-    }
-  }
-  std::filesystem::rename(temporaire, chemin, erreur);
-  if (erreur) std::filesystem::remove(temporaire, erreur);
-}
-
 }  // namespace
 
 std::filesystem::path chemin_tirage(const std::filesystem::path& dossier, bool calme) {
@@ -68,10 +46,9 @@ Tirage tirage_depuis_texte(std::string_view texte) {
 }
 
 Tirage lire_tirage(const std::filesystem::path& chemin) {
-  std::ifstream entree(chemin, std::ios::binary);
-  if (!entree) return {};
-  std::string texte((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
-  return tirage_depuis_texte(texte);
+  auto texte = lire_fichier_entier(chemin);
+  if (!texte) return {};
+  return tirage_depuis_texte(*texte);
 }
 
 std::string texte_tirage(const Tirage& tirage) {
@@ -83,7 +60,7 @@ std::string texte_tirage(const Tirage& tirage) {
 }
 
 void sauver_tirage(const std::filesystem::path& chemin, const Tirage& tirage) {
-  ecrire_atomiquement(chemin, texte_tirage(tirage));
+  (void)ecrire_atomiquement(chemin, texte_tirage(tirage));
 }
 
 std::size_t tirer_dans(Tirage& tirage, bool calme, bool francais, std::mt19937_64& hasard) {
