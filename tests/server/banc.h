@@ -83,6 +83,7 @@ class BancServeur : public ::testing::Test {
   // Signed in without going through the server.
   void connecter(const std::string& jeton = "jeton-a", const std::string& code = "A1") {
     web.ajouter_compte("a@x.org", "mdp", code, jeton);
+    direct.ajouter_compte("a@x.org", "mdp", code, jeton);  // the same service
     coeur->jeton.remplacer(jeton);
     (void)modifier_reglages(*coeur, [&](Reglages& r) { r.code = code; });
   }

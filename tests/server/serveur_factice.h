@@ -3,7 +3,11 @@
 // client. Without a scripted reply it speaks the contract with a small memory of
 // accounts and days; a test can queue replies per method and path: a status,
 // headers (Retry-After …), a body (broken JSON …), a delay, or a dropped connection.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <deque>
@@ -75,6 +79,10 @@ class ServeurFactice {
     std::lock_guard g(verrou_);
     permanents_[{methode, chemin}] = std::move(r);
   }
+  void retirer(const std::string& methode, const std::string& chemin) {
+    std::lock_guard g(verrou_);
+    permanents_.erase({methode, chemin});
+  }
   // Runs before each reply (on the server thread).
   void avant_reponse(std::function<void(const RequeteRecue&)> f) {
     std::lock_guard g(verrou_);
@@ -136,7 +144,10 @@ class ServeurFactice {
     if (r.delai.count() > 0) std::this_thread::sleep_for(r.delai);
     if (r.couper) {
       res.status = 200;
-      res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+      res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+        sink.write("{\"a\"", 4);
+        return false;
+      });
       return;
     }
     res.status = r.statut;
@@ -212,9 +223,15 @@ class ServeurFactice {
 
 // A loopback address where nothing listens: connections are refused at once.
 inline std::string adresse_fermee() {
-  httplib::Server s;
-  int port = s.bind_to_any_port("127.0.0.1");
-  return "http://127.0.0.1:" + std::to_string(port);  // closed when s goes away
+  int prise = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t taille = sizeof adresse;
+  ::bind(prise, reinterpret_cast<sockaddr*>(&adresse), taille);
+  ::getsockname(prise, reinterpret_cast<sockaddr*>(&adresse), &taille);
+  ::close(prise);  // nothing listens on that port now
+  return "http://127.0.0.1:" + std::to_string(ntohs(adresse.sin_port));
 }
 
 }  // namespace kavro::test
