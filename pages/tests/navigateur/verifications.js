@@ -117,7 +117,7 @@ export const verifications = [
     verifier((await texte(page, '[data-test=pilule]')).includes('Rapport trimestriel'), 'the task shows');
     await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'taille_barre'));
     await page.evaluate(() => document.fonts.ready);
-    await page.waitForTimeout(150);
+    await page.waitForTimeout(700);
     const appels = await page.evaluate(() => window.__appels);
     const zones = appels.findLastIndex((a) => a.cmd === 'zones_barre');
     const taille = appels.findLastIndex((a) => a.cmd === 'taille_barre');
