@@ -358,6 +358,24 @@ TEST_F(Demarrage, SortieSansSessionNAjouteAucuneSession) {
   EXPECT_FALSE(ecrans_du_fichier().contains("majSession"));
 }
 
+TEST_F(Demarrage, VerrouEtReveilArriventAuCompteur) {
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  {
+    std::lock_guard g(a.compteur()->verrou);
+    a.compteur()->ouvrir_session(false);
+  }
+  // No input seen yet: the system's idle time (none here) stands for both.
+  horloge.avancer(30);
+  a.capteurs()->signaler_activite(false);
+  EXPECT_TRUE(a.compteur()->verrouille);
+  ASSERT_TRUE(a.compteur()->verrouilleA);
+  EXPECT_EQ(*a.compteur()->verrouilleA, horloge.maintenant());
+  a.capteurs()->signaler_activite(true);
+  EXPECT_FALSE(a.compteur()->verrouille);
+  EXPECT_FALSE(a.compteur()->verrouilleA);
+}
+
 TEST_F(Demarrage, PageDeDepartApresTroisSecondes) {
   setenv("KAVRO_PAGE_DEPART", "settings", 1);
   auto& a = creer();
