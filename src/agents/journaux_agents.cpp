@@ -35,11 +35,15 @@ void parcourir_fd(int fd, const std::string& chemin, int64_t depuis, std::vector
     if (nom.empty() || nom[0] == '.') continue;  // also "." and ".."
     // The entry's type, when the folder gives it, saves a call for what is passed over.
     if (entree->d_type == DT_LNK || (entree->d_type == DT_REG && !finit_par_jsonl(nom))) continue;
-    struct stat attributs {};
-    if (fstatat(dirfd(dossier), entree->d_name, &attributs, AT_SYMLINK_NOFOLLOW) != 0) continue;
     std::string sous_chemin = chemin;
     if (!sous_chemin.empty() && sous_chemin.back() != '/') sous_chemin += '/';
     sous_chemin += nom;
+    struct stat attributs {};
+    if (entree->d_type == DT_DIR) {
+      attributs.st_mode = S_IFDIR;  // O_NOFOLLOW below still refuses a link
+    } else if (fstatat(dirfd(dossier), entree->d_name, &attributs, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
     if (S_ISDIR(attributs.st_mode)) {
       int sous_fd = openat(dirfd(dossier), entree->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (sous_fd >= 0) parcourir_fd(sous_fd, sous_chemin, depuis, liste);
