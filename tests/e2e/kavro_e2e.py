@@ -34,7 +34,7 @@ class DossierDonnees:
     """A temporary data folder, given to kavro through KAVRO_DATA_DIRECTORY."""
 
     def __enter__(self):
-        self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-")
+        self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-", ignore_cleanup_errors=True)
         self.chemin = self._temp.name
         self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11")
         return self

@@ -25,6 +25,18 @@ window.webkit.messageHandlers.kavro.postMessage(message).then(
   (texte) => fini(JSON.parse(texte)), (erreur) => fini({ exception: String(erreur) }));
 """
 
+CHARGER_IMAGE = """
+const [chemin, fini] = arguments;
+const image = new Image();
+image.onload = () => fini(`loaded ${image.naturalWidth}x${image.naturalHeight}`);
+image.onerror = () => fini("refused");
+image.src = window.__KAVRO__.adresseLocale(chemin);
+"""
+
+# A 1x1 PNG.
+PNG = bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                    "1f15c4890000000d49444154789c6360f8cfc0f01f0005000201a0e2a1a10000000049454e44ae426082")
+
 ECOUTER_PUIS_EMETTRE = """
 const fini = arguments[arguments.length - 1];
 window.__KAVRO__.listen("essai-e2e", (charge) => fini({ recu: charge })).then(() =>
@@ -93,6 +105,19 @@ def main():
                 assert bloque == "blocked", bloque
             v.verifier("pages carry their content-security policy", politique_envoyee)
 
+            def fichiers_de_musique_dans_la_portee():
+                dedans = os.path.join(donnees.chemin, "musique", "pochette.png")
+                dehors = os.path.join(donnees.chemin, "pochette.png")
+                os.makedirs(os.path.dirname(dedans), exist_ok=True)
+                for chemin in (dedans, dehors):
+                    with open(chemin, "wb") as f:
+                        f.write(PNG)
+                assert pilote.script_async(CHARGER_IMAGE, dedans) == "loaded 1x1"
+                assert pilote.script_async(CHARGER_IMAGE, dehors) == "refused"
+                detour = os.path.join(donnees.chemin, "musique", "..", "pochette.png")
+                assert pilote.script_async(CHARGER_IMAGE, detour) == "refused"
+            v.verifier("music-folder files load, others are refused", fichiers_de_musique_dans_la_portee)
+
             def navigation_verrouillee():
                 pilote.script("setTimeout(() => { location.href = 'https://example.com/'; }, 0); return 1;")
                 time.sleep(1.0)
@@ -118,6 +143,7 @@ def main():
                 if pid:
                     try:
                         os.kill(pid, signal.SIGTERM)
+                        attendre(lambda: not os.path.exists(f"/proc/{pid}"), quoi="kavro to end")
                     except ProcessLookupError:
                         pass
                 pilote.fermer()
