@@ -67,7 +67,7 @@ std::optional<std::string> classer_lecture(std::string_view titre, std::string_v
 bool est_distrayant(std::string_view site, const std::vector<std::string>& liste);
 bool est_site_de_reunion(const std::optional<std::string>& hote);
 
-// Pieces of a comma-separated text, taken one by one.
+// The items of a comma-separated text, taken one by one.
 class Morceaux {
  public:
   explicit Morceaux(std::string_view texte) : reste_(texte) {}
