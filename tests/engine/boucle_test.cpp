@@ -327,6 +327,38 @@ TEST_F(Boucle, CompteDesSignesDeVie) {
   EXPECT_EQ(c->jour.lifeSigns->keys, 15);
 }
 
+TEST_F(Boucle, GenreDuStatutDirect) {
+  struct Cas {
+    EtatActivite etat;
+    bool pause, off, appel;
+    std::string genre;
+  };
+  using E = EtatActivite;
+  const std::vector<Cas> cas = {
+      {E::aucune_session, false, false, false, "stopped"}, {E::actif, false, false, false, "working"},
+      {E::inactif, false, false, false, "idle"},           {E::en_pause, false, false, false, "break"},
+      {E::reunion, false, false, false, "meeting"},        {E::defilement, false, false, false, "lost"},
+      {E::actif, false, true, false, "off"},               {E::actif, true, false, true, "break"},
+      {E::reunion, false, false, true, "call"},            {E::en_pause, false, false, true, "break"},
+      {E::aucune_session, false, false, true, "stopped"},
+  };
+  demarrer();
+  for (const auto& k : cas) {
+    c->etat = k.etat;
+    c->pause = k.pause;
+    c->off_jusqua = k.off ? std::optional<double>(c->maintenant() + 60) : std::nullopt;
+    c->en_appel = k.appel;
+    c->debut_appel = k.appel ? std::optional<int64_t>(en_seconde(c->maintenant())) : std::nullopt;
+    const auto s = statut_direct(*c, c->maintenant(), {});
+    EXPECT_EQ(s.genre, k.genre) << int(k.etat) << k.pause << k.off << k.appel;
+    EXPECT_EQ(s.appel_ouvert, k.appel);
+    EXPECT_EQ(s.travaille, k.etat == E::actif || k.etat == E::reunion);
+  }
+  c->non_lu = true;
+  c->app = "Chrome";
+  EXPECT_EQ(statut_direct(*c, c->maintenant(), {}).app, "Chrome \xC2\xB7 unread");
+}
+
 TEST(Jeux, ReconnusParFichierDossierEtNom) {
   struct Cas {
     std::string chemin, nom;
