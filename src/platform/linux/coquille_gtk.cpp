@@ -9,6 +9,7 @@
 #include "app/fichiers_locaux.h"
 #include "app/pont.h"
 #include "platform/fatal.h"
+#include "platform/linux/boucle_principale.h"
 #include "platform/linux/fenetre_gtk.h"
 #include "platform/linux/horloge_systeme.h"
 
@@ -16,17 +17,6 @@ namespace kavro {
 namespace {
 
 constexpr std::string_view schema_pages = "kavro-app";
-
-void poster(std::function<void()> travail) {
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer brut) -> gboolean {
-        (*static_cast<std::function<void()>*>(brut))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(travail)),
-      [](gpointer brut) { delete static_cast<std::function<void()>*>(brut); });
-}
 
 const char* raison(int statut) {
   switch (statut) {
@@ -126,9 +116,15 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
 
-  auto* vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_, "user-content-manager",
-                                           contenu, "settings", reglages, "is-controlled-by-automation",
-                                           automatisee ? TRUE : FALSE, nullptr));
+  // Every page after the main one shares its web process: one process for
+  // all our pages instead of one per window.
+  auto* principale = static_cast<FenetreGtk*>(fenetre("principale"));
+  auto* vue = principale && principale->vue()
+                  ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", principale->vue(),
+                                                 "user-content-manager", contenu, "settings", reglages, nullptr))
+                  : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_,
+                                                 "user-content-manager", contenu, "settings", reglages,
+                                                 "is-controlled-by-automation", automatisee ? TRUE : FALSE, nullptr));
   g_object_unref(contenu);
   g_object_unref(reglages);
   return vue;
@@ -223,30 +219,30 @@ FenetreWeb* CoquilleGtk::fenetre(std::string_view etiquette) {
 void CoquilleGtk::oublier(FenetreGtk* fenetre) {
   // Deleted later: the caller may still be inside one of the window's methods.
   std::string etiquette = fenetre->etiquette();
-  poster([this, etiquette, fenetre] {
+  poster_sur_principal([this, etiquette, fenetre] {
     auto it = fenetres_.find(etiquette);
     if (it != fenetres_.end() && it->second.get() == fenetre) fenetres_.erase(it);
   });
 }
 
 void CoquilleGtk::emettre(std::string_view nom, const Json& charge) {
-  poster([this, script = script_evenement(nom, charge)] {
+  poster_sur_principal([this, script = script_evenement(nom, charge)] {
     for (auto& [etiquette, fenetre] : fenetres_)
       if (fenetre->ouverte()) fenetre->executer_script(script);
   });
 }
 
 void CoquilleGtk::emettre_a(std::string_view etiquette, std::string_view nom, const Json& charge) {
-  poster([this, etiquette = std::string(etiquette), script = script_evenement(nom, charge)] {
+  poster_sur_principal([this, etiquette = std::string(etiquette), script = script_evenement(nom, charge)] {
     if (auto* f = fenetre(etiquette)) static_cast<FenetreGtk*>(f)->executer_script(script);
   });
 }
 
-void CoquilleGtk::sur_principal(std::function<void()> travail) { poster(std::move(travail)); }
+void CoquilleGtk::sur_principal(std::function<void()> travail) { poster_sur_principal(std::move(travail)); }
 
 void CoquilleGtk::demander_sortie(int code) {
   code_sortie_ = code;
-  poster([] {
+  poster_sur_principal([] {
     if (gtk_main_level() > 0) gtk_main_quit();
   });
 }

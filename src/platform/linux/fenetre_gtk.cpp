@@ -9,22 +9,11 @@
 #include "app/capacites.h"
 #include "app/pont.h"
 #include "app/repartiteur.h"
+#include "platform/linux/boucle_principale.h"
 #include "platform/linux/coquille_gtk.h"
 
 namespace kavro {
 namespace {
-
-// Posts `travail` to the main loop (never runs it at once).
-void poster(std::function<void()> travail) {
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer brut) -> gboolean {
-        (*static_cast<std::function<void()>*>(brut))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(travail)),
-      [](gpointer brut) { delete static_cast<std::function<void()>*>(brut); });
-}
 
 // A page's message waiting for its reply. The reply is given once, on the main
 // thread, whichever thread resolves; a message nobody answers is rejected.
@@ -39,7 +28,7 @@ class ReponseEnAttente {
     auto* reponse = reponse_;
     auto* contexte = contexte_;
     bool sans_reponse = !donnee_.exchange(true);
-    poster([reponse, contexte, sans_reponse] {
+    poster_sur_principal([reponse, contexte, sans_reponse] {
       if (sans_reponse) envoyer(reponse, contexte, enveloppe_rejetee("no reply"));
       webkit_script_message_reply_unref(reponse);
       g_object_unref(contexte);
@@ -60,7 +49,7 @@ class ReponseEnAttente {
     auto* reponse = webkit_script_message_reply_ref(reponse_);
     auto* contexte = JSC_CONTEXT(g_object_ref(contexte_));
     CoquilleGtk* coquille = &coquille_;
-    poster([=, enveloppe = std::move(enveloppe), etiquette = etiquette_] {
+    poster_sur_principal([=, enveloppe = std::move(enveloppe), etiquette = etiquette_] {
       envoyer(reponse, contexte, enveloppe);
       coquille->noter_reponse(etiquette);
       webkit_script_message_reply_unref(reponse);
