@@ -372,7 +372,9 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
   } else if (typeof jeu?.levelProgress === 'number') {
     niveauPart = Math.min(1, Math.max(0, jeu.levelProgress));
   }
-  const membres = Array.isArray(clanBoard?.members ?? clanBoard?.rows) ? (clanBoard.members ?? clanBoard.rows).map((l) => membreVue(l, maintenantMs)) : null;
+  // The board is a list of rows (older replies wrapped it in "members").
+  const lignes = Array.isArray(clanBoard) ? clanBoard : clanBoard?.members ?? clanBoard?.rows;
+  const membres = Array.isArray(lignes) ? lignes.filter((l) => l && typeof l === 'object').map((l) => membreVue(l, maintenantMs)) : null;
   const rougesServeur = duJour?.alarms;
   const ouvert = retiresRouges(journee?.redScreens, true);
   const modele = {

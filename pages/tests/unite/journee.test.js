@@ -32,6 +32,18 @@ describe('counted time of the day', () => {
     expect(m.apps).toEqual([{ nom: 'Figma', secondes: 200 }, { nom: 'Code', secondes: 150 }]);
   });
 
+  it('reads the clan board as a list of rows and puts the user at the live count', () => {
+    const m = construireJournee({
+      compteEtat: { clan: { id: 'c', nom: 'Forge' } },
+      journee: { seconds: 3000 },
+      clanBoard: [{ code: 'moi', name: 'Moi', isMe: true, seconds: 2000, liveState: 'working' }, { code: 'b', name: 'B', seconds: 2500, liveState: 'call' }, null],
+      statut: { secondesJour: 3000, sessionEnCours: false },
+    }, midi);
+    expect(m.clan.nom).toBe('Forge');
+    expect(m.clan.membres.map((x) => [x.id, x.secondes, x.presence])).toEqual([['moi', 3000, 'arret'], ['b', 2500, 'appel']]);
+    expect(m.clan.auTravail).toBe(1);
+  });
+
   it('grows the counted time with the live status', () => {
     const m = construireJournee({ journee: { seconds: 1000 }, statut: { secondesJour: 1000, sessionEnCours: false } }, midi);
     const apres = appliquerStatut(m, { secondesJour: 1060, sessionEnCours: true, secondesSession: 60, statut: 'ACTIVE' }, midi + 60000);
