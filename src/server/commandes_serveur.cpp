@@ -40,7 +40,7 @@ void enregistrer_commandes_serveur(Repartiteur& r, Serveur& s) {
 }
 
 std::string lire_jeton_garde(Coffre* coffre) {
-  if (!coffre) return "";
+  if (!coffre || !coffre->disponible()) return "";
   return coffre->lire(NOM_SECRET_SESSION).value_or("");
 }
 

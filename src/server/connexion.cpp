@@ -64,7 +64,7 @@ std::expected<void, ErreurServeur> recevoir_session(Serveur& serveur, const Json
     return std::unexpected(Autre{std::string(texte_session_invalide)});
   const std::string jeton = reponse["token"].get<std::string>();
   const std::string code = reponse["code"].get<std::string>();
-  if (serveur.coffre)
+  if (serveur.coffre && serveur.coffre->disponible())
     if (auto ecrit = serveur.coffre->ecrire(NOM_SECRET_SESSION, jeton); !ecrit)
       return std::unexpected(Autre{ecrit.error()});
 

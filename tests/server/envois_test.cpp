@@ -2,6 +2,8 @@
 // resend of changed past days, the token upload and the sent-days records.
 #include "server/envois.h"
 
+#include <fmt/format.h>
+
 #include <thread>
 
 #include "banc.h"
@@ -342,6 +344,20 @@ TEST_F(EnvoisTest, LesJoursEnvoyesGardentLeMaximumEtOublientLesVieuxJours) {
   EXPECT_EQ(lire_texte(chemin_envoyes_secondes(*serveur)), "{\n  \"2025-03-05\": 500\n}");
   ecrire_texte(chemin_envoyes(*serveur), "pas du json");
   EXPECT_TRUE(lire_envoyes(*serveur).empty());
+}
+
+TEST_F(EnvoisTest, DeuxJoursNotesEnMemeTempsRestentDansLesDeuxFichiers) {
+  auto noter = [&](int premier) {
+    for (int d = premier; d < premier + 10; ++d)
+      noter_envoye(*serveur, journee_comptee(fmt::format("2025-03-{:02}", d % 28 + 1), 100 + d));
+  };
+  std::thread a(noter, 0), b(noter, 10);
+  a.join();
+  b.join();
+  auto empreintes = lire_envoyes(*serveur);
+  auto secondes = lire_envoyes_secondes(*serveur);
+  EXPECT_EQ(empreintes.size(), 20u);
+  EXPECT_EQ(secondes.size(), 20u);
 }
 
 TEST(CarteEntiers, ConvertitLesNombres) {

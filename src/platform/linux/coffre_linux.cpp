@@ -27,6 +27,14 @@ std::string texte_erreur(GError* erreur, const char* defaut) {
 
 class CoffreLinux : public Coffre {
  public:
+  bool disponible() override {
+    GError* erreur = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &erreur);
+    if (erreur) g_error_free(erreur);
+    if (!service) return false;
+    g_object_unref(service);
+    return true;
+  }
   std::optional<std::string> lire(std::string_view nom) override {
     std::string n(nom);
     GError* erreur = nullptr;
