@@ -2,6 +2,7 @@
 # Installs, builds and starts Kavro. Kavro needs an X11 session; without DISPLAY it runs under Xvfb.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+source "$racine/scripts/environnement.sh"
 "$racine/scripts/installer.sh"
 "$racine/scripts/construire.sh"
 export GDK_BACKEND=x11

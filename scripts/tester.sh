@@ -3,6 +3,7 @@
 # Each step is a script in scripts/tests.d, run in name order.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+source "$racine/scripts/environnement.sh"
 "$racine/scripts/installer.sh"
 "$racine/scripts/construire.sh"
 export KAVRO_RACINE=$racine KAVRO_BUILD_DIR=${KAVRO_BUILD_DIR:-$racine/build}
