@@ -62,7 +62,7 @@ void envoyer_tokens(Serveur& serveur) {
   if (serveur.envoi_tokens_en_cours.exchange(true)) return;
   while (jours.size() > 366) jours.erase(jours.begin());
   Json liste = Json::array();
-  for (auto& [jour, t] : jours) liste.push_back({{"date", jour}, {"claude", t.claude}, {"codex", t.codex}});
+  for (auto& [jour, t] : jours) liste.push_back({{"date", jour}, {"claude", t.first}, {"codex", t.second}});
   auto r = appel_authentifie(serveur, "POST", "token-usage",
                              Json{{"deviceId", reglages.deviceId}, {"days", std::move(liste)}}, seconds(10));
   serveur.envoi_tokens_en_cours.store(false);
@@ -72,7 +72,7 @@ void envoyer_tokens(Serveur& serveur) {
   }
   serveur.coeur.table_compte.avec([&](Json& table) {
     if (!table.is_object()) table = Json::object();
-    for (auto& [jour, t] : jours) table[jour] = Json::array({t.claude, t.codex});
+    for (auto& [jour, t] : jours) table[jour] = Json::array({t.first, t.second});
   });
 }
 
@@ -158,15 +158,14 @@ void noter_envoye(Serveur& serveur, const Journee& journee) {
   ecrire_carte(chemin_envoyes_secondes(serveur), secondes);
 }
 
-std::map<std::string, TotauxTokens> tokens_a_envoyer(const std::map<std::string, TotauxTokens>& totaux,
-                                                     const Json& deja_envoyes, const std::string& debut) {
-  std::map<std::string, TotauxTokens> jours;
+TokensParJour tokens_a_envoyer(const TokensParJour& totaux, const Json& deja_envoyes, const std::string& debut) {
+  TokensParJour jours;
   for (auto& [jour, t] : totaux) {
     if (!debut.empty() && jour < debut) continue;
     if (deja_envoyes.is_object()) {
       auto it = deja_envoyes.find(jour);
-      if (it != deja_envoyes.end() && it->is_array() && it->size() == 2 && (*it)[0] == t.claude &&
-          (*it)[1] == t.codex)
+      if (it != deja_envoyes.end() && it->is_array() && it->size() == 2 && (*it)[0] == t.first &&
+          (*it)[1] == t.second)
         continue;
     }
     jours[jour] = t;

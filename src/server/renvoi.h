@@ -29,7 +29,6 @@ std::map<std::string, int64_t> lire_envoyes_secondes(const Serveur& serveur);
 void noter_envoye(Serveur& serveur, const Journee& journee);
 
 // The token body's days: changed since the last upload of this run, not before `debut`.
-std::map<std::string, TotauxTokens> tokens_a_envoyer(const std::map<std::string, TotauxTokens>& totaux,
-                                                     const Json& deja_envoyes, const std::string& debut);
+TokensParJour tokens_a_envoyer(const TokensParJour& totaux, const Json& deja_envoyes, const std::string& debut);
 
 }  // namespace kavro

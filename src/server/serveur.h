@@ -26,11 +26,8 @@ namespace kavro {
 // Name of the session token in the secret store.
 inline constexpr std::string_view NOM_SECRET_SESSION = "Kavro/session";
 
-struct TotauxTokens {
-  int64_t claude = 0;
-  int64_t codex = 0;
-  bool operator==(const TotauxTokens&) const = default;
-};
+// AI token totals per day key: (claude, codex), the token counter's own shape.
+using TokensParJour = std::map<std::string, std::pair<uint64_t, uint64_t>>;
 
 // Calls into the counter, the token counter and the clans. An empty function
 // means that part is not there: its step is skipped.
@@ -44,7 +41,7 @@ struct LiensServeur {
   // The other devices' seconds and per-application seconds of today.
   std::function<void(int64_t secondes, const TableSecondes& apps)> donner_ailleurs;
   // AI token totals per day key.
-  std::function<std::map<std::string, TotauxTokens>()> tokens_par_jour;
+  std::function<TokensParJour()> tokens_par_jour;
   // Clans: load the list (nothing on failure), keep a clan from sign-up, resolve a kept code.
   std::function<std::optional<std::vector<Json>>()> charger_clans;
   std::function<void(const Json& clan)> retenir_clan;

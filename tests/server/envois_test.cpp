@@ -307,7 +307,7 @@ TEST_F(PasseTest, LaJourneeDuServeurVaAuCompteur) {
 }
 
 TEST_F(PasseTest, LesTokensChangesPartentUneFois) {
-  std::map<std::string, TotauxTokens> totaux = {{"2025-03-01", {1, 2}}, {"2025-03-05", {3, 4}}, {jour_test, {5, 0}}};
+  TokensParJour totaux = {{"2025-03-01", {1, 2}}, {"2025-03-05", {3, 4}}, {jour_test, {5, 0}}};
   serveur->liens.tokens_par_jour = [&] { return totaux; };
   (void)modifier_reglages(*coeur, [](Reglages& r) { r.tokensSinceDay = "2025-03-02"; });
   renvoyer_journees(*serveur);
