@@ -202,3 +202,46 @@ TEST_F(CompteTest, SansServiceDeSecretsLaSessionVitEnMemoireSeulement) {
 
 }  // namespace
 }  // namespace kavro::test
+
+namespace kavro::test {
+namespace {
+
+TEST(MembresPorte, ChaquePorteDonneSesMembresEnTexte) {
+  struct Cas {
+    Json porte;
+    Json membres;
+  };
+  const std::vector<Cas> cas = {
+      {{{"porte", "rejoindre"}, {"code", "AB12"}}, {{"clanCode", "AB12"}, {"joinRequest", "true"}}},
+      {{{"porte", "creer"}, {"nom", "Loups"}, {"langue", "fr"}}, {{"clanName", "Loups"}, {"clanLang", "fr"}}},
+      {{{"porte", "ouvert"}, {"id", "42"}}, {{"openClanId", "42"}}},
+      {{{"porte", "maison"}, {"langue", "en"}}, {{"openHouse", "true"}, {"clanLang", "en"}}},
+      {{{"porte", "autre"}}, Json::object()},
+  };
+  for (auto& c : cas) EXPECT_EQ(membres_porte(c.porte), c.membres) << c.porte.dump();
+}
+
+TEST_F(CompteTest, UneInscriptionRefuseeDonneLeStatutEtLaRaison) {
+  web.repondre("POST", "register", {409, R"({"error":"Taken","reason":"email_taken"})", {{"Retry-After", "30"}}});
+  Json r = inscription(*serveur, {{"nom", "A"}, {"email", "e"}, {"motDePasse", "p"}, {"conditions", false}});
+  EXPECT_EQ(r, (Json{{"ok", false}, {"erreur", "Taken"}, {"raison", "email_taken"}, {"statut", 409}, {"attendre", 30},
+                     {"clan", nullptr}, {"clan_en_attente", nullptr}}));
+  auto corps = web.recues("register").at(0).json();
+  EXPECT_FALSE(corps.contains("termsAccepted"));
+  EXPECT_FALSE(corps.contains("globalVisible"));
+  EXPECT_EQ(coeur->derniere_erreur.copie(), "Taken");
+  EXPECT_FALSE(est_connecte(*coeur));
+
+  web.repondre("POST", "register", ReponseFactice::json(200, {{"token", "t"}, {"code", "c"}, {"clan", {{"id", "9"}}}, {"pendingClan", 5}}));
+  std::optional<Json> retenu;
+  serveur->liens.retenir_clan = [&](const Json& clan) { retenu = clan; };
+  r = inscription(*serveur, {{"nom", "A"}, {"email", "e2"}, {"motDePasse", "p"}, {"conditions", true}, {"visible", false}});
+  EXPECT_EQ(r["ok"], true);
+  EXPECT_EQ(r["clan"], (Json{{"id", "9"}}));
+  EXPECT_TRUE(r["clan_en_attente"].is_null());
+  EXPECT_EQ(retenu, (Json{{"id", "9"}}));
+  EXPECT_EQ(web.recues("register").at(1).json()["globalVisible"], false);
+}
+
+}  // namespace
+}  // namespace kavro::test
