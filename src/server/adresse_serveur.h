@@ -5,14 +5,15 @@
 
 #include "platform/types.h"
 #include "server/erreur_serveur.h"
+#include "state/reglages.h"
 
 namespace kavro {
 
 // The two endpoints of the service: the usual web host and the server host
 // that reaches the same service directly. Tests point both at loopback ports.
 struct HotesServeur {
-  std::string hote_web = "https://kavro.app";
-  std::string hote_serveur = "https://api.kavro.app";
+  std::string hote_web{ADRESSE_SERVEUR_DEFAUT};
+  std::string hote_serveur{ADRESSE_SERVEUR_DIRECTE};
 };
 
 // The hosts of this build; tests may replace them before any call.

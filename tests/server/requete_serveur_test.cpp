@@ -178,7 +178,7 @@ TEST(AdresseServeur, JointLaBaseEtLeChemin) {
 }
 
 TEST(AdresseServeur, NormaliseEtVerifieUneBase) {
-  hotes_serveur() = HotesServeur{"https://kavro.app", "https://api.kavro.app"};
+  hotes_serveur() = HotesServeur{"https://kavro.app", "https://api.kavro.app"};  // any two hosts
   EXPECT_EQ(normaliser_serveur("  https://kavro.app/ "), "https://kavro.app");
   EXPECT_EQ(normaliser_serveur("https://api.kavro.app//"), "https://kavro.app");
   EXPECT_EQ(normaliser_serveur("   "), "");
