@@ -428,6 +428,13 @@ TEST_F(Demarrage, PreferencesChangeesEmisesEtGardees) {
 
   invoquer("changer_preference", {{"nom", "sons"}, {"valeur", nullptr}});
   EXPECT_FALSE(invoquer("preferences").resolu->contains("sons"));
+
+  // The next start reads them back.
+  auto& suivante = creer();
+  ASSERT_TRUE(suivante.preparer(arguments));
+  Json relues = *invoquer("preferences").resolu;
+  EXPECT_EQ(relues["fond"], changements[1].valeur);
+  EXPECT_FALSE(relues.contains("sons"));
 }
 
 TEST_F(Demarrage, ModeChronoChangeLaBarre) {
