@@ -162,6 +162,31 @@ TEST_F(Demarrage, AuDemarrageSansEtatSauve) {
   EXPECT_FALSE(a.compteur()->en_session);
 }
 
+TEST_F(Demarrage, FenetresPlaceesALEchelleDuTexte) {
+  struct {
+    double echelle;
+    double zoom;
+    Taille taille;
+    Point position;
+  } cas[] = {{1.0, 1.0, {1200, 760}, {360, 160}},
+             {1.005, 1.0, {1206, 764}, {357, 158}},
+             {1.25, 1.25, {1500, 950}, {210, 65}}};
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.echelle);
+    Services s = services();
+    s.echelle_texte = [e = c.echelle] { return e; };
+    app = std::make_unique<ApplicationKavro>(s);
+    ASSERT_TRUE(app->preparer(arguments));
+    auto* principale = coquille.fenetre_factice("principale");
+    auto* barre = coquille.fenetre_factice("barre");
+    EXPECT_EQ(principale->zoom_, c.zoom);
+    EXPECT_EQ(barre->zoom_, c.zoom);
+    EXPECT_EQ(principale->taille(), c.taille);
+    EXPECT_EQ(principale->position(), c.position);
+    EXPECT_EQ(barre->position(), (Point{840, 0})) << "top centre of its monitor";
+  }
+}
+
 TEST_F(Demarrage, EchecsDesEtapes) {
   {
     SCOPED_TRACE("tray");
