@@ -10,16 +10,10 @@
 
 #include "app/configuration.h"
 #include "platform/fatal.h"
+#include "state/texte.h"
 
 namespace kavro {
 namespace {
-
-int valeur_hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string nonce_aleatoire() {
   std::array<unsigned char, 16> octets{};
@@ -140,23 +134,6 @@ bool commence_par(std::string_view texte, std::string_view debut) {
 }
 
 }  // namespace
-
-std::string decoder_pourcent(std::string_view texte) {
-  std::string resultat;
-  resultat.reserve(texte.size());
-  for (std::size_t i = 0; i < texte.size(); ++i) {
-    if (texte[i] == '%' && i + 2 < texte.size()) {
-      int haut = valeur_hex(texte[i + 1]), bas = valeur_hex(texte[i + 2]);
-      if (haut >= 0 && bas >= 0) {
-        resultat += static_cast<char>(haut * 16 + bas);
-        i += 2;
-        continue;
-      }
-    }
-    resultat += texte[i];
-  }
-  return resultat;
-}
 
 const EntreeActif* trouver_actif(const EnsembleActifs& ensemble, std::string_view chemin) {
   auto it = std::lower_bound(ensemble.entrees.begin(), ensemble.entrees.end(), chemin,

@@ -73,7 +73,4 @@ ReponseActif servir_actif(std::string_view adresse);  // the embedded set, our p
 inline constexpr std::string_view marqueur_nonce_script = "__KAVRO_NONCE_SCRIPT__";
 inline constexpr std::string_view marqueur_nonce_style = "__KAVRO_NONCE_STYLE__";
 
-// Percent-decoding ("%2F" → "/"); a "%" not followed by two hex digits stays.
-std::string decoder_pourcent(std::string_view texte);
-
 }  // namespace kavro

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/configuration.h"
+#include "state/texte.h"
 
 namespace kavro {
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "server/appels.h"
+#include "state/texte.h"
 
 namespace kavro {
 
@@ -30,35 +31,12 @@ std::string majuscules(std::string t) {
   return t;
 }
 
-int valeur_hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool chemin_refuse(std::string_view p) {
   return p.empty() || p.find("..") != std::string_view::npos || p.find("://") != std::string_view::npos ||
          p.find_first_of("?#\\") != std::string_view::npos || !chemin_permis(p);
 }
 
 }  // namespace
-
-std::string decoder_pourcent(std::string_view texte) {
-  std::string sortie;
-  for (size_t i = 0; i < texte.size(); ++i) {
-    if (texte[i] == '%' && i + 2 < texte.size()) {
-      int fort = valeur_hex(texte[i + 1]), faible = valeur_hex(texte[i + 2]);
-      if (fort >= 0 && faible >= 0) {
-        sortie += static_cast<char>(fort * 16 + faible);
-        i += 2;
-        continue;
-      }
-    }
-    sortie += texte[i];
-  }
-  return sortie;
-}
 
 bool chemin_permis(std::string_view chemin) {
   return std::ranges::any_of(chemins_permis, [&](std::string_view entree) {

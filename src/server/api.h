@@ -15,7 +15,4 @@ bool chemin_permis(std::string_view chemin);
 // Arguments: methode, chemin, corps (object or null), public (bool).
 Reponse commande_api(Serveur& serveur, const Json& args);
 
-// Every "%XX" turned into its byte, once; a "%" not followed by two hex digits stays.
-std::string decoder_pourcent(std::string_view texte);
-
 }  // namespace kavro

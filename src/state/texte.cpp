@@ -1,5 +1,9 @@
 #include "state/texte.h"
 
+#include <curl/curl.h>
+
+#include <memory>
+
 #include <cstdint>
 
 namespace kavro {
@@ -55,6 +59,14 @@ std::string utf8_nettoye(std::string_view texte) {
     }
   }
   return propre;
+}
+
+std::string decoder_pourcent(std::string_view texte) {
+  int longueur = 0;
+  std::unique_ptr<char, decltype(&curl_free)> decode(
+      curl_easy_unescape(nullptr, texte.data(), static_cast<int>(texte.size()), &longueur), &curl_free);
+  if (!decode) return std::string(texte);
+  return std::string(decode.get(), static_cast<std::size_t>(longueur));
 }
 
 }  // namespace kavro

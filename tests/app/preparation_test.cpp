@@ -136,7 +136,7 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
   auto& a = creer();
   ASSERT_TRUE(a.preparer(arguments));
   EXPECT_EQ(a.journal(),
-            (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "arrivee", "etat_maj",
+            (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "serveur", "arrivee", "etat_maj",
                                       "schema", "principale montree", "plateau", "barre montree", "capteurs",
                                       "alarme", "compteur", "avis", "restauration", "lecteurs", "passation",
                                       "veille", "tache_expiree", "boucle", "micro", "liens"}));

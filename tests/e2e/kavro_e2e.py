@@ -37,6 +37,9 @@ class DossierDonnees:
         self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-", ignore_cleanup_errors=True)
         self.chemin = self._temp.name
         self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11")
+        # The server is a closed port on this machine: nothing leaves it.
+        with open(os.path.join(self.chemin, "reglages.json"), "w") as f:
+            json.dump({"serverUrl": "http://127.0.0.1:9"}, f)
         return self
 
     def __exit__(self, *exc):

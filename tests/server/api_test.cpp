@@ -1,6 +1,7 @@
 // The pages' proxy: the allowed paths, the refusals made before any request,
 // and the replies passed through.
 #include "server/api.h"
+#include "state/texte.h"
 
 #include "banc.h"
 
