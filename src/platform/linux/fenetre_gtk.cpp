@@ -375,7 +375,64 @@ Resultat<void> FenetreGtk::plein_ecran(bool actif) {
   if (!fenetre_) return std::unexpected("the window is closed");
   if (actif) gtk_window_fullscreen(fenetre_);
   else gtk_window_unfullscreen(fenetre_);
+  plein_ecran_ = actif;
   return {};
+}
+
+void FenetreGtk::ignorer_souris(bool ignorer) {
+  if (!fenetre_) return;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(fenetre_));
+  if (!gdk) return;
+  if (ignorer) {
+    // An empty input shape: clicks reach the window below.
+    cairo_region_t* vide = cairo_region_create();
+    gdk_window_input_shape_combine_region(gdk, vide, 0, 0);
+    cairo_region_destroy(vide);
+  } else {
+    gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+  }
+}
+
+void FenetreGtk::recharger() {
+  if (vue_) webkit_web_view_reload(vue_);
+}
+
+void FenetreGtk::au_dessus(bool dessus) {
+  if (fenetre_) gtk_window_set_keep_above(fenetre_, dessus);
+}
+
+std::optional<bool> FenetreGtk::maximisee() const {
+  if (!fenetre_) return std::nullopt;
+  return gtk_window_is_maximized(fenetre_) != FALSE;
+}
+
+void FenetreGtk::maximiser(bool oui) {
+  if (!fenetre_) return;
+  if (oui) gtk_window_maximize(fenetre_);
+  else gtk_window_unmaximize(fenetre_);
+}
+
+std::optional<bool> FenetreGtk::en_plein_ecran() const {
+  if (!fenetre_) return std::nullopt;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(fenetre_));
+  if (!gdk) return plein_ecran_;
+  return (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+
+void FenetreGtk::taille_minimum(Taille t) {
+  if (!fenetre_) return;
+  GdkGeometry g{};
+  g.min_width = static_cast<gint>(t.largeur);
+  g.min_height = static_cast<gint>(t.hauteur);
+  gtk_window_set_geometry_hints(fenetre_, nullptr, &g, GDK_HINT_MIN_SIZE);
+}
+
+void FenetreGtk::taille_logique(Taille t) {
+  if (fenetre_) gtk_window_resize(fenetre_, static_cast<gint>(t.largeur), static_cast<gint>(t.hauteur));
+}
+
+void FenetreGtk::centrer() {
+  if (fenetre_) gtk_window_set_position(fenetre_, GTK_WIN_POS_CENTER_ALWAYS);
 }
 
 void FenetreGtk::fermer() {

@@ -44,6 +44,15 @@ class FenetreGtk : public FenetreWeb {
   void discrete() override;
   Resultat<void> plein_ecran(bool actif) override;
   void fermer() override;
+  void ignorer_souris(bool ignorer) override;
+  void recharger() override;
+  void au_dessus(bool dessus) override;
+  std::optional<bool> maximisee() const override;
+  void maximiser(bool oui) override;
+  std::optional<bool> en_plein_ecran() const override;
+  void taille_minimum(Taille taille) override;
+  void taille_logique(Taille taille) override;
+  void centrer() override;
 
  private:
   struct Appui {
@@ -78,6 +87,7 @@ class FenetreGtk : public FenetreWeb {
   std::optional<Appui> dernier_appui_;
   std::optional<Taille> derniere_taille_;
   bool maximisee_ = false;
+  bool plein_ecran_ = false;
 };
 
 }  // namespace kavro
