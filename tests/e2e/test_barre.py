@@ -1,0 +1,61 @@
+"""The bar window of the real program under a window manager: mapped at the
+top edge of the monitor, showing live counter data once a session runs.
+A screenshot of it is kept next to the test's build output."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
+from test_ecran_rouge import INVOQUER, Bureau, geometries_kavro  # noqa: E402
+
+LARGEUR_ECRAN = 1600
+
+
+def capture(env, x, y, l, h, chemin):
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
+                    "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", chemin], env=env, check=True)
+
+
+def main():
+    v = Verifications()
+    with Bureau() as bureau, DossierDonnees() as donnees:
+        donnees.env.update(DISPLAY=bureau.affichage)
+        pilote = WebDriver(donnees)
+        try:
+            pilote.ouvrir_session()
+            attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
+                     quoi="the main page")
+            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+
+            def barre():
+                # The bar: the window touching the top edge that is not full width.
+                for g in geometries_kavro(bureau.env, pid):
+                    if g[1] <= 0 and g[2] < LARGEUR_ECRAN and g[3] < 200:
+                        return g
+                return None
+
+            def barre_en_haut():
+                x, y, l, h = attendre(barre, delai=15, quoi="the bar window")
+                assert y == 0, (x, y, l, h)
+                assert 0 <= x and x + l <= LARGEUR_ECRAN, (x, y, l, h)
+            v.verifier("the bar is mapped at the top edge of the monitor", barre_en_haut)
+
+            def donnees_en_direct():
+                r = pilote.script_async(INVOQUER, "demarrer_session", {})
+                assert r["ok"] and r["valeur"]["sessionEnCours"] is True, r
+                time.sleep(3)  # a few ticks of the per-second loop reach the bar
+                x, y, l, h = barre()
+                sortie = os.path.join(os.getcwd(), "barre-en-direct.png")
+                capture(bureau.env, x, max(y, 0), l, h, sortie)
+                assert os.path.getsize(sortie) > 500, os.path.getsize(sortie)
+                print(f"screenshot: {sortie}")
+            v.verifier("the bar shows the running session", donnees_en_direct)
+        finally:
+            pilote.fermer()
+    v.terminer()
+
+
+if __name__ == "__main__":
+    main()
