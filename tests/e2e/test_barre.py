@@ -1,5 +1,6 @@
-"""The bar window of the real program under a window manager: mapped at the
-top edge of the monitor, showing live counter data once a session runs.
+"""The bar window of the real program under a window manager: mapped, centred
+at the top edge of the monitor at the size its page asks, showing live
+counter data once a session runs.
 A screenshot of it is kept next to the test's build output."""
 import os
 import subprocess
@@ -36,11 +37,12 @@ def main():
                         return g
                 return None
 
-            def barre_en_haut():
-                x, y, l, h = attendre(barre, delai=15, quoi="the bar window")
-                assert y == 0, (x, y, l, h)
-                assert 0 <= x and x + l <= LARGEUR_ECRAN, (x, y, l, h)
-            v.verifier("the bar is mapped at the top edge of the monitor", barre_en_haut)
+            def barre_centree_en_haut():
+                def centree():
+                    g = barre()
+                    return g if g and g[1] == 0 and abs(g[0] - (LARGEUR_ECRAN - g[2]) // 2) <= 1 else None
+                attendre(centree, delai=15, quoi=f"the bar centred at the top, saw {barre()}")
+            v.verifier("the bar is mapped, centred at the top edge", barre_centree_en_haut)
 
             def donnees_en_direct():
                 r = pilote.script_async(INVOQUER, "demarrer_session", {})

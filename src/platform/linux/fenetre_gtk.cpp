@@ -323,7 +323,17 @@ bool FenetreGtk::fixer_taille(Taille t) {
   if (!fenetre_) return false;
   gint l = static_cast<gint>(std::max<uint32_t>(1, t.largeur / facteur()));
   gint h = static_cast<gint>(std::max<uint32_t>(1, t.hauteur / facteur()));
-  if (!gtk_window_get_resizable(fenetre_)) gtk_widget_set_size_request(GTK_WIDGET(vue_), l, h);
+  if (!gtk_window_get_resizable(fenetre_) || taille_fixe_) {
+    // GTK never shrinks a fixed-size window below its first natural size, so
+    // the size is held by min = max hints instead.
+    taille_fixe_ = true;
+    gtk_window_set_resizable(fenetre_, TRUE);
+    gtk_widget_set_size_request(GTK_WIDGET(vue_), 1, 1);
+    GdkGeometry g{};
+    g.min_width = g.max_width = l;
+    g.min_height = g.max_height = h;
+    gtk_window_set_geometry_hints(fenetre_, nullptr, &g, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  }
   gtk_window_resize(fenetre_, l, h);
   return true;
 }

@@ -88,6 +88,7 @@ class FenetreGtk : public FenetreWeb {
   std::optional<Taille> derniere_taille_;
   bool maximisee_ = false;
   bool plein_ecran_ = false;
+  bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
 };
 
 }  // namespace kavro
