@@ -98,9 +98,9 @@ class SonPulse : public Son {
   void jouer_jusqua_remplacement(std::span<const std::byte> wav, uint64_t generation) {
     auto format = lire_wav(wav);
     if (!format) return;
-    pa_sample_spec spec{PA_SAMPLE_S16LE, format->frequence, static_cast<uint8_t>(format->canaux)};
+    pa_sample_spec format_pulse{PA_SAMPLE_S16LE, format->frequence, static_cast<uint8_t>(format->canaux)};
     int erreur = 0;
-    pa_simple* flux = pa_simple_new(nullptr, "Kavro", PA_STREAM_PLAYBACK, nullptr, "alarm", &spec, nullptr, nullptr,
+    pa_simple* flux = pa_simple_new(nullptr, "Kavro", PA_STREAM_PLAYBACK, nullptr, "alarm", &format_pulse, nullptr, nullptr,
                                     &erreur);
     if (!flux) return;  // no sound server: silence
     // Small pieces, so that a stop or a new sound takes over quickly.
