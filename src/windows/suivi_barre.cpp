@@ -56,6 +56,7 @@ void SuiviDeBarre::tic() {
 }
 
 void demarrer_suivi_barre(Executeur& executeur, Coquille& coquille, std::shared_ptr<SuiviDeBarre> suivi) {
+  if (coquille.repeter_sur_principal(std::chrono::milliseconds(33), [suivi] { suivi->tic(); })) return;
   // The follower runs for the life of the program, so this self-reference is never released.
   auto tour = std::make_shared<std::function<void()>>();
   *tour = [&executeur, &coquille, suivi, tour] {

@@ -40,7 +40,8 @@ class SuiviDeBarre {
   bool plein_ecran_devant_ = false;
 };
 
-// Runs the follower forever: a timer every 33 ms posts a tick to the main thread.
+// Runs the follower forever, a tick every 33 ms on the main thread: on the main
+// loop's own timer when the shell has one, else a task timer that posts.
 void demarrer_suivi_barre(Executeur& executeur, Coquille& coquille, std::shared_ptr<SuiviDeBarre> suivi);
 
 }  // namespace kavro

@@ -77,5 +77,17 @@ TEST_F(SuiviBarreTest, TicksEvery33MillisecondsOnTheMainThread) {
   EXPECT_EQ(bureau.lectures_devant, 1);
 }
 
+TEST_F(SuiviBarreTest, UsesTheMainLoopTimerWhenTheShellHasOne) {
+  ExecuteurFactice executeur;
+  coquille.minuteries_permises = true;
+  demarrer_suivi_barre(executeur, coquille, suivi);
+  EXPECT_EQ(executeur.en_attente(), 0u) << "no task timer";
+  ASSERT_EQ(coquille.minuteries.size(), 1u);
+  EXPECT_EQ(coquille.minuteries[0].periode, 33ms);
+  bureau.devant = FenetreDevant{false, "mpv", true, {0, 0, 1920, 1080}, false};
+  for (int i = 0; i < 8; ++i) coquille.minuteries[0].travail();
+  EXPECT_EQ(bureau.lectures_devant, 1);
+}
+
 }  // namespace
 }  // namespace kavro

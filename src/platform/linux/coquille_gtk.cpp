@@ -240,6 +240,18 @@ void CoquilleGtk::emettre_a(std::string_view etiquette, std::string_view nom, co
 
 void CoquilleGtk::sur_principal(std::function<void()> travail) { poster_sur_principal(std::move(travail)); }
 
+bool CoquilleGtk::repeter_sur_principal(std::chrono::milliseconds periode, std::function<void()> travail) {
+  // A timer of the main loop itself: no other thread wakes up for it.
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(periode.count()),
+      [](gpointer t) -> gboolean {
+        (*static_cast<std::function<void()>*>(t))();
+        return G_SOURCE_CONTINUE;
+      },
+      new std::function<void()>(std::move(travail)), [](gpointer t) { delete static_cast<std::function<void()>*>(t); });
+  return true;
+}
+
 void CoquilleGtk::demander_sortie(int code) {
   code_sortie_ = code;
   poster_sur_principal([] {
