@@ -24,6 +24,7 @@
 #include "platform/executeur.h"
 #include "platform/fils.h"
 #include "platform/horloge.h"
+#include "platform/capteurs_navigateur.h"
 #include "platform/lecteur_bureau.h"
 #include "platform/notifications.h"
 #include "platform/types.h"
@@ -50,6 +51,8 @@ struct Services {
   std::shared_ptr<SourceFenetreDevant> source_fenetre;  // the foreground program
   Bureau* bureau = nullptr;                  // desktop services (text scale, addresses, pictures)
   LecteurBureau* lecteur_bureau = nullptr;   // pointer and foreground window, for the bar
+  // Opens an accessibility access for the browser address reader's thread.
+  std::function<std::unique_ptr<AccesAdresse>()> fabrique_acces_adresse;
   Notifications* notifications = nullptr;    // toasts
   // Later facilities are added here by the subsystems that need them.
 };

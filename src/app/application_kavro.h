@@ -19,6 +19,7 @@
 #include "engine/etat_compteur.h"
 #include "engine/micro.h"
 #include "state/coeur.h"
+#include "engine/navigateur.h"
 #include "windows/alarme.h"
 #include "windows/commandes_fenetres.h"
 
@@ -84,6 +85,7 @@ class ApplicationKavro : public Application {
   PointMenu point_menu_;
   DependancesFenetres fenetres_;
   std::shared_ptr<EtatCapteurs> capteurs_;
+  std::unique_ptr<LecteurSite> lecteur_site_;  // used by the per-second loop only
   std::unique_ptr<Son> son_muet_;
   std::shared_ptr<EtatAlarme> alarme_;
   std::shared_ptr<Compteur> compteur_;
