@@ -1,5 +1,6 @@
 #include "app/fenetres.h"
 
+#include "windows/commandes_fenetres.h"
 
 namespace kavro {
 
@@ -11,8 +12,6 @@ void montrer_principale(Coquille& coquille) {
   }
 }
 
-void cacher_menu(Coquille& coquille) {
-  if (auto* f = coquille.fenetre("menu")) f->cacher();
-}
+void cacher_menu(Coquille& coquille) { cacher_menu_plateau(coquille); }
 
 }  // namespace kavro

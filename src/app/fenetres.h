@@ -6,7 +6,7 @@ namespace kavro {
 
 // Un-minimises, shows and focuses "principale"; nothing when it does not exist.
 void montrer_principale(Coquille& coquille);
-// Hides "menu" when it exists.
+// Closes (destroys) "menu" when it exists; the next right click builds it again.
 void cacher_menu(Coquille& coquille);
 
 }  // namespace kavro

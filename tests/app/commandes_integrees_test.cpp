@@ -55,7 +55,7 @@ TEST_F(Integrees, FenetresEtRelais) {
   EXPECT_EQ(invoquer("ouvrir_page", {{"page", "settings"}}), Json(nullptr));
   auto* principale = co().fenetre_factice("principale");
   EXPECT_EQ(principale->journal, (std::vector<std::string>{"restaurer", "montrer", "focaliser"}));
-  EXPECT_FALSE(co().fenetre("menu")->visible());
+  EXPECT_EQ(co().fenetre("menu"), nullptr) << "the menu window is closed, not just hidden";
   EXPECT_EQ(invoquer("musique_etat", {{"etat", {{"joue", true}, {"piste", 3}}}}), Json(nullptr));
   invoquer("musique_commande", {{"commande", "volume"}, {"valeur", 0.5}});
   invoquer("musique_commande", {{"commande", "pause"}});
