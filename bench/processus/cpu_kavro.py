@@ -17,8 +17,7 @@ import glob  # noqa: E402
 import json  # noqa: E402
 import signal  # noqa: E402
 
-from kavro_e2e import DossierDonnees, attendre, lancer  # noqa: E402
-from test_ecran_rouge import Bureau  # noqa: E402
+from kavro_e2e import Bureau, DossierDonnees, attendre, lancer  # noqa: E402
 
 DUREE = float(os.environ.get("KAVRO_DUREE_MESURE", "60"))
 

@@ -35,13 +35,6 @@ Resultat<std::string> decoder_base64(std::string_view texte) {
   return octets;
 }
 
-std::string_view sans_blancs(std::string_view t) {
-  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
-  return t;
-}
-
 DescriptionFenetre description_menu() {
   DescriptionFenetre d;
   d.etiquette = etiquette_menu;

@@ -6,13 +6,6 @@
 namespace kavro {
 namespace {
 
-std::string_view sans_blancs(std::string_view t) {
-  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
-  return t;
-}
-
 // The next code point of UTF-8 text; invalid bytes count as U+FFFD.
 char32_t code_suivant(std::string_view t, std::size_t& i) {
   const auto o = static_cast<unsigned char>(t[i]);
@@ -28,6 +21,13 @@ char32_t code_suivant(std::string_view t, std::size_t& i) {
 }
 
 }  // namespace
+
+std::string_view sans_blancs(std::string_view t) {
+  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
+  return t;
+}
 
 double echelle_depuis_pourcentage(std::optional<double> pourcentage) {
   if (!pourcentage || !(*pourcentage >= 100 && *pourcentage <= 225)) return 1.0;

@@ -20,6 +20,9 @@ struct TailleNormale {
 };
 TailleNormale taille_fenetre_normale(std::optional<Taille> ecran_logique, double echelle_texte);
 
+// The text without surrounding ASCII white space.
+std::string_view sans_blancs(std::string_view texte);
+
 // The trimmed address when it may be opened by the desktop's handler, else nothing.
 std::optional<std::string> adresse_permise(std::string_view adresse);
 

@@ -8,8 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
-from test_ecran_rouge import INVOQUER, Bureau, geometries_kavro  # noqa: E402
+from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
 
 LARGEUR_ECRAN = 1600
 

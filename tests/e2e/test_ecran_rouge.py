@@ -4,65 +4,12 @@ and it closes when the try ends. There is no sound server: the try is silent,
 not an error. (GTK sees only monitors backed by a RandR output, and Xvfb has
 one output, so the several-monitor cases are covered by the core's tests.)"""
 import os
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
-
-INVOQUER = """
-const [cmd, args, fini] = arguments;
-window.__KAVRO__.invoke(cmd, args).then(
-  (valeur) => fini({ ok: true, valeur }),
-  (valeur) => fini({ ok: false, valeur }));
-"""
+from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
 
 MONITEURS = [(0, 0, 1600, 900)]
-
-
-def affichage_libre():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise AssertionError("no free X display number")
-
-
-class Bureau:
-    """Its own Xvfb, with openbox."""
-
-    def __enter__(self):
-        self.affichage = affichage_libre()
-        self.xvfb = subprocess.Popen(["Xvfb", self.affichage, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.env = dict(os.environ, DISPLAY=self.affichage)
-        attendre(lambda: subprocess.run(["xrandr", "--query"], env=self.env, capture_output=True).returncode == 0,
-                 quoi="Xvfb")
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        return self
-
-    def __exit__(self, *exc):
-        for p in (self.wm, self.xvfb):
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-
-
-def geometries_kavro(env, pid):
-    """(x, y, width, height) of every mapped window of the program."""
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Kavro$"],
-                         env=env, capture_output=True, text=True).stdout.split()
-    geometries = []
-    for i in ids:
-        sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", i], env=env, capture_output=True,
-                                text=True).stdout
-        valeurs = dict(ligne.split("=", 1) for ligne in sortie.split() if "=" in ligne)
-        if "X" in valeurs:
-            geometries.append((int(valeurs["X"]), int(valeurs["Y"]), int(valeurs["WIDTH"]), int(valeurs["HEIGHT"])))
-    return geometries
 
 
 def main():

@@ -8,15 +8,7 @@ import time
 import urllib.error
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
-
-# Calls the bridge and returns {ok, valeur} whether it resolves or rejects.
-INVOQUER = """
-const [cmd, args, fini] = arguments;
-window.__KAVRO__.invoke(cmd, args).then(
-  (valeur) => fini({ ok: true, valeur }),
-  (valeur) => fini({ ok: false, valeur }));
-"""
+from kavro_e2e import INVOQUER, DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
 
 # Posts a raw message, as a page script could without the bridge object.
 POSTER_BRUT = """
