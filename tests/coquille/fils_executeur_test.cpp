@@ -62,9 +62,9 @@ TEST(FilsPosix, NamesTheThreadAndGivesItTheStackAsked) {
 
 TEST(ExecuteurAsio, RunsTasksAndTimersInDeadlineOrder) {
   FilsPosix fils;
+  Recueil recueil;  // outlives the executor, whose destructor waits for its threads
   ExecuteurAsio executeur(2);
   ASSERT_TRUE(executeur.demarrer(fils));
-  Recueil recueil;
   auto debut = std::chrono::steady_clock::now();
   executeur.plus_tard(150ms, [&] { recueil.ajouter("tard"); });
   executeur.plus_tard(50ms, [&] { recueil.ajouter("bientot"); });

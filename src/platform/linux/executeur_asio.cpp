@@ -10,9 +10,31 @@ namespace kavro {
 ExecuteurAsio::ExecuteurAsio(int nombre_de_fils)
     : nombre_de_fils_(nombre_de_fils), garde_(asio::make_work_guard(contexte_)) {}
 
+ExecuteurAsio::~ExecuteurAsio() {
+  garde_.reset();
+  contexte_.stop();
+  std::unique_lock verrou(verrou_);
+  sortie_.wait(verrou, [this] { return fils_actifs_ == 0; });
+}
+
 bool ExecuteurAsio::demarrer(Fils& fils) {
-  for (int i = 0; i < nombre_de_fils_; ++i)
-    if (!fils.demarrer("kavro-taches", pile_par_defaut, [this] { contexte_.run(); })) return false;
+  for (int i = 0; i < nombre_de_fils_; ++i) {
+    {
+      std::lock_guard verrou(verrou_);
+      ++fils_actifs_;
+    }
+    bool demarre = fils.demarrer("kavro-taches", pile_par_defaut, [this] {
+      contexte_.run();
+      std::lock_guard verrou(verrou_);
+      --fils_actifs_;
+      sortie_.notify_all();
+    });
+    if (!demarre) {
+      std::lock_guard verrou(verrou_);
+      --fils_actifs_;
+      return false;
+    }
+  }
   return true;
 }
 
