@@ -109,7 +109,9 @@ TEST_P(Resolution, ServesTheExpectedEntry) {
   auto reponse = servir_actif(ensemble, cas.adresse, politique_securite);
   EXPECT_EQ(reponse.statut, 200);
   auto stocke = decompresser_actif(*entree).value_or("?");
-  if (stocke.find(marqueur_nonce_style) == std::string::npos) EXPECT_EQ(reponse.corps, stocke);
+  if (stocke.find(marqueur_nonce_style) == std::string::npos) {
+    EXPECT_EQ(reponse.corps, stocke);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,9 +65,11 @@ TEST(Capacites, GrantHasNoDuplicateAndOnlyEightWindowSetters) {
   for (const auto& o : operations_accordees())
     EXPECT_TRUE(vues.insert(std::string(o.famille) + "|" + std::string(o.nom)).second) << o.nom;
   EXPECT_EQ(vues.size(), 100u);
-  for (const auto& o : operations_accordees())
-    if (o.famille == "window" && (o.nom.starts_with("set_")))
+  for (const auto& o : operations_accordees()) {
+    if (o.famille == "window" && o.nom.starts_with("set_")) {
       EXPECT_TRUE(o.nom == "set_focus" || o.nom == "set_size") << o.nom;
+    }
+  }
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST_F(Integrees, SecondeInstanceEtLiens) {
     executeur.executer_prets();
     co().executer_principal();
     EXPECT_EQ(resolus.size(), c.lien ? 1u : 0u);
-    if (c.lien && !resolus.empty()) EXPECT_EQ(resolus[0], *c.lien);
+    if (c.lien && !resolus.empty()) {
+      EXPECT_EQ(resolus[0], *c.lien);
+    }
     auto e = co().emissions();
     ASSERT_EQ(e.size(), c.evenement ? 1u : 0u);
     if (c.evenement) {

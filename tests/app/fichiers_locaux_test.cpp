@@ -80,7 +80,9 @@ TEST_F(FichiersLocaux, ScopeCheck) {
   for (const auto& c : cas) {
     auto reponse = servir_fichier_local(c.adresse, "", donnees);
     EXPECT_EQ(reponse.statut, c.statut) << c.adresse;
-    if (c.statut != 200) EXPECT_EQ(reponse.corps.find("secret"), std::string::npos);
+    if (c.statut != 200) {
+      EXPECT_EQ(reponse.corps.find("secret"), std::string::npos);
+    }
   }
 }
 
@@ -117,7 +119,9 @@ TEST_F(FichiersLocaux, RangesAreServedAsPartialContent) {
   for (const auto& c : cas) {
     auto reponse = servir_fichier_local(source, c.plage, donnees);
     EXPECT_EQ(reponse.statut, c.statut) << c.plage;
-    if (c.statut != 416) EXPECT_EQ(reponse.corps, c.corps) << c.plage;
+    if (c.statut != 416) {
+      EXPECT_EQ(reponse.corps, c.corps) << c.plage;
+    }
     std::string content_range;
     for (auto& [nom, valeur] : reponse.entetes)
       if (nom == "Content-Range") content_range = valeur;

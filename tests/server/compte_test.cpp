@@ -194,8 +194,11 @@ TEST_F(CompteTest, SansServiceDeSecretsLaSessionVitEnMemoireSeulement) {
   ASSERT_TRUE(recevoir_session(*serveur, Json{{"token", "jeton-tres-secret"}, {"code", "c"}}));
   EXPECT_TRUE(est_connecte(*coeur));
   EXPECT_FALSE(coffre.lire(NOM_SECRET_SESSION));
-  for (auto& e : std::filesystem::recursive_directory_iterator(dossier.chemin()))
-    if (e.is_regular_file()) EXPECT_EQ(lire_texte(e.path()).find("jeton-tres-secret"), std::string::npos) << e.path();
+  for (auto& e : std::filesystem::recursive_directory_iterator(dossier.chemin())) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(lire_texte(e.path()).find("jeton-tres-secret"), std::string::npos) << e.path();
+    }
+  }
   se_deconnecter(*serveur);
   EXPECT_EQ(lire_jeton(*coeur), "");
 }

@@ -8,13 +8,6 @@ namespace {
 
 constexpr int64_t dix_heures = 1741341600;  // 2025-03-07 10:00 UTC
 
-std::vector<ElementBande> elements(const Json& corps) {
-  std::vector<ElementBande> v;
-  for (auto& e : corps.at("band"))
-    v.push_back({e["start"], e["end"], e["kind"], e.contains("place") ? std::optional<std::string>(e["place"]) : std::nullopt});
-  return v;
-}
-
 Journee jour_avec_front() {
   Journee j = journee_vide("2025-03-07");
   j.front = std::vector<Devant>{};

@@ -198,7 +198,8 @@ class ServeurFactice {
       for (auto& [appareil, jour] : jours_[*code][date]) {
         if (appareil == exclu) continue;
         secondes += jour.value("seconds", int64_t{0});
-        for (auto& [nom, s] : jour.value("apps", Json::object()).items()) apps[nom] = apps.value(nom, int64_t{0}) + s.get<int64_t>();
+        const Json apps_du_jour = jour.value("apps", Json::object());
+        for (auto& [nom, s] : apps_du_jour.items()) apps[nom] = apps.value(nom, int64_t{0}) + s.get<int64_t>();
       }
       return ReponseFactice::json(200, {{"date", date}, {"seconds", secondes}, {"apps", apps}});
     }
