@@ -2,6 +2,7 @@
 // The server client's own records and what it is given by the rest of the
 // program. One Serveur lives for the whole process beside Coeur.
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -46,6 +47,8 @@ struct LiensServeur {
   std::function<std::optional<std::vector<Json>>()> charger_clans;
   std::function<void(const Json& clan)> retenir_clan;
   std::function<void()> resoudre_code_garde;
+  // The folder where the user's browser saves downloads (invitation installers).
+  std::function<std::optional<std::filesystem::path>()> dossier_telechargements;
 };
 
 // Where the state lives: the last kind and detail sent for today.

@@ -210,6 +210,29 @@ TEST_F(Demarrage, EchecsDesEtapes) {
   }
 }
 
+TEST_F(Demarrage, UnLienAuLancementArriveALaPagePrincipale) {
+  auto& a = creer();
+  const std::vector<std::string> args{"/usr/bin/kavro", "--au-demarrage", "KAVRO://join/ab12", "kavro://c/autre"};
+  ASSERT_TRUE(a.preparer(args));
+  EXPECT_FALSE(coquille.fenetre("principale")->visible());
+  executeur.executer_prets();
+  coquille.executer_principal();
+  auto e = emissions_nommees("lien-clan");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].cible, "principale");
+  EXPECT_EQ(e[0].charge, (Json{{"code", "AB12"}, {"garde", true}}));
+  EXPECT_TRUE(coquille.fenetre("principale")->visible());
+  EXPECT_EQ(lire_reglages(*a.coeur()).pendingClanCode, "AB12");
+
+  // A second launch whose link holds no code brings the window up and sends nothing.
+  coquille.fenetre("principale")->cacher();
+  a.seconde_instance({"/usr/bin/kavro", "kavro://other/ab12"}, "/");
+  executeur.executer_prets();
+  coquille.executer_principal();
+  EXPECT_EQ(emissions_nommees("lien-clan").size(), 1u);
+  EXPECT_TRUE(coquille.fenetre("principale")->visible());
+}
+
 TEST_F(Demarrage, LeMicroManquantNArretePasLeDemarrage) {
   fils.refuser("kavro-micro");
   auto& a = creer();

@@ -115,6 +115,44 @@ class ServeurFactice {
     comptes_[email] = {mdp, code, jeton, "Ada"};
   }
 
+  // Clans: every clan known by its code (an open one is joined at once, a
+  // closed one leaves a pending request), the clans of each account, and per
+  // clan id its chat, its current lock-in and its board.
+  void ajouter_clan(const Json& clan, bool ouvert = true) {
+    std::lock_guard g(verrou_);
+    clans_[clan.value("code", "")] = {clan, ouvert};
+  }
+  void donner_clan(const std::string& code_compte, const Json& clan) {
+    std::lock_guard g(verrou_);
+    clans_du_compte_[code_compte].push_back(clan);
+  }
+  void chat_du_clan(const std::string& id, const Json& messages) {
+    std::lock_guard g(verrou_);
+    chats_[id] = messages;
+  }
+  void lockin_du_clan(const std::string& id, const Json& lockin) {
+    std::lock_guard g(verrou_);
+    lockins_[id] = lockin;
+  }
+  void classement_du_clan(const std::string& id, const Json& lignes) {
+    std::lock_guard g(verrou_);
+    classements_[id] = lignes;
+  }
+  // The code that invite-waiting answers (a code or a link); none: 404.
+  void invitation(std::optional<std::string> code) {
+    std::lock_guard g(verrou_);
+    invitation_ = std::move(code);
+  }
+  // false: clan-preview is not offered (501).
+  void apercus_offerts(bool offerts) {
+    std::lock_guard g(verrou_);
+    apercus_ = offerts;
+  }
+  std::vector<int64_t> lockins_rejoints() const {
+    std::lock_guard g(verrou_);
+    return lockins_rejoints_;
+  }
+
  private:
   struct Compte {
     std::string mdp, code, jeton, nom;
@@ -183,6 +221,17 @@ class ServeurFactice {
       return ReponseFactice::json(200, {{"token", c.jeton}, {"code", c.code}, {"name", c.nom}, {"email", email}});
     }
     if (q.methode == "POST" && q.chemin == "logout") return ReponseFactice::json(200, Json::object());
+    if (q.methode == "GET" && q.chemin == "clan-preview") {
+      if (!apercus_) return ReponseFactice::json(501, {{"error", "Not implemented"}});
+      auto it = clans_.find(parametre(q, "code"));
+      if (it == clans_.end()) return non_trouve;
+      const Json& c = it->second.clan;
+      return ReponseFactice::json(200, {{"id", c.value("id", "")}, {"name", c.value("name", "")}, {"code", it->first}});
+    }
+    if (q.methode == "GET" && q.chemin == "invite-waiting") {
+      if (!invitation_) return non_trouve;
+      return ReponseFactice::json(200, {{"code", *invitation_}});
+    }
     auto code = code_du_jeton(q);
     if (!code) return ReponseFactice::json(401, {{"error", "Unauthorized"}});
     if (q.methode == "POST" && q.chemin == "sync") {
@@ -205,9 +254,60 @@ class ServeurFactice {
     }
     if (q.chemin == "token-usage" || q.chemin == "api/gestures" || q.chemin == "me" || q.chemin == "password")
       return ReponseFactice::json(200, Json::object());
-    if (q.chemin == "clans" || q.chemin == "clan-board") return ReponseFactice::json(200, Json::array());
+    if (auto r = contrat_clans(q, corps, *code)) return *r;
     if (q.chemin == "api/game/me") return ReponseFactice::json(200, {{"points", 120}, {"level", 3}});
     return non_trouve;
+  }
+
+  static std::string parametre(const RequeteRecue& q, const std::string& nom) {
+    auto it = q.requete.find(nom);
+    return it == q.requete.end() ? std::string() : it->second;
+  }
+  static Json ou_vide(const std::map<std::string, Json>& carte, const std::string& id, Json defaut) {
+    auto it = carte.find(id);
+    return it == carte.end() ? defaut : it->second;
+  }
+
+  // The clan endpoints with the session (verrou_ held).
+  std::optional<ReponseFactice> contrat_clans(const RequeteRecue& q, const Json& corps, const std::string& compte) {
+    const std::string id = parametre(q, "id");
+    if (q.methode == "GET" && q.chemin == "clans") {
+      Json liste = Json::array();
+      for (auto& c : clans_du_compte_[compte]) liste.push_back(c);
+      return ReponseFactice::json(200, liste);
+    }
+    if (q.methode == "POST" && q.chemin == "clan") {
+      const std::string nom = corps.value("name", "");
+      if (nom.empty()) return ReponseFactice::json(400, {{"error", "Name required"}, {"reason", "name"}});
+      const std::string n = std::to_string(clans_.size() + 1);
+      Json clan = {{"id", "clan-" + n}, {"name", nom}, {"code", "CODE" + n}, {"lang", corps.value("lang", "")},
+                   {"decides", true}};
+      clans_[clan["code"]] = {clan, true};
+      clans_du_compte_[compte].push_back(clan);
+      return ReponseFactice::json(200, clan);
+    }
+    if (q.methode == "POST" && q.chemin == "clan-join") {
+      std::string code_clan = corps.value("code", "");
+      for (char& c : code_clan) c = char(std::toupper(static_cast<unsigned char>(c)));
+      auto it = clans_.find(code_clan);
+      if (it == clans_.end())
+        return ReponseFactice::json(404, {{"error", "Unknown clan code"}, {"reason", "unknown_code"}});
+      const Json& clan = it->second.clan;
+      if (!it->second.ouvert)
+        return ReponseFactice::json(200, {{"pending", true}, {"clan", {{"id", clan["id"]}, {"name", clan["name"]}}}});
+      clans_du_compte_[compte].push_back(clan);
+      return ReponseFactice::json(200, clan);
+    }
+    if (q.methode == "GET" && q.chemin == "clan-chat") return ReponseFactice::json(200, ou_vide(chats_, id, Json::array()));
+    if (q.methode == "GET" && q.chemin == "api/lockin")
+      return ReponseFactice::json(200, {{"lockin", ou_vide(lockins_, id, nullptr)}});
+    if (q.methode == "POST" && q.chemin == "api/lockin-join") {
+      if (corps.contains("lockin") && corps["lockin"].is_number_integer()) lockins_rejoints_.push_back(corps["lockin"]);
+      return ReponseFactice::json(200, {{"ok", true}});
+    }
+    if (q.methode == "GET" && q.chemin == "clan-board")
+      return ReponseFactice::json(200, ou_vide(classements_, id, Json::array()));
+    return std::nullopt;
   }
 
   httplib::Server serveur_;
@@ -220,6 +320,16 @@ class ServeurFactice {
   std::vector<RequeteRecue> recues_;
   std::map<std::string, Compte> comptes_;
   std::map<std::string, std::map<std::string, std::map<std::string, Json>>> jours_;
+  struct ClanConnu {
+    Json clan;
+    bool ouvert = true;
+  };
+  std::map<std::string, ClanConnu> clans_;
+  std::map<std::string, std::vector<Json>> clans_du_compte_;
+  std::map<std::string, Json> chats_, lockins_, classements_;
+  std::optional<std::string> invitation_;
+  bool apercus_ = true;
+  std::vector<int64_t> lockins_rejoints_;
 };
 
 // A loopback address where nothing listens: connections are refused at once.
