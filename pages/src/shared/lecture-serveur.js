@@ -1,0 +1,30 @@
+// Values that come from the server and end up in markup are read one way
+// everywhere: colours by a strict pattern, image addresses by scheme.
+
+// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa", any case; the short forms are
+// expanded. Anything else gives `defaut`.
+export function lireCouleur(valeur, defaut) {
+  if (typeof valeur !== 'string') return defaut;
+  const m = /^#([0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/i.exec(valeur.trim());
+  if (!m) return defaut;
+  const h = m[1].toLowerCase();
+  return '#' + (h.length <= 4 ? [...h].map((c) => c + c).join('') : h);
+}
+
+// An image address from the server: kept when it is https: or data:image/
+// (and the drawn samples "scene:<name>"), joined to the server base when it is
+// a path; any other scheme (http:, file:, javascript:…) gives "".
+export function adresseImage(adresse, base = '') {
+  if (typeof adresse !== 'string') return '';
+  const a = adresse.trim();
+  if (!a) return '';
+  if (/^https:\/\//i.test(a) || /^data:image\//i.test(a) || /^scene:[a-z]+$/i.test(a)) return a;
+  if (/^[a-z][a-z0-9+.-]*:/i.test(a) || a.startsWith('//') || a.startsWith('\\')) return '';
+  const b = typeof base === 'string' ? base.trim().replace(/\/+$/, '') : '';
+  return b ? b + '/' + a.replace(/^\/+/, '') : '';
+}
+
+// A server address without its trailing "/" and blanks.
+export function baseServeur(adresse) {
+  return typeof adresse === 'string' ? adresse.trim().replace(/\/+$/, '') : '';
+}
