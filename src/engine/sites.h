@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/applications.h"
+#include "state/sites_distrayants.h"
 
 namespace kavro {
 
@@ -46,9 +47,7 @@ inline constexpr std::string_view tiktok_creator = "tiktok.com \u00B7 Creator";
 }  // namespace etiquettes
 
 // The default of the setting "distractingSites".
-inline constexpr std::string_view SITES_DISTRAYANTS_PAR_DEFAUT =
-    "x.com, twitter.com, tiktok.com, instagram.com, facebook.com, threads.net, snapchat.com, "
-    "youtube.com, reddit.com, twitch.tv, netflix.com, kick.com, primevideo.com";
+inline constexpr std::string_view SITES_DISTRAYANTS_PAR_DEFAUT = SITES_DISTRAYANTS_DEFAUT;
 
 // Browser kind used by the site reader (its own list: it knows a few more browsers
 // than the known-app table names).

@@ -10,6 +10,7 @@
 
 #include "platform/horloge.h"
 #include "platform/types.h"
+#include "state/sites_distrayants.h"
 
 namespace kavro {
 
@@ -17,10 +18,6 @@ namespace kavro {
 inline constexpr std::string_view ADRESSE_SERVEUR_DEFAUT = "https://kavro.app";
 inline constexpr std::string_view ADRESSE_SERVEUR_DIRECTE = "https://direct.kavro.app";
 
-// 13 domains of social networks, short-video, video and live-streaming sites.
-inline constexpr std::string_view SITES_DISTRAYANTS_DEFAUT =
-    "facebook.com, instagram.com, tiktok.com, youtube.com, twitter.com, x.com, reddit.com, "
-    "twitch.tv, netflix.com, snapchat.com, pinterest.com, linkedin.com, kick.com";
 
 inline constexpr std::string_view DOSSIER_INVITE = "guest";
 

@@ -1,5 +1,6 @@
 #include "state/reglages.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -183,15 +184,19 @@ TEST(Reglages, TexteDuRecordParDefaut) {
       "  \"soundEnabled\": true,\n"
       "  \"redScreenSilent\": false,\n"
       "  \"meetingDetection\": true,\n"
-      "  \"distractingSites\": \"facebook.com, instagram.com, tiktok.com, youtube.com, twitter.com, x.com, "
-      "reddit.com, twitch.tv, netflix.com, snapchat.com, pinterest.com, linkedin.com, kick.com\",\n"
+      "  \"distractingSites\": \"x.com, twitter.com, tiktok.com, instagram.com, facebook.com, threads.net, "
+      "snapchat.com, youtube.com, reddit.com, twitch.tv, netflix.com, kick.com, primevideo.com\",\n"
       "  \"currentTask\": \"\",\n"
       "  \"currentTaskDay\": \"\",\n"
       "  \"ecrans\": {}\n"
       "}";
   EXPECT_EQ(texte_reglages(defaut_avec_uuid()), attendu);
-  EXPECT_EQ(SITES_DISTRAYANTS_DEFAUT.size(), 161u);
-  EXPECT_EQ(liste_sites_distrayants(SITES_DISTRAYANTS_DEFAUT).size(), 13u);
+  // The settings' default is the engine's list of 13, read from the data file the pages share.
+  auto liste = liste_sites_distrayants(SITES_DISTRAYANTS_DEFAUT);
+  ASSERT_EQ(liste.size(), 13u);
+  EXPECT_EQ(liste.front(), "x.com");
+  EXPECT_EQ(liste.back(), "primevideo.com");
+  EXPECT_EQ(std::ranges::count(liste, "linkedin.com"), 0);
 }
 
 TEST(Reglages, EcransTriesParOctetsAChaqueNiveau) {

@@ -1,5 +1,5 @@
 import { mount } from 'svelte';
 import '../shared/commun.css';
-import Principale from './Principale.svelte';
+import Racine from './Racine.svelte';
 
-mount(Principale, { target: document.getElementById('app') });
+mount(Racine, { target: document.getElementById('app') });

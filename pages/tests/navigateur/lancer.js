@@ -4,18 +4,29 @@ import { mkdir } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { demarrerServeur } from './serveur.js';
 import { lancerNavigateur } from './navigateur.js';
-import { verifications } from './verifications.js';
+import { readdir } from 'node:fs/promises';
+import { pathToFileURL } from 'node:url';
+import { verifications as communes } from './verifications.js';
 
 const racine = resolve(import.meta.dirname, '../..');
 const captures = resolve(import.meta.dirname, 'captures');
 await mkdir(captures, { recursive: true });
+
+// The main page's checks live one file per screen in principale/; a name filter may follow.
+const verifications = [...communes];
+const dossierPrincipale = resolve(import.meta.dirname, 'principale');
+for (const f of (await readdir(dossierPrincipale)).filter((n) => n.endsWith('.js')).sort()) {
+  const module = await import(pathToFileURL(resolve(dossierPrincipale, f)).href);
+  if (Array.isArray(module.verifications)) verifications.push(...module.verifications);
+}
+const filtre = process.argv[2] ?? '';
 
 const { serveur, adresse } = await demarrerServeur(resolve(racine, 'dist'));
 const navigateur = await lancerNavigateur();
 let reussis = 0;
 let echoues = 0;
 try {
-  for (const [nom, verifier] of verifications) {
+  for (const [nom, verifier] of verifications.filter(([nom]) => nom.includes(filtre))) {
     const contexte = await navigateur.newContext({ viewport: { width: 900, height: 600 }, locale: 'fr-FR' });
     const page = await contexte.newPage();
     const erreurs = [];

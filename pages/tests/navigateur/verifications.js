@@ -282,7 +282,7 @@ export const verifications = [
   ['web links go to the system browser, other links are left alone', async ({ page, adresse }) => {
     await installerPontFactice(page, { label: 'principale', reponses: {} });
     await page.goto(adresse + '/');
-    await page.locator('[data-test=etat]').waitFor();
+    await page.locator('[data-test=cadre]').waitFor();
     await page.evaluate(() => {
       for (const [id, href] of [['web', 'HTTPS://exemple.org/x'], ['mail', 'mailto:a@b.c']]) {
         const a = document.createElement('a');
@@ -304,15 +304,4 @@ export const verifications = [
     verifier(captureMail === false && page.url() === avant, 'a mailto: link is not captured');
   }],
 
-  ['main page shows the counter and starts a session', async ({ page, adresse, captures }) => {
-    await installerPontFactice(page, { label: 'principale', reponses: { etat_compteur: { statut: 'NO SESSION', secondesJour: 0 }, demarrer_session: null } });
-    await page.goto(adresse + '/');
-    await page.locator('[data-test=etat]', { hasText: 'NO SESSION' }).waitFor();
-    await page.evaluate(() => window.__emettre('compteur', { statut: 'ACTIVE', sessionEnCours: true, secondesJour: 61 }));
-    await page.locator('[data-test=travail]', { hasText: '61' }).waitFor();
-    await capture(page, captures, 'principale');
-    await page.locator('[data-test=bascule]').click();
-    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'arreter_session'));
-    verifier((await commandes(page)).includes('arreter_session'), 'stop sent');
-  }],
 ];

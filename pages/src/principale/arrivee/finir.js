@@ -1,0 +1,72 @@
+// The end of the arrival: settings, profile, the first session and the clan decision.
+import { page } from '../magasin.svelte.js';
+import { essayer } from '../services/canal.js';
+import { enregistrerProfil } from '../services/profil.js';
+import { copierInvitation, creerMonClan, rejoindreParCode, relireMonClan } from '../services/clan.js';
+import { lireCompte } from '../services/compte.js';
+import { session } from '../services/ecritures.js';
+import { ecrirePreference } from '../../shared/api.js';
+import { SITES_DISTRAYANTS } from '../../shared/sites.js';
+import { OBJECTIFS_H } from './profil.js';
+import { texteRegleInvitations } from './regles-clan.js';
+
+// Streaming sites are never work; the social and short-video ones come with the stealer "social".
+const STREAMING = ['twitch.tv', 'netflix.com', 'kick.com', 'primevideo.com'];
+
+export function sitesDesVoleurs(voleurs) {
+  const liste = (voleurs ?? []).includes('social') ? SITES_DISTRAYANTS : SITES_DISTRAYANTS.filter((s) => STREAMING.includes(s));
+  return liste.join(', ');
+}
+
+async function relireCompteEtClan() {
+  await lireCompte();
+  await relireMonClan();
+}
+
+// choix: { etapes, start, code, nomClan, lobby, compteCree (an account was created with a clan decision) }
+export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert = e; } } = {}) {
+  const etapes = choix.etapes ?? page.etapesArrivee ?? [];
+  const profil = page.profil;
+  if (etapes.includes('ob3') && profil) {
+    await essayer('changer_reglage_compteur', { nom: 'distractingSites', valeur: sitesDesVoleurs(profil.dists) });
+  }
+  await enregistrerProfil(toast);
+  await ecrirePreference('finale_arrivee_faite', true);
+  if (profil) await ecrirePreference('objectifJour', OBJECTIFS_H[profil.goal] ?? 8);
+  page.arrivee = false;
+  page.etapesArrivee = [];
+  ouvrir('today');
+  if (!etapes.includes('ob7')) {
+    toast?.('C\'est réglé. Tes heures et ton clan n\'ont pas bougé.');
+    return 'refait';
+  }
+  await session('start', toast);
+  const start = choix.start ?? profil?.start;
+  if (choix.compteCree) {
+    await relireCompteEtClan();
+    if (start === 'join' && choix.code) {
+      toast?.(choix.nomClan
+        ? 'Session lancée. Ta demande est partie chez <b>{clan}</b> : le chef t\'accepte, puis tu apparais dans son classement.'
+        : 'Session lancée. Ta demande est partie : le chef t\'accepte, puis tu apparais dans son classement.', { clan: choix.nomClan });
+      return 'demande';
+    }
+    if (start === 'new') {
+      await copierInvitation(toast);
+      return 'invitation';
+    }
+  } else if (!page.aUnClan && start === 'join' && choix.code) {
+    await rejoindreParCode(choix.code, toast, relireCompteEtClan);
+    return 'rejoindre';
+  } else if (!page.aUnClan && start === 'new') {
+    const r = await creerMonClan(choix.nomClan, relireCompteEtClan);
+    if (!r.ok) {
+      const regle = r.erreur?.raison === 'clan_needs_invites' || r.erreur?.code === 'clan_needs_invites'
+        ? texteRegleInvitations(page.invitationsPourClan, page.parrainage?.invites ?? 0, true) : '';
+      toast?.(regle || 'Le clan n\'a pas pu être créé. Réessaie dans l\'onglet Clan.');
+    }
+    return 'creer';
+  }
+  if (page.fonctions.room && choix.lobby) toast?.('Session lancée. Tu es dans le lobby des <b>{lobby}</b>.', { lobby: choix.lobby });
+  else toast?.('Session lancée.');
+  return 'session';
+}

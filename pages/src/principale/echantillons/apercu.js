@@ -1,0 +1,54 @@
+// Preview mode (the page in an ordinary browser): the real start-up runs against
+// the fixtures, then the address parameters pick a screen and a state:
+//   page=<page name> (today, clan, salle, week, season, profil, set, settings:privacy, entree:souris…)
+//   ov=<verdict|proof|niveau10|semaine|carte|soir|bilan>   etat=<scenario or counter sample>
+//   hors=<offline reason>   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
+import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
+
+const SANS_COMPTE = { connecte: false, serveur: 'https://kavro.app', nom: '', code: '', clan: null, clanId: null, dernierEnvoiOk: null };
+
+// Named scenarios: fixture overrides for commands and server paths.
+export const SCENARIOS = {
+  nouveau: { commandes: { etat_compte: SANS_COMPTE, preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
+  'sans-clan': { commandes: { etat_compte: { ...SANS_COMPTE, connecte: true, nom: 'Camille Durand', code: 'MOI00001', dernierEnvoiOk: true } } },
+  'sans-profil': { commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
+  'sans-salle': { serveur: { 'GET api/app-config': { features: { profile: true } } } },
+};
+
+export function lireApercu(parametres) {
+  const p = (nom) => parametres.param?.(nom) ?? undefined;
+  const etat = parametres.etat || '';
+  const scenario = SCENARIOS[etat] ?? { commandes: {}, serveur: {} };
+  const commandes = { ...(scenario.commandes ?? {}) };
+  if (NOMS_DEMO.includes(etat)) commandes.etat_compteur = statutDemo(etat);
+  return {
+    commandes,
+    serveur: { ...(scenario.serveur ?? {}) },
+    page: parametres.page || '',
+    ov: p('ov') ?? '',
+    hors: p('hors') ?? '',
+    maj: p('maj') ?? '',
+    arrivee: p('arrivee') ?? '',
+    fige: p('fige') === '1',
+  };
+}
+
+// The store changes a preview asks for, applied after start-up.
+export function etatDApercu(a, version = '1.23.1') {
+  const changes = {};
+  if (a.hors) {
+    Object.assign(changes, { horsLigne: true, horsRaison: a.hors, horsDepuis: '09:41', horsLong: a.hors === 'long', horsAttente: 2 });
+    if (a.hors === 'long') changes.horsRaison = 'unreachable';
+  }
+  const maj = {};
+  if (a.maj === 'forcee' || a.maj === 'echec' || a.maj === 'encours') {
+    Object.assign(maj, { forcee: true, min: '1.24.0', actuelle: version, message: 'Ta version de Kavro est trop vieille. Mets-la à jour pour continuer.' });
+    if (a.maj === 'echec') maj.echec = true;
+    if (a.maj === 'encours') maj.enCours = true;
+  } else if (a.maj === 'prete') {
+    Object.assign(maj, { prete: '1.24.0', notes: 'Le lobby par métier et des cartes plus nettes.' });
+  } else if (a.maj === 'arrivee') {
+    maj.arrivee = { version: version, notes: null, notesFr: 'Nouveau : la carte de ta semaine.', a: 0 };
+  }
+  return { changes, maj };
+}

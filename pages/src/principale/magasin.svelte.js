@@ -1,0 +1,109 @@
+// The main page's one store: `page` (every screen's figures and the frame's
+// state), `progression` (the progression overlays). Mutate them, never
+// reassign them. Each screen adds its own keys in its own section below.
+
+const JOURS_SEMAINE = ['LUN', 'MAR', 'MER', 'JEU', 'VEN', 'SAM', 'DIM'];
+export const DECLARE_MAX_SECONDES = 14400;
+
+// The frame's keys.
+function valeursDuCadre() {
+  return {
+    ouvert: 'today',
+    ov: '',
+    arrivee: false,
+    etapesArrivee: [],
+    etapeArrivee: '',
+    porteArrivee: null,
+    photoArrivee: '',
+    entree: '',
+    fonctions: {},
+    version: '1.11.0',
+    maj: { forcee: false, message: '', enCours: false, echec: false, actuelle: '', min: '', prete: '', notes: '', plusTard: false, installe: '', arrivee: null, autoPrend: false, derniereVerification: null },
+    toast: [],
+    toastN: 0,
+    modale: '',
+    inviter: '',
+    preuve: '',
+    carte: '',
+    invitation: '',
+    ajouterApp: null,
+    escouadeFinie: null,
+    celebrationClan: null,
+    nouveauTrophee: null,
+    sousVueClan: '',
+    volet: '',
+    horsLigne: false,
+    horsDepuis: '',
+    horsRaison: '',
+    horsDepuisMs: 0,
+    horsLong: false,
+    horsAttente: 0,
+    horsEssai: null,
+    horsEnvoi: false,
+    garde281: 0,
+    compte: null,
+    moi: { ini: '?', nom: '', email: '', version: '', aJour: true, photo: '' },
+    aUnClan: false,
+    club: null,
+    invitationsPourClan: 0,
+    paiements: null,
+    essai: ['tout'],
+  };
+}
+
+// Values of the services (one data set per line; the screens read them).
+function valeursDesServices() {
+  return {
+    profil: null,
+    jour: null,
+    statut: null,
+    membres: [],
+    messages: [],
+    look: null,
+    objectifClan: null,
+    recordsClan: null,
+    seul: null,
+    salle: null,
+    enGameDuJour: null,
+    membre: null,
+    semaine: { lu: 'attente', gardeQuand: 0, raw: null, jours: JOURS_SEMAINE.map((j) => ({ j, secondes: 0 })), argent: null, declare: 0, rangSalle: null },
+    saison: null,
+    trophees: { lu: 'attente', tropheesGarde: 0, liste: [] },
+    photo: '',
+    verdict: null,
+    argentJour: null,
+    declare: { secondes: 0, reste: DECLARE_MAX_SECONDES, entrees: [], ajoute: 0, plafonne: false, rendu: 0, renduMax: 0 },
+    parrainage: null,
+    maitrise: null,
+    maitriseMembres: {},
+    portes: null,
+    escouades: null,
+    verdictSemaine: null,
+    demandeClan: null,
+    vitrine: [],
+    sprint: null,
+    tokensDuJour: 0,
+    sites: [],
+    apps: [],
+    rouges: [],
+  };
+}
+
+export function valeursVides() {
+  return { ...valeursDuCadre(), ...valeursDesServices() };
+}
+
+export const page = $state(valeursVides());
+
+export const progression = $state({ moi: null, moiLu: false, clan: null, portes: null, salle: null, verdict: null, verdictLu: false, ov: '', choisi: '' });
+
+// Start-up: the sample values become empty live values; the frame's own state stays.
+export function viderPourLeDirect(cible = page) {
+  Object.assign(cible, valeursDesServices());
+  cible.moi = { ...cible.moi, ini: '?' };
+  cible.essai = ['tout'];
+}
+
+export function charge(nom, cible = page) {
+  cible.essai = cible.essai.filter((n) => n !== nom && n !== 'tout');
+}

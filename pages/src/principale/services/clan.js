@@ -1,0 +1,293 @@
+// The user's clan: board, chat, look, goal, records, and the clan writes.
+import { page } from '../magasin.svelte.js';
+import { appeler, essayer, poster } from './canal.js';
+import { autorise, lireGarde, oublierLimites } from './lecture.js';
+import { lignesDe } from './gardes.js';
+import { ecrireCopie, lireCopie } from './copies.js';
+import { charge } from '../magasin.svelte.js';
+import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
+import { prenom } from '../../shared/formats.js';
+
+const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
+const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
+
+// A liveSince above 10^11 is in milliseconds, else in seconds.
+export const enMs = (t) => (t > 1e11 ? t : t * 1000);
+
+export function dureeMembre(minutes) {
+  if (minutes < 60) return `${minutes} min`;
+  return `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
+}
+
+export function phraseEtat(etat, minutes) {
+  const d = dureeMembre(minutes);
+  switch (etat) {
+    case 'live': return `en game · ${d}`;
+    case 'meet': return `en réunion · ${d}`;
+    case 'pause': return `en pause · ${d}`;
+    case 'lost': return `temps perdu · ${d}`;
+    default: return 'pas en game';
+  }
+}
+
+const secondesDe = (l) => (l?.hoursHidden === true ? 0 : nombreOu(l?.periodRealSeconds, nombreOu(l?.seconds, 0)));
+
+// The members of the clan from the day, week and season boards.
+export function membresDuTableau(jour, semaine = [], saison = [], maintenantMs = Date.now()) {
+  const parCode = (lignes) => new Map((lignes ?? []).filter((l) => l && typeof l === 'object').map((l) => [l.code, l]));
+  const s = parCode(semaine);
+  const z = parCode(saison);
+  return (jour ?? []).filter((l) => l && typeof l === 'object').map((l) => {
+    const etat = ETATS[l.liveState] ?? 'off';
+    const depuis = typeof l.liveSince === 'number' ? enMs(l.liveSince) : null;
+    const minutes = depuis !== null ? Math.max(0, Math.floor((maintenantMs - depuis) / 60000)) : 0;
+    const moi = l.isMe === true;
+    const lieu = typeof l.liveWhere === 'string' && l.liveWhere ? l.liveWhere
+      : etat === 'lost' ? l.liveSite ?? null : etat === 'live' ? l.currentApp ?? null : null;
+    const periode = (ligne) => ({
+      secondes: secondesDe(ligne),
+      declare: Math.round(nombreOu(ligne?.manualSeconds, 0) / 60),
+      argent: ligne?.money ?? null,
+      rouges: nombreOu(ligne?.alarms ?? ligne?.redScreens, 0),
+    });
+    return {
+      code: l.code,
+      nom: moi ? 'Toi' : String(l.name ?? ''),
+      moi,
+      etat,
+      minutes,
+      phrase: phraseEtat(etat, minutes),
+      lieu,
+      lieuPerdu: !l.liveWhere && etat === 'lost',
+      jour: periode(l),
+      semaine: periode(s.get(l.code)),
+      saison: periode(z.get(l.code)),
+      serie: nombreOu(l.streakWeeks, 0),
+      boss: l.seasonBoss ?? null,
+      trophee: l.trophy && typeof l.trophy === 'object' ? { rarete: l.trophy.rarity, id: l.trophy.id } : null,
+      sitesCaches: l.hiddenSites ?? null,
+      appsCachees: l.hiddenApps ?? null,
+      rendus: nombreOu(l.handReturns, 0),
+      photo: l.photo ?? null,
+      niveau: l.level ?? null,
+      tag: l.tag ?? null,
+      handle: l.handle ?? null,
+    };
+  });
+}
+
+// The user's own row follows the page's own counter state (no server delay).
+export function etatDuStatut(statut) {
+  if (!statut) return 'off';
+  if (statut.enAppel || statut.enReunion) return 'meet';
+  if (statut.enPause || statut.etat === 'pause') return 'pause';
+  if (statut.sessionEnCours) return 'live';
+  return 'off';
+}
+
+export function appliquerMonEtat(membres, statut) {
+  const etat = etatDuStatut(statut);
+  return membres.map((m) => (m.moi ? { ...m, etat, phrase: phraseEtat(etat, m.minutes) } : m));
+}
+
+export function messagesDuChat(lignes) {
+  return (lignes ?? []).filter((m) => m && typeof m === 'object').map((m) => ({
+    id: m.id,
+    auteur: m.system ? 'Kavro' : String(m.name ?? ''),
+    texte: String(m.text ?? ''),
+    quand: typeof m.createdAt === 'number' ? enMs(m.createdAt) : null,
+    moi: m.isMe === true && !m.system,
+    systeme: m.system === true,
+    code: m.code ?? null,
+    tag: m.tag ?? null,
+    handle: m.handle ?? null,
+  }));
+}
+
+// Chat text: trimmed and cut at 500 code points (never inside a surrogate pair).
+export function texteDuChat(texte) {
+  return [...String(texte ?? '').trim()].slice(0, 500).join('');
+}
+
+let clanDesLimites = null;
+
+export async function relireMonClan({ maintenant = new Date() } = {}) {
+  const id = page.club?.id;
+  if (!id) return false;
+  if (clanDesLimites !== id) {
+    oublierLimites(`clan.`);
+    page.recordsClan = null;
+    page.objectifClan = null;
+    clanDesLimites = id;
+  }
+  const jour = cleDuJour(maintenant);
+  const [d, w, s] = await Promise.all([
+    lireGarde('clan-board', { id, from: jour, to: jour, sort: 'hours' }),
+    lireGarde('clan-board', { id, from: lundiDeLaSemaine(maintenant), to: jour, sort: 'hours' }),
+    lireGarde('clan-board', { id, to: jour, period: 'season', sort: 'hours' }),
+  ]);
+  let tableaux = null;
+  if (d.ok) {
+    tableaux = { d: d.v, w: w.ok ? w.v : null, s: s.ok ? s.v : null };
+    ecrireCopie(`clan.${id}`, jour, tableaux);
+    charge('clan');
+  } else {
+    tableaux = lireCopie(`clan.${id}`, jour)?.raw ?? null;
+  }
+  if (tableaux) {
+    const lignes = (v) => lignesDe(v, 'members', 'rows') ?? [];
+    page.membres = appliquerMonEtat(membresDuTableau(lignes(tableaux.d), lignes(tableaux.w), lignes(tableaux.s), maintenant.getTime()), page.statut);
+  }
+  const chat = await lireGarde('clan-chat', { id, since: 0, lang: 'fr' });
+  if (chat.ok) page.messages = messagesDuChat(lignesDe(chat.v, 'messages')).slice(-7);
+  await Promise.all([lireLook(id), lireObjectif(id, jour), lireRecords(id, jour)]);
+  return d.ok;
+}
+
+async function lireLook(id) {
+  if (!autorise(`clan.look.${id}`, 300)) return;
+  const r = await lireGarde('api/clan/look', { clan: id });
+  if (r.ok) {
+    page.look = r.v;
+    ecrireCopie(`look.${id}`, '', r.v);
+  } else if (!page.look) {
+    page.look = lireCopie(`look.${id}`, '')?.raw ?? null;
+  }
+}
+
+async function lireObjectif(id, jour) {
+  if (!autorise(`clan.goal.${id}`, 300)) return;
+  const r = await lireGarde('api/clan/goal', { clan: id, today: jour });
+  if (r.ok) page.objectifClan = r.v;
+}
+
+async function lireRecords(id, jour) {
+  if (!autorise(`clan.records.${id}`, 180)) return;
+  const r = await lireGarde('api/clan/records', { id, today: jour });
+  if (r.ok) page.recordsClan = r.v;
+}
+
+export async function ecrireAuClan(texte, toast) {
+  const id = page.club?.id;
+  const t = texteDuChat(texte);
+  if (!id || !t) return false;
+  const r = await poster('clan-chat', { id, text: t });
+  if (!r.ok) {
+    toast?.('Message pas parti. Réessaie.');
+    return false;
+  }
+  page.messages = [...page.messages, { id: r.v?.id ?? Date.now(), auteur: page.moi.nom, texte: t, quand: Date.now(), moi: true, systeme: false }].slice(-7);
+  return true;
+}
+
+export async function enregistrerLook(look, toast) {
+  const id = page.club?.id;
+  if (!id) return false;
+  if (typeof look?.name === 'string' && look.name !== page.club?.nom) {
+    const r = await poster('clan-rename', { id, name: look.name });
+    if (!r.ok) {
+      toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+      return false;
+    }
+  }
+  const r = await poster('api/clan/look', { clan: id, ...look });
+  if (!r.ok) {
+    toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+    return false;
+  }
+  page.look = { ...(page.look ?? {}), ...look };
+  return true;
+}
+
+const TEXTES_RELANCE = {
+  nudge_wait: 'Tu as déjà relancé {nom}. Encore un peu de patience : une relance toutes les 2 h.',
+  nudge_limit: '10 relances par jour au plus. Reprends demain.',
+  nudge_house: 'Pas de relance dans un clan maison. Écris-lui dans le chat.',
+};
+
+export async function relancer(membre, nom, toast) {
+  const r = await poster('api/clan/nudge', { clan: page.club?.id, member: membre });
+  if (r.ok) {
+    toast?.('{nom} a reçu ta relance sur son PC.', { nom });
+    return true;
+  }
+  const code = r.erreur?.raison ?? r.erreur?.code;
+  toast?.(TEXTES_RELANCE[code] ?? 'Relance pas envoyée. Réessaie.', { nom });
+  return false;
+}
+
+export function codeDeClan(texte) {
+  return String(texte ?? '').replace(/[\s-]/g, '').toUpperCase();
+}
+
+export async function rejoindreParCode(code, toast, recharger = async () => {}) {
+  try {
+    await appeler('rejoindre_clan', { code: String(code ?? '').trim().toUpperCase() });
+    toast?.('Demande envoyée. Ta session compte déjà.');
+    await recharger();
+    return true;
+  } catch (e) {
+    const texte = typeof e === 'string' ? e : e?.erreur;
+    toast?.(texte || 'Code inconnu.');
+    return false;
+  }
+}
+
+export async function creerMonClan(nom, recharger = async () => {}) {
+  try {
+    await appeler('creer_clan', { nom });
+    await recharger();
+    return { ok: true };
+  } catch (e) {
+    return { ok: false, erreur: e };
+  }
+}
+
+// The clan link, with the user's referral when it is valid.
+export function lienDuClan(base, code, ref = '') {
+  const lien = `${String(base ?? '').trim().replace(/\/+$/, '')}/c/${code}`;
+  return /^[A-Za-z0-9_-]{16}$/.test(ref ?? '') ? `${lien}?de=${ref}` : lien;
+}
+
+export async function copierInvitation(toast, base = page.compte?.serveur) {
+  const code = page.club?.code;
+  if (!code) return false;
+  const lien = lienDuClan(base, code, page.parrainage?.ref);
+  try {
+    await navigator.clipboard.writeText(lien);
+  } catch {
+    return false;
+  }
+  essayer('noter_geste', { nom: 'invite-copied' });
+  toast?.('Lien copié : <b>{lien}</b>', { lien });
+  return true;
+}
+
+export async function lireDemandeClan({ forcer = false } = {}) {
+  if (page.aUnClan) {
+    page.demandeClan = null;
+    return;
+  }
+  if (!autorise('demandes', 30, { forcer })) return;
+  const r = await lireGarde('my-clan-requests');
+  if (r.ok) page.demandeClan = (lignesDe(r.v, 'requests') ?? [])[0] ?? null;
+}
+
+export async function lireVitrine(entree = '') {
+  if (!page.fonctions.showcase) return;
+  const r = await lireGarde('api/clans/showcase', { entry: entree });
+  if (r.ok) page.vitrine = r.v.clans;
+}
+
+export async function postuler(clan, toast, recharger = async () => {}) {
+  const r = await poster('api/clans/showcase/apply', { clan });
+  if (!r.ok) {
+    toast?.('Pas envoyé. Réessaie.');
+    return null;
+  }
+  const etat = { etat: r.v?.myState ?? null, position: r.v?.position ?? null };
+  if (etat.etat === 'member') await recharger();
+  return etat;
+}
+
+export const premierPrenom = prenom;

@@ -1,0 +1,60 @@
+// The account (etat_compte): who is signed in, the offline state, the retry button.
+import { page } from '../magasin.svelte.js';
+import { appeler, essayer } from './canal.js';
+import { derniereCopie, poserCompte } from './copies.js';
+import { etatHorsLigne, seReconnecter, toastApresReessai } from '../logique/horsligne.js';
+import { initiales } from '../../shared/formats.js';
+
+const enLigne = () => (typeof navigator === 'undefined' ? true : navigator.onLine !== false);
+
+export function poserHorsLigne(reponse, maintenant = new Date()) {
+  const e = etatHorsLigne(reponse, page, { navigateurEnLigne: enLigne(), maintenant });
+  if (!e) return;
+  Object.assign(page, e);
+  page.garde281 = derniereCopie();
+}
+
+// The user's initials: first letters of the first two words, else the first two letters.
+export const initialesDe = (nom) => initiales(nom) || '?';
+
+export function poserCompteDansLeMagasin(c) {
+  page.compte = c;
+  poserCompte(c);
+  const nom = typeof c?.nom === 'string' ? c.nom : '';
+  page.moi = { ...page.moi, nom, ini: initialesDe(nom), version: page.version };
+  const clan = typeof c?.clan === 'string' && c.clan ? { id: c.clanId ?? '', nom: c.clan, code: c.codeClan ?? '' } : null;
+  page.aUnClan = clan !== null;
+  if (clan) page.club = { ...(page.club ?? {}), ...clan };
+  else page.club = null;
+}
+
+export async function lireCompte() {
+  const c = await essayer('etat_compte');
+  if (!c || typeof c !== 'object') return null;
+  if (c.connecte === true) poserCompteDansLeMagasin(c);
+  poserHorsLigne(c);
+  return c;
+}
+
+// The retry button of the today screen's offline card: one at a time.
+export async function reessayerReseau(toast, { recharger = () => location.reload(), rechargerJour = () => {} } = {}) {
+  if (page.horsEnvoi) return;
+  page.horsEnvoi = true;
+  try {
+    if (seReconnecter(page.horsRaison, page.horsLong)) {
+      let ok = false;
+      try { ok = (await appeler('se_reconnecter')) === true; } catch { ok = false; }
+      if (ok) { recharger(); return; }
+    } else {
+      await essayer('reessayer_envoi');
+    }
+    const c = await essayer('etat_compte');
+    if (c && typeof c === 'object') {
+      poserHorsLigne(c);
+      toast?.(toastApresReessai(c, enLigne()));
+      if (c.dernierEnvoiOk !== false) rechargerJour();
+    }
+  } finally {
+    page.horsEnvoi = false;
+  }
+}

@@ -1,0 +1,245 @@
+// The other server reads of the page: one function per resource, each into its store key.
+import { page, charge, DECLARE_MAX_SECONDES } from '../magasin.svelte.js';
+import { poster } from './canal.js';
+import { autorise, lireGarde } from './lecture.js';
+import { lignesDe } from './gardes.js';
+import { ecrireCopie, lireCopie } from './copies.js';
+import { cleDuJour, decalageMinutes, lundiDeLaSemaine } from '../../shared/jours.js';
+
+const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
+
+// The 30-day, season and mirror records of a user without a clan.
+export async function lireSeul({ maintenant = new Date() } = {}) {
+  if (!autorise('seul', 60)) return;
+  const today = cleDuJour(maintenant);
+  const tz = decalageMinutes(maintenant);
+  const [d, s, m] = await Promise.all([
+    lireGarde('api/player/me', { days: 30, today, tz }),
+    lireGarde('api/player/me', { period: 'season', today, tz }),
+    lireGarde('api/player/me/mirror', { today, tz }),
+  ]);
+  if (d.ok) {
+    page.seul = { d: d.v, s: s.ok ? s.v : null, m: m.ok ? m.v : null };
+    ecrireCopie('seul', '', page.seul);
+  } else if (!page.seul) {
+    page.seul = lireCopie('seul', '')?.raw ?? null;
+  }
+}
+
+export async function relireSalle() {
+  const r = await lireGarde('api/room');
+  if (r.ok) {
+    page.salle = r.v;
+    charge('salle');
+  }
+  return r.ok;
+}
+
+export async function lireEnGameDuJour() {
+  const r = await lireGarde('api/room/today', null, true);
+  if (r.ok) page.enGameDuJour = { metiers: r.v.metiers ?? {}, familles: r.v.families ?? {}, min: nombreOu(r.v.lobbyMin, 10) };
+  return page.enGameDuJour;
+}
+
+export async function lireMembre(code, { maintenant = new Date() } = {}) {
+  const r = await lireGarde(`api/player/${encodeURIComponent(code)}`, { days: 1, today: cleDuJour(maintenant), tz: decalageMinutes(maintenant), clan: page.club?.id });
+  if (r.ok) page.membre = { code, ...r.v };
+  return r.ok ? page.membre : null;
+}
+
+// The week: offset 0 keeps a copy for its Monday.
+export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}) {
+  const r = await lireGarde('api/week', { offset: Math.min(0, decalage) });
+  const lundi = lundiDeLaSemaine(maintenant);
+  let raw = null;
+  if (r.ok) {
+    raw = r.v;
+    if (decalage === 0) ecrireCopie('semaine', lundi, r.v);
+    page.semaine.lu = 'ok';
+    page.semaine.gardeQuand = 0;
+    charge('semaine');
+  } else if (decalage === 0) {
+    const c = lireCopie('semaine', lundi);
+    if (c) {
+      raw = c.raw;
+      page.semaine.lu = 'garde';
+      page.semaine.gardeQuand = c.quand;
+    } else if (page.semaine.lu !== 'ok') {
+      page.semaine.lu = 'hors';
+    }
+  }
+  if (!raw) return false;
+  page.semaine.raw = raw;
+  const m = raw.money;
+  const secondes = nombreOu(raw.seconds ?? raw.totalSeconds, 0);
+  page.semaine.argent = m && typeof m === 'object' ? {
+    eur: nombreOu(m.eur, 0), unites: nombreOu(m.units, 0), mot: m.word ?? '',
+    eurHeure: nombreOu(m.hourEur, secondes >= 1800 ? Math.round(nombreOu(m.eur, 0) * 3600 / secondes) : 0),
+  } : null;
+  page.semaine.declare = nombreOu(raw.manualSeconds, 0);
+  page.semaine.rangSalle = raw.roomRank && typeof raw.roomRank === 'object' ? raw.roomRank : null;
+  return true;
+}
+
+export async function lireSaison() {
+  const r = await lireGarde('api/season/me');
+  if (r.ok) {
+    page.saison = r.v;
+    ecrireCopie('saison', '', r.v);
+    charge('saison');
+  } else if (!page.saison) {
+    page.saison = lireCopie('saison', '')?.raw ?? null;
+  }
+}
+
+export async function relireTrophees() {
+  if (!page.fonctions.trophies2) return;
+  const r = await lireGarde('api/trophies');
+  if (r.ok) {
+    page.trophees = { lu: 'ok', tropheesGarde: 0, liste: lignesDe(r.v, 'trophies'), raw: r.v };
+    ecrireCopie('trophees', '', r.v);
+    charge('trophees');
+    return;
+  }
+  const c = lireCopie('trophees', '');
+  if (c) page.trophees = { lu: 'garde', tropheesGarde: c.quand, liste: lignesDe(c.raw, 'trophies') ?? [], raw: c.raw };
+  else if (page.trophees.lu !== 'ok') page.trophees.lu = 'hors';
+}
+
+export async function lirePhoto() {
+  if (!page.fonctions.trophyRoom) return;
+  const r = await lireGarde('api/me/photo');
+  if (r.ok && typeof r.v.photo === 'string') page.moi = { ...page.moi, photo: r.v.photo };
+}
+
+export async function lireVerdict({ maintenant = new Date() } = {}) {
+  if (!page.fonctions.verdict) return null;
+  const r = await lireGarde('api/verdict', { date: cleDuJour(maintenant) });
+  if (r.ok) {
+    page.verdict = r.v;
+    charge('verdict');
+  }
+  return r.ok ? r.v : null;
+}
+
+// Cash and declared time of the day; a 404 turns the flag off until the next config read.
+export async function lireArgentJour({ maintenant = new Date() } = {}) {
+  const jour = cleDuJour(maintenant);
+  const lectures = [];
+  if (page.fonctions.money) {
+    lectures.push(lireGarde('api/money', { from: jour, to: jour }).then((r) => {
+      if (r.ok) {
+        const d = r.v.day && typeof r.v.day === 'object' ? r.v.day : r.v;
+        page.argentJour = { eur: nombreOu(d.eur, 0), unites: nombreOu(d.units, 0), mot: d.word ?? '' };
+      } else if (r.erreur?.statut === 404) {
+        page.fonctions.money = false;
+      }
+    }));
+  }
+  if (page.fonctions.manualTime) {
+    lectures.push(lireGarde('api/manual-time', { from: jour, to: jour }).then((r) => {
+      if (r.ok) {
+        const s = nombreOu(r.v.seconds, 0);
+        page.declare = {
+          secondes: s,
+          reste: nombreOu(r.v.leftSeconds, nombreOu(r.v.todayLeftSeconds, DECLARE_MAX_SECONDES - s)),
+          entrees: (Array.isArray(r.v.entries) ? r.v.entries : []).filter((e) => e && typeof e === 'object')
+            .map((e) => ({ id: e.id, genre: ['visit', 'call', 'meeting', 'other'].includes(e.kind) ? e.kind : 'other', secondes: nombreOu(e.seconds, 0), date: e.date })),
+          ajoute: nombreOu(r.v.added, 0),
+          plafonne: r.v.capped === true,
+          rendu: nombreOu(r.v.returned, nombreOu(r.v.returnedToday, 0)),
+          renduMax: nombreOu(r.v.returnedMax, 0),
+        };
+      } else if (r.erreur?.statut === 404) {
+        page.fonctions.manualTime = false;
+      }
+    }));
+  }
+  await Promise.all(lectures);
+}
+
+// The nudges received: one toast, then they are marked seen.
+export function phraseRelances(v, nomsDuClan = (n) => n) {
+  const g = v.group && typeof v.group === 'object' ? v.group : {};
+  let noms;
+  let autres;
+  if (Array.isArray(g.from)) {
+    noms = g.from.map((x) => (typeof x === 'string' ? x : x?.name)).filter(Boolean).slice(0, 3);
+    autres = nombreOu(g.more, 0);
+  } else {
+    const tous = [...new Set((v.nudges ?? []).map((n) => n?.from?.name).filter(Boolean))];
+    noms = tous.slice(0, 3);
+    autres = Math.max(0, tous.length - 3);
+  }
+  noms = noms.map(nomsDuClan);
+  let qui;
+  if (!noms.length) qui = 'Ton clan te relance';
+  else if (autres > 0) qui = `${noms[0]} et ${noms.length - 1 + autres} autre${noms.length - 1 + autres > 1 ? 's' : ''} te relancent`;
+  else if (noms.length === 1) qui = `${noms[0]} te relance`;
+  else if (noms.length === 2) qui = `${noms[0]} et ${noms[1]} te relancent`;
+  else qui = `${noms[0]}, ${noms[1]} et ${noms[2]} te relancent`;
+  const ligne = typeof g.today === 'number' && typeof g.perDay === 'number'
+    ? `Ton clan t'attend · ${Math.min(g.today, g.perDay)} relance${Math.min(g.today, g.perDay) > 1 ? 's' : ''} sur ${g.perDay} aujourd'hui`
+    : 'Ton clan t\'attend. Lance une session';
+  return { qui, ligne };
+}
+
+export async function lireRelances(toast) {
+  if (!page.fonctions.nudge) return;
+  const r = await lireGarde('api/nudges');
+  if (!r.ok || !(r.v.nudges?.length || r.v.group)) return;
+  const { qui, ligne } = phraseRelances(r.v);
+  toast?.('<b>{qui}</b>. {ligne}.', { qui, ligne });
+  await poster('api/nudges/seen', {});
+}
+
+export async function lireParrainage({ forcer = false } = {}) {
+  if (!page.fonctions.referrals || !autorise('parrainage', 30, { forcer })) return;
+  const r = await lireGarde('api/referrals');
+  let v = r.ok ? r.v : null;
+  if (v) ecrireCopie('parrainage', '', v);
+  else v = lireCopie('parrainage', '')?.raw ?? null;
+  if (!v) return;
+  const invites = nombreOu(v.invited, nombreOu(v.crowns, 0));
+  const but = nombreOu(v.goal, 3);
+  page.parrainage = {
+    invites, couronnes: nombreOu(v.crowns, 0), but, reste: nombreOu(v.left, but - invites),
+    ambassadeur: v.ambassador === true, depuis: v.ambassadorSince ?? null,
+    amis: (Array.isArray(v.friends) ? v.friends : []).filter((a) => a?.name).slice(0, 12),
+    orbe: v.orb ?? null, trophee: v.trophy ?? null,
+    ref: typeof v.ref === 'string' && /^[A-Za-z0-9_-]{16}$/.test(v.ref) ? v.ref : '',
+    clan: v.clan && typeof v.clan === 'object' ? v.clan : null,
+  };
+}
+
+export async function lireMaitrise({ maintenant = Date.now() } = {}) {
+  if (!page.fonctions.mastery) return;
+  if (autorise('maitrise', 300, { maintenant })) {
+    const r = await lireGarde('api/mastery');
+    if (r.ok) page.maitrise = r.v;
+  }
+  const membres = page.membres.filter((m) => !m.moi).slice(0, 20);
+  await Promise.all(membres.map(async (m) => {
+    if (!autorise(`maitrise.${m.code}`, 600, { maintenant })) return;
+    const r = await lireGarde('api/mastery', { user: m.code, clan: page.club?.id });
+    if (r.ok) page.maitriseMembres = { ...page.maitriseMembres, [m.code]: r.v };
+  }));
+}
+
+export async function lirePortes() {
+  if (!page.fonctions.levelGates) return;
+  const r = await lireGarde('api/level-gates');
+  if (r.ok) page.portes = r.v;
+}
+
+export async function lireEscouades() {
+  if (!page.fonctions.roomSquads) return;
+  const r = await lireGarde('api/room/squads');
+  if (r.ok) page.escouades = { peutLancer: r.v.canLaunch === true, resteLancement: nombreOu(r.v.launchSecondsLeft, 0), raw: r.v };
+}
+
+export async function lireVerdictSemaine() {
+  if (!page.fonctions.weekVerdict) return;
+  const r = await lireGarde('api/week-verdict');
+  if (r.ok) page.verdictSemaine = r.v;
+}

@@ -1,0 +1,47 @@
+// The overlays above the screen, drawn bottom to top in this order, each while
+// its condition holds. `c` is { forcee, arrivee, aucune } (aucune: no overlay of
+// the day verdict or progression kind is on). `fermer` empties what opened it.
+// An overlay not built yet (composant null) shows a placeholder card.
+import Toast from './cadre/Toast.svelte';
+import MajForcee from './cadre/MajForcee.svelte';
+
+const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
+
+export const SUPERPOSITIONS = [
+  { nom: 'verdict', titre: 'Verdict du jour', composant: null, condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } },
+  {
+    nom: 'progression', titre: 'Progression', composant: null,
+    condition: (p, g, c) => p.ov === '' && !c.forcee && PROGRESSION.includes(g.ov)
+      && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.season),
+    fermer: (p, g) => { g.ov = ''; },
+  },
+  { nom: 'fin-escouade', titre: 'Fin d’escouade', composant: null, condition: (p, g, c) => !!p.escouadeFinie && p.ov === '' && !c.arrivee && !c.forcee, fermer: (p) => { p.escouadeFinie = null; } },
+  { nom: 'objectif-clan', titre: 'Objectif du clan', composant: null, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
+  {
+    nom: 'deblocage', titre: 'Trophée débloqué', composant: null,
+    condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && c.aucune && !c.forcee && !c.arrivee,
+    fermer: (p) => { p.nouveauTrophee = null; },
+  },
+  { nom: 'ajouter-app', titre: 'Ajouter une app', composant: null, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
+  { nom: 'encaisse', titre: 'Encaisser', composant: null, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
+  { nom: 'invitation', titre: 'Invitation', composant: null, condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } },
+  { nom: 'carte', titre: 'Carte à partager', composant: null, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
+  { nom: 'toast', composant: Toast, condition: (p) => p.toast.length > 0 },
+  { nom: 'maj-forcee', composant: MajForcee, condition: (p) => p.maj.forcee === true },
+];
+
+// The moment layer (one moment at a time, above the frame): `choisir` is the chooser
+// the moments register; null until then.
+export const MOMENTS = { composant: null, choisir: null };
+
+// "proof" in ov becomes the share card that `preuve` names; `inviter` opens the invitation card.
+export function convertirDemandes(p) {
+  if (p.ov === 'proof') {
+    p.carte = p.preuve === 'd' ? 'day' : p.preuve === 's' ? 'room' : 'week';
+    p.ov = '';
+  }
+  if (p.inviter) {
+    p.invitation = p.inviter;
+    p.inviter = '';
+  }
+}

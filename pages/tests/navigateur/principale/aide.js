@@ -1,0 +1,96 @@
+// Helpers of the main page's browser checks: a stand-in for the shell's bridge that
+// answers from the same fixtures as vitest and preview mode (with overrides), and a
+// few page helpers.
+import { readdir, readFile } from 'node:fs/promises';
+import { join, relative, resolve } from 'node:path';
+import { choisirVariante, resoudre } from '../../../src/principale/echantillons/resoudre.js';
+
+const DOSSIER = resolve(import.meta.dirname, '../../../src/principale/echantillons');
+
+async function lireDossier(dossier) {
+  const sortie = [];
+  for (const e of await readdir(dossier, { withFileTypes: true })) {
+    const chemin = join(dossier, e.name);
+    if (e.isDirectory()) sortie.push(...await lireDossier(chemin));
+    else if (e.name.endsWith('.json')) sortie.push(chemin);
+  }
+  return sortie;
+}
+
+export async function fixtures() {
+  const serveur = {};
+  for (const f of await lireDossier(join(DOSSIER, 'serveur'))) {
+    const rel = relative(join(DOSSIER, 'serveur'), f).replace(/\.json$/, '');
+    const post = rel.endsWith('.post');
+    serveur[`${post ? 'POST' : 'GET'} ${post ? rel.slice(0, -5) : rel}`] = JSON.parse(await readFile(f, 'utf8'));
+  }
+  const commandes = {};
+  for (const f of await lireDossier(join(DOSSIER, 'commandes'))) {
+    commandes[relative(join(DOSSIER, 'commandes'), f).replace(/\.json$/, '')] = JSON.parse(await readFile(f, 'utf8'));
+  }
+  return { serveur, commandes };
+}
+
+// The page's bridge: commands and server paths from the fixtures, overridden by
+// `commandes` / `serveur` ({ $refus } rejects). Calls are kept in window.__appels;
+// window.__emettre(name, payload) plays an event; window.__fenetre counts window operations.
+export async function installerPontPrincipal(page, { commandes = {}, serveur = {}, label = 'principale' } = {}) {
+  const f = await fixtures();
+  const maintenant = Date.now();
+  const table = {
+    serveur: resoudre({ ...f.serveur, ...serveur }, maintenant),
+    commandes: resoudre({ ...f.commandes, ...commandes }, maintenant),
+  };
+  const contenu = `(() => {
+    const choisirVariante = ${choisirVariante.toString()};
+    const table = ${JSON.stringify(table)};
+    const ecouteurs = {};
+    window.__appels = [];
+    window.__fenetre = [];
+    window.__emettre = (nom, charge) => (ecouteurs[nom] ?? []).slice().forEach((cb) => cb(charge));
+    const repondre = (v) => (v && typeof v === 'object' && '$refus' in v ? Promise.reject(v.$refus) : Promise.resolve(JSON.parse(JSON.stringify(v ?? null))));
+    const operation = (nom) => () => { window.__fenetre.push(nom); return Promise.resolve(nom === 'isMaximized' ? false : null); };
+    window.__KAVRO__ = {
+      label: ${JSON.stringify(label)},
+      invoke(cmd, args) {
+        window.__appels.push({ cmd, args });
+        if (cmd === 'api') {
+          const cle = String(args.methode).toUpperCase() + ' ' + String(args.chemin).replace(/^\\/+/, '');
+          if (cle in table.serveur) return repondre(choisirVariante(table.serveur[cle], args.corps));
+          if (cle.startsWith('GET ')) return Promise.reject({ erreur: 'not found', statut: 404, raison: null, inconnue: true });
+          return Promise.resolve({ ok: true });
+        }
+        if (cmd in table.commandes) return repondre(table.commandes[cmd]);
+        return Promise.resolve(null);
+      },
+      listen(nom, cb) {
+        (ecouteurs[nom] ??= []).push(cb);
+        return Promise.resolve(() => { ecouteurs[nom] = ecouteurs[nom].filter((x) => x !== cb); });
+      },
+      adresseLocale: (p) => 'kavro-fichier://localhost/' + encodeURIComponent(p),
+      fenetre: { minimize: operation('minimize'), toggleMaximize: operation('toggleMaximize'), hide: operation('hide'),
+        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize') },
+    };
+  })();`;
+  await page.addInitScript({ content: contenu });
+}
+
+export function verifier(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export const texte = (page, selecteur) => page.locator(selecteur).first().innerText();
+
+export async function capture(page, captures, nom) {
+  await page.evaluate(() => document.fonts.ready);
+  await page.screenshot({ path: `${captures}/${nom}.png` });
+}
+
+// Opens the main page in preview mode (address parameters) and waits for its start-up.
+export async function apercu(page, adresse, requete = '', taille = { width: 1200, height: 760 }) {
+  await page.setViewportSize(taille);
+  await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: 'dark' });
+  await page.goto(`${adresse}/index.html${requete}`);
+  await page.locator('[data-test=cadre], [data-test=cadre-simple]').first().waitFor();
+  await page.waitForFunction(() => document.querySelector('[data-test=cadre]') === null || true);
+}
