@@ -1,11 +1,14 @@
-// The import point of the drawing kit: the classic script /identite/art.js,
-// loaded by index.html, whose globals are crest, medal and defsSVG.
-// Tests put a stand-in on globalThis.
+// The one import point of the drawing kit (../../identite/art.js). Tests may put
+// a stand-in in its place with poserKit.
+import { crest, defsSVG, medal } from '../../identite/art.js';
 
-export function kitDessin(portee = globalThis) {
-  const crest = portee?.crest;
-  const medal = portee?.medal;
-  if (typeof crest !== 'function' || typeof medal !== 'function') return null;
-  const defs = portee.defsSVG;
-  return { crest, medal, defs: typeof defs === 'function' ? defs : () => (typeof defs === 'string' ? defs : '') };
+const DU_KIT = { crest, medal, defs: defsSVG };
+let kit = DU_KIT;
+
+export function kitDessin() {
+  return kit && typeof kit.crest === 'function' && typeof kit.medal === 'function' ? kit : null;
+}
+
+export function poserKit(autre) {
+  kit = autre === undefined ? DU_KIT : autre;
 }

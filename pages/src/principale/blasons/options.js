@@ -1,3 +1,5 @@
+import { adresseImage, lireCouleur } from '../../shared/lecture-serveur.js';
+
 // The options of the drawing kit's crest and medal from the server's identity
 // records. Server values are whitelisted: enums, #rgb…#rrggbbaa colours, a short
 // monogram, photo addresses that are https, data:image/ or relative.
@@ -15,14 +17,7 @@ export function rang(t) {
   return RANGS_COURTS[t] ?? 'commun';
 }
 
-// "#rgb" → "#rrggbb"; "#rgba", "#rrggbb", "#rrggbbaa" kept (lower case); anything else: the default.
-export function couleur(v, defaut) {
-  if (typeof v !== 'string') return defaut;
-  const t = v.trim().toLowerCase();
-  if (/^#[0-9a-f]{3}$/.test(t)) return '#' + [...t.slice(1)].map((c) => c + c).join('');
-  if (/^#([0-9a-f]{4}|[0-9a-f]{6}|[0-9a-f]{8})$/.test(t)) return t;
-  return defaut;
-}
+export const couleur = lireCouleur;
 
 // A name the kit looks up in its own tables (emblem, pattern, decor): a short token.
 export const jeton = (v, defaut) => (typeof v === 'string' && /^[a-z][a-z0-9_-]{0,23}$/.test(v) ? v : defaut);
@@ -37,18 +32,8 @@ export function monogramme(v) {
 const nombreOu = (v, d, min = -Infinity, max = Infinity) => (typeof v === 'number' && Number.isFinite(v) ? Math.min(max, Math.max(min, v)) : d);
 const decors = (liste) => (Array.isArray(liste) ? liste.map((d) => jeton(d, null)).filter(Boolean).slice(0, 8) : []);
 
-// An image address we may show: https, a data image, or a path relative to the server.
-export function adresseSure(url, base = '') {
-  if (typeof url !== 'string') return null;
-  const u = url.trim();
-  if (!u) return null;
-  if (/^https:\/\//i.test(u)) return u;
-  if (/^data:image\/(png|jpeg|gif|webp);base64,[A-Za-z0-9+/=\s]+$/i.test(u)) return u;
-  if (/^[a-z][a-z0-9+.-]*:/i.test(u) || u.startsWith('//')) return null;
-  const b = String(base ?? '').trim().replace(/\/+$/, '');
-  if (!/^https?:\/\//i.test(b)) return null;
-  return `${b}/${u.replace(/^\/+/, '')}`;
-}
+// An image address we may show: https, a data image, or a path joined to the server.
+export const adresseSure = (url, base = '') => adresseImage(url, base) || null;
 
 // The address of an image object {url, status}: only when its status is absent or "ok".
 export function urlImage(image, base) {
