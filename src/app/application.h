@@ -23,6 +23,7 @@
 #include "platform/son.h"
 #include "platform/executeur.h"
 #include "platform/fils.h"
+#include "platform/icones_apps.h"
 #include "platform/horloge.h"
 #include "platform/capteurs_navigateur.h"
 #include "platform/lecteur_bureau.h"
@@ -54,6 +55,7 @@ struct Services {
   // Opens an accessibility access for the browser address reader's thread.
   std::function<std::unique_ptr<AccesAdresse>()> fabrique_acces_adresse;
   Notifications* notifications = nullptr;    // toasts
+  std::shared_ptr<IconesApps> icones_apps;   // program icons; null = none
   // Later facilities are added here by the subsystems that need them.
 };
 

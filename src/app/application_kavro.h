@@ -22,6 +22,7 @@
 #include "engine/navigateur.h"
 #include "windows/alarme.h"
 #include "windows/commandes_fenetres.h"
+#include "windows/icones_apps.h"
 
 namespace kavro {
 
@@ -69,6 +70,7 @@ class ApplicationKavro : public Application {
   void construire_compteur();
   void installer_veille();
   void demarrer_boucle();
+  ContexteIconesApps contexte_icones() const;
   Lectures lire_capteurs(double maintenant);
 
   Services services_;

@@ -54,6 +54,14 @@ struct CompteursEntrees {
   bool operator==(const CompteursEntrees&) const = default;
 };
 
+// An app seen in front: its executable and, when the desktop knows it, the id
+// of the desktop entry its name came from ("org.gnome.gedit.desktop").
+struct AppVue {
+  std::string chemin;
+  std::string entree;
+  bool operator==(const AppVue&) const = default;
+};
+
 struct UsageMicro {
   std::optional<std::vector<std::string>> apps_micro;  // absent until the first scan
   bool micro_ou_camera = false;
@@ -65,10 +73,11 @@ struct EtatCapteurs {
   Verrouille<EntreesBrutes> entrees;
   Verrouille<UsageMicro> usage_micro;
   Verrouille<std::function<void(bool)>> rappel_activite;
-  // Executable path (and window class) → the desktop's name for it, read once each.
-  Verrouille<std::map<std::string, std::optional<std::string>>> descriptions;
-  // Display name → executable path of every app seen in front (for the app icons).
-  Verrouille<std::map<std::string, std::string>> apps_vues;
+  // Executable path (and window class) → the desktop's name for it and the id of
+  // its desktop entry, read once each.
+  Verrouille<std::map<std::string, std::pair<std::optional<std::string>, std::string>>> descriptions;
+  // Display name → executable path (and desktop entry) of every app seen in front (for the app icons).
+  Verrouille<std::map<std::string, AppVue>> apps_vues;
 
   // Set on lock, cleared on unlock; touched by the sensor thread only.
   std::atomic<bool> session_verrouillee{false};

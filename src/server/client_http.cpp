@@ -18,9 +18,24 @@ void preparer_curl() {
   });
 }
 
+// The body as it arrives; past the cap the transfer is stopped (a short count
+// ends it with CURLE_WRITE_ERROR), whatever length the server announced.
+struct Reception {
+  std::string& corps;
+  std::size_t plafond;
+  bool tronque = false;
+};
+
 size_t ecrire_corps(char* donnees, size_t taille, size_t n, void* cible) {
-  static_cast<std::string*>(cible)->append(donnees, taille * n);
-  return taille * n;
+  auto& r = *static_cast<Reception*>(cible);
+  const size_t recu = taille * n;
+  if (recu > r.plafond - r.corps.size()) {
+    r.corps.append(donnees, r.plafond - r.corps.size());
+    r.tronque = true;
+    return 0;
+  }
+  r.corps.append(donnees, recu);
+  return recu;
 }
 
 struct ListeEntetes {
@@ -55,7 +70,10 @@ bool methode_valide(std::string_view methode) {
   });
 }
 
-ClientHttp::ClientHttp(std::string agent) : agent_(std::move(agent)) { preparer_curl(); }
+ClientHttp::ClientHttp(std::string agent, AiguillageHttp aiguillage)
+    : agent_(std::move(agent)), aiguillage_(std::move(aiguillage)) {
+  preparer_curl();
+}
 
 ClientHttp::~ClientHttp() {
   for (void* p : poignees_libres_) curl_easy_cleanup(static_cast<CURL*>(p));
@@ -96,19 +114,25 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
     if (!entetes.ajouter(nom + ": " + valeur)) return std::unexpected("out of memory");
 
   // Plain http stays on this computer, redirects included.
-  const bool local = est_http_clair(requete.url);
+  const bool local = est_http_clair(requete.url) && est_hote_local(hote_de(requete.url));
   curl_easy_setopt(c, CURLOPT_URL, requete.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent_.c_str());
+  if (!agent_.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent_.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
+  ListeEntetes routes;
+  for (const auto& route : aiguillage_.connecter_a)
+    if (!routes.ajouter(route)) return std::unexpected("out of memory");
+  if (routes.liste) curl_easy_setopt(c, CURLOPT_CONNECT_TO, routes.liste);
+  if (!aiguillage_.autorites.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, aiguillage_.autorites.c_str());
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
+  Reception reception{reponse.corps, requete.plafond.value_or(std::string().max_size())};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ecrire_corps);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reponse.corps);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
 
   if (requete.methode == "GET" && !requete.corps) {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -122,12 +146,15 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   }
 
   CURLcode code = curl_easy_perform(c);
-  if (code != CURLE_OK)
+  reponse.tronque = reception.tronque;
+  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
     return std::unexpected(tampon_erreur[0] ? std::string(tampon_erreur) : std::string(curl_easy_strerror(code)));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
   reponse.statut = static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
   reponse.retry_after = lire_retry_after(c);
+  char* finale = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &finale) == CURLE_OK && finale) reponse.adresse_finale = finale;
   return reponse;
 }
 

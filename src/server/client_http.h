@@ -3,6 +3,7 @@
 // that connections are reused. Calls block the calling task until the reply
 // or the time limit; any number may run at once from different threads.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,17 +24,30 @@ struct RequeteHttp {
   std::vector<std::pair<std::string, std::string>> entetes;
   std::optional<std::string> corps;
   std::chrono::milliseconds delai{10000};
+  // At most this many body bytes are read: the transfer stops there, whether
+  // or not the server said the length.
+  std::optional<std::size_t> plafond;
 };
 
 struct ReponseHttp {
   uint16_t statut = 0;
   std::optional<std::string> retry_after;  // raw header value
   std::string corps;
+  std::string adresse_finale;  // the address that answered, after redirects
+  bool tronque = false;        // the body went past the cap: `corps` holds its first bytes
+};
+
+// Network settings that only tests use: "host:port:address:port" routes (a
+// name reached on a loopback port) and a file of trusted authorities.
+struct AiguillageHttp {
+  std::vector<std::string> connecter_a;
+  std::string autorites;
 };
 
 class ClientHttp {
  public:
-  explicit ClientHttp(std::string agent);
+  // An empty agent sends no User-Agent header.
+  explicit ClientHttp(std::string agent, AiguillageHttp aiguillage = {});
   ~ClientHttp();
   ClientHttp(const ClientHttp&) = delete;
   ClientHttp& operator=(const ClientHttp&) = delete;
@@ -46,6 +60,7 @@ class ClientHttp {
   void rendre_poignee(void* poignee);
 
   std::string agent_;
+  AiguillageHttp aiguillage_;
   std::mutex verrou_;
   std::vector<void*> poignees_libres_;  // idle easy handles keep their connections
 };

@@ -1,7 +1,9 @@
 #include "state/texte.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstdint>
@@ -67,6 +69,21 @@ std::string decoder_pourcent(std::string_view texte) {
       curl_easy_unescape(nullptr, texte.data(), static_cast<int>(texte.size()), &longueur), &curl_free);
   if (!decode) return std::string(texte);
   return std::string(decode.get(), static_cast<std::size_t>(longueur));
+}
+
+std::string encoder_base64(std::string_view octets) {
+  std::string texte(4 * ((octets.size() + 2) / 3), '\0');
+  // EVP_EncodeBlock takes an int length: encode in slices whose size is a multiple of 3.
+  constexpr size_t tranche = 3 * (1 << 20);
+  size_t ecrit = 0;
+  for (size_t debut = 0; debut < octets.size(); debut += tranche) {
+    const size_t n = std::min(tranche, octets.size() - debut);
+    ecrit += static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(texte.data() + ecrit),
+                                                 reinterpret_cast<const unsigned char*>(octets.data() + debut),
+                                                 static_cast<int>(n)));
+  }
+  texte.resize(ecrit);
+  return texte;
 }
 
 }  // namespace kavro

@@ -15,4 +15,7 @@ std::string utf8_nettoye(std::string_view texte);
 // Decodes every "%XX" of a URL part once; a "%" not followed by two hex digits stays.
 std::string decoder_pourcent(std::string_view texte);
 
+// Standard base64 with "=" padding.
+std::string encoder_base64(std::string_view octets);
+
 }  // namespace kavro

@@ -162,6 +162,7 @@ TEST_F(LectureDevant, CompteLesChangementsDeProcessusSeulement) {
 
 TEST_F(LectureDevant, LitLaDescriptionUneFoisParChemin) {
   source.decrire("/usr/bin/gedit", "Text Editor");
+  source.entree("/usr/bin/gedit", "org.gnome.gedit.desktop");
   source.devant(fenetre("/usr/bin/gedit"));
   auto app = lire_app_devant(etat, source);
   ASSERT_TRUE(app);
@@ -176,8 +177,9 @@ TEST_F(LectureDevant, LitLaDescriptionUneFoisParChemin) {
   lire_app_devant(etat, source);
   lire_app_devant(etat, source);
   EXPECT_EQ(source.lectures_de_description(), 2);
-  EXPECT_EQ(etat.apps_vues.valeur.at("Text Editor"), "/usr/bin/gedit");
-  EXPECT_EQ(etat.apps_vues.valeur.at("xterm"), "/usr/bin/xterm");
+  // The desktop entry the name came from is kept beside the path, for the app icons.
+  EXPECT_EQ(etat.apps_vues.valeur.at("Text Editor"), (AppVue{"/usr/bin/gedit", "org.gnome.gedit.desktop"}));
+  EXPECT_EQ(etat.apps_vues.valeur.at("xterm"), (AppVue{"/usr/bin/xterm", ""}));
 }
 
 TEST_F(LectureDevant, SansFenetreNiCheminRienNEstLu) {
