@@ -5,7 +5,8 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/scripts/environnement.sh"
 "$racine/scripts/installer.sh"
-"$racine/scripts/construire.sh"
+# CI builds our own sources with every warning an error.
+"$racine/scripts/construire.sh" -DKAVRO_WERROR=ON
 export KAVRO_RACINE=$racine KAVRO_BUILD_DIR=${KAVRO_BUILD_DIR:-$racine/build}
 echecs=0
 for etape in "$racine"/scripts/tests.d/*.sh; do

@@ -1,90 +1,65 @@
 #!/usr/bin/env python3
-"""Start-up figures of the real program, under X11:
-- the time from the process start to the first answered command of the main page;
-- the resident memory of the kavro process after 10 s idle, and apart from it
-  the memory of WebKit's own processes (web and network processes).
+"""Start-up and memory figures of the real program, under Xvfb and openbox:
+- from the process start to the main page's first answered command, and to its
+  first contentful paint (as the page itself reports it);
+- after --repos seconds at rest: the kavro process's private memory (and the
+  anonymous part of it), and the PSS of kavro and every process it started.
+Each figure is the median of --fois runs. With --avant, a second program (such
+as today's main) is measured in the same runs, alternating with the first.
 
-Usage (no display needed):
-  xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--fois 5]
+    dbus-run-session -- python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--avant old/kavro] [--fois 5]
 """
 import argparse
 import os
 import signal
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
-
-def rss_ko(pid):
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for ligne in f:
-                if ligne.startswith("VmRSS:"):
-                    return int(ligne.split()[1])
-    except OSError:
-        pass
-    return 0
+ici = os.path.dirname(os.path.abspath(__file__))
+racine = os.path.dirname(os.path.dirname(ici))
+sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
+sys.path.insert(0, os.path.join(racine, "bench", "processus"))
+from kavro_e2e import Bureau  # noqa: E402
+from lecture_proc import descendants, memoire_ko, nom  # noqa: E402
 
 
-def prive_ko(pid):
-    """Memory of the process's own (private) pages, shared libraries apart."""
-    total = 0
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as f:
-            for ligne in f:
-                if ligne.startswith(("Private_Clean:", "Private_Dirty:")):
-                    total += int(ligne.split()[1])
-    except OSError:
-        pass
-    return total
+def lire_instant(chemin, limite):
+    while time.monotonic() < limite:
+        if os.path.exists(chemin) and os.path.getsize(chemin) > 0:
+            with open(chemin) as f:
+                return float(f.read())
+        time.sleep(0.005)
+    return None
 
 
-def descendants(pid):
-    enfants = {}
-    for entree in os.listdir("/proc"):
-        if not entree.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entree}/stat") as f:
-                champs = f.read().rsplit(")", 1)[1].split()
-            enfants.setdefault(int(champs[1]), []).append(int(entree))
-        except (OSError, IndexError):
-            continue
-    resultat, a_voir = [], [pid]
-    while a_voir:
-        for enfant in enfants.get(a_voir.pop(), []):
-            resultat.append(enfant)
-            a_voir.append(enfant)
-    return resultat
-
-
-def nom(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as f:
-            return f.read().strip()
-    except OSError:
-        return "?"
-
-
-def une_mesure(kavro, repos):
+def une_mesure(binaire, bureau, repos):
     with tempfile.TemporaryDirectory(prefix="kavro-bench-") as dossier:
+        with open(os.path.join(dossier, "reglages.json"), "w") as f:
+            f.write('{"serverUrl": "http://127.0.0.1:9"}')
         repere = os.path.join(dossier, "premiere-reponse")
-        env = dict(os.environ, KAVRO_DATA_DIRECTORY=dossier, GDK_BACKEND="x11", KAVRO_MESURE_DEMARRAGE=repere)
+        env = dict(os.environ, KAVRO_DATA_DIRECTORY=dossier, GDK_BACKEND="x11", KAVRO_MESURE_DEMARRAGE=repere,
+                   DISPLAY=bureau.affichage)
         debut = time.time()
-        processus = subprocess.Popen([kavro], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processus = subprocess.Popen([binaire], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             limite = time.monotonic() + 60
-            while not os.path.exists(repere) or os.path.getsize(repere) == 0:
-                if time.monotonic() > limite or processus.poll() is not None:
-                    raise RuntimeError("the main page never had a command answered")
-                time.sleep(0.005)
-            with open(repere) as f:
-                premiere = float(f.read()) - debut
+            reponse = lire_instant(repere, limite)
+            if reponse is None:
+                raise RuntimeError("the main page never had a command answered")
+            peinture = lire_instant(repere + ".peinture", min(limite, time.monotonic() + 10))
             time.sleep(repos)
-            propre = rss_ko(processus.pid), prive_ko(processus.pid)
-            webkit = {p: rss_ko(p) for p in descendants(processus.pid)}
-            return premiere, propre, webkit
+            propre = memoire_ko(processus.pid)
+            autres = {p: memoire_ko(p) for p in descendants(processus.pid)}
+            return {
+                "reponse": reponse - debut,
+                "peinture": None if peinture is None else peinture - debut,
+                "prive": propre["prive"], "anonyme": propre["anonyme"], "pss_kavro": propre["pss"],
+                "pss_total": propre["pss"] + sum(m["pss"] for m in autres.values()),
+                "detail": ", ".join(f"{nom(p)} {m['pss'] / 1024:.0f}" for p, m in sorted(autres.items())),
+            }
         finally:
             processus.send_signal(signal.SIGTERM)
             try:
@@ -93,26 +68,41 @@ def une_mesure(kavro, repos):
                 processus.kill()
 
 
-def main():
-    parametres = argparse.ArgumentParser()
-    parametres.add_argument("--kavro", required=True)
-    parametres.add_argument("--fois", type=int, default=5)
-    parametres.add_argument("--repos", type=float, default=10.0)
-    a = parametres.parse_args()
+def ms(v):
+    return "n/a" if v is None else f"{v * 1000:.0f} ms"
 
-    premieres, propres, webkits = [], [], []
-    for i in range(a.fois):
-        premiere, propre, webkit = une_mesure(os.path.abspath(a.kavro), a.repos)
-        detail = ", ".join(f"{nom(p)} {k / 1024:.1f}" for p, k in sorted(webkit.items()))
-        print(f"run {i + 1}: first answered invoke {premiere * 1000:.0f} ms; kavro RSS {propre[0] / 1024:.1f} MiB "
-              f"(private {propre[1] / 1024:.1f} MiB); WebKit processes RSS (MiB): {detail}")
-        premieres.append(premiere)
-        propres.append(propre)
-        webkits.append(sum(webkit.values()))
-    print(f"median over {a.fois} runs: first answered invoke {statistics.median(premieres) * 1000:.0f} ms, "
-          f"kavro after {a.repos:.0f} s idle: RSS {statistics.median(p[0] for p in propres) / 1024:.1f} MiB, "
-          f"private {statistics.median(p[1] for p in propres) / 1024:.1f} MiB; "
-          f"WebKit processes together {statistics.median(webkits) / 1024:.1f} MiB")
+
+def mio(ko):
+    return f"{ko / 1024:.1f} MiB"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--kavro", required=True)
+    p.add_argument("--avant", help="another build measured in the same runs (today's main)")
+    p.add_argument("--fois", type=int, default=5)
+    p.add_argument("--repos", type=float, default=60.0)
+    a = p.parse_args()
+    binaires = {"this build": os.path.abspath(a.kavro)}
+    if a.avant:
+        binaires["before"] = os.path.abspath(a.avant)
+    resultats = {b: [] for b in binaires}
+    with Bureau() as bureau:
+        for i in range(a.fois):
+            for b, binaire in binaires.items():
+                r = une_mesure(binaire, bureau, a.repos)
+                resultats[b].append(r)
+                print(f"run {i + 1}, {b}: first answered command {ms(r['reponse'])}, first paint {ms(r['peinture'])}; "
+                      f"kavro private {mio(r['prive'])} (anonymous {mio(r['anonyme'])}, PSS {mio(r['pss_kavro'])}); "
+                      f"PSS of all processes {mio(r['pss_total'])} [others, PSS MiB: {r['detail']}]", flush=True)
+    print(f"medians over {a.fois} runs, memory after {a.repos:.0f} s at rest:")
+    for b, liste in resultats.items():
+        def mediane(cle):
+            valeurs = [r[cle] for r in liste if r[cle] is not None]
+            return statistics.median(valeurs) if valeurs else None
+        print(f"  {b}: first answered command {ms(mediane('reponse'))}, first paint {ms(mediane('peinture'))}, "
+              f"kavro private {mio(mediane('prive'))} (anonymous {mio(mediane('anonyme'))}), "
+              f"PSS of all processes {mio(mediane('pss_total'))}")
 
 
 if __name__ == "__main__":

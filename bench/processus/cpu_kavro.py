@@ -1,40 +1,31 @@
 #!/usr/bin/env python3
-"""CPU of the whole kavro process under Xvfb and openbox, read from /proc:
-60 s idle with the bar shown (the per-second loop and the bar follower at 30
-ticks a second), then 60 s with a running session (handed over as by an update)
-and the pointer moved every 3 s; the day file then shows that session.
+"""CPU of the kavro process and of the WebKit processes it started, under Xvfb
+and openbox, read from /proc:
+- at rest with the bar shown and no session;
+- with a running session (handed over as by an update) and the pointer moved
+  every 3 s; the day file then shows that session.
+Each figure is the median of --fois runs of --duree seconds. With --avant, a
+second program (such as today's main) is measured in the same runs,
+alternating with the first, so both see the same machine.
 
-    python3 bench/processus/cpu_kavro.py --kavro build/src/kavro
+    dbus-run-session -- python3 bench/processus/cpu_kavro.py --kavro build/src/kavro [--avant old/kavro]
 """
+import argparse
+import glob
+import json
 import os
+import signal
+import statistics
 import subprocess
 import sys
 import time
 
-racine = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ici = os.path.dirname(os.path.abspath(__file__))
+racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
-import glob  # noqa: E402
-import json  # noqa: E402
-import signal  # noqa: E402
-
-from kavro_e2e import Bureau, DossierDonnees, attendre, lancer  # noqa: E402
-
-DUREE = float(os.environ.get("KAVRO_DUREE_MESURE", "60"))
-
-
-def temps_cpu(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        champs = f.read().rsplit(")", 1)[1].split()
-    return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def mesurer(pid, duree, pendant=None):
-    debut_cpu, debut = temps_cpu(pid), time.monotonic()
-    while time.monotonic() - debut < duree:
-        if pendant:
-            pendant()
-        time.sleep(3)
-    return (temps_cpu(pid) - debut_cpu) / (time.monotonic() - debut) * 100
+sys.path.insert(0, ici)
+from kavro_e2e import Bureau, DossierDonnees, attendre  # noqa: E402
+from lecture_proc import descendants, temps_cpu  # noqa: E402
 
 
 def session_reprise():
@@ -49,13 +40,29 @@ def session_reprise():
             "app": "Code", "site": None, "tache": "", "tampon": []}
 
 
-def une_mesure(bureau, avec_session):
+def mesurer(pid, duree, pendant=None):
+    """% of one core used by `pid` and, apart, by all it started, over `duree` seconds."""
+    enfants = descendants(pid)
+    debut = time.monotonic()
+    propre = temps_cpu(pid)
+    autres = {e: temps_cpu(e) for e in enfants}
+    while time.monotonic() - debut < duree:
+        if pendant:
+            pendant()
+        time.sleep(min(3, max(0.0, duree - (time.monotonic() - debut))))
+    ecoule = time.monotonic() - debut
+    propre = temps_cpu(pid) - propre
+    autres = sum(temps_cpu(e) - t for e, t in autres.items())
+    return propre / ecoule * 100, autres / ecoule * 100
+
+
+def une_mesure(binaire, bureau, avec_session, duree):
     with DossierDonnees() as donnees:
         donnees.env.update(DISPLAY=bureau.affichage)
         if avec_session:
             with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
                 json.dump({"serverUrl": "http://127.0.0.1:9", "ecrans": {"majSession": session_reprise()}}, f)
-        kavro = lancer(donnees)
+        kavro = subprocess.Popen([binaire], env=donnees.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             time.sleep(5)
@@ -64,7 +71,7 @@ def une_mesure(bureau, avec_session):
             def bouger():
                 position[0] = (position[0] + 37) % 500
                 subprocess.run(["xdotool", "mousemove", str(400 + position[0]), "500"], env=bureau.env)
-            cpu = mesurer(pid, DUREE, bouger if avec_session else None)
+            cpu = mesurer(pid, duree, bouger if avec_session else None)
         finally:
             kavro.send_signal(signal.SIGTERM)
             kavro.wait(timeout=30)
@@ -76,12 +83,33 @@ def une_mesure(bureau, avec_session):
 
 
 def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--kavro", required=True)
+    p.add_argument("--avant", help="another build measured in the same runs (today's main)")
+    p.add_argument("--fois", type=int, default=5)
+    p.add_argument("--duree", type=float, default=float(os.environ.get("KAVRO_DUREE_MESURE", "60")))
+    a = p.parse_args()
+    binaires = {"this build": os.path.abspath(a.kavro)}
+    if a.avant:
+        binaires["before"] = os.path.abspath(a.avant)
+    cas = {"at rest, bar shown, no session": False, "session running, pointer moved every 3 s": True}
+    resultats = {(b, c): [] for b in binaires for c in cas}
     with Bureau() as bureau:
-        repos, _ = une_mesure(bureau, False)
-        print(f"idle, bar shown, no session: {repos:.3f} % of one core over {DUREE:.0f} s")
-        travail, sessions = une_mesure(bureau, True)
-        print(f"session running, pointer moved every 3 s: {travail:.3f} % of one core over {DUREE:.0f} s "
-              f"(sessions in the day file: {[(s.get('seconds'), s.get('endReason')) for s in sessions]})")
+        for i in range(a.fois):
+            for c, avec_session in cas.items():
+                for b, binaire in binaires.items():
+                    (kavro, webkit), sessions = une_mesure(binaire, bureau, avec_session, a.duree)
+                    resultats[(b, c)].append((kavro, webkit))
+                    fin = f" (sessions in the day file: {[(s.get('seconds'), s.get('endReason')) for s in sessions]})" \
+                        if avec_session else ""
+                    print(f"run {i + 1}, {b}, {c}: kavro {kavro:.3f} %, WebKit processes {webkit:.3f} %{fin}",
+                          flush=True)
+    print(f"medians over {a.fois} runs of {a.duree:.0f} s (% of one core):")
+    for c in cas:
+        for b in binaires:
+            valeurs = resultats[(b, c)]
+            print(f"  {c}, {b}: kavro {statistics.median(v[0] for v in valeurs):.3f} %, "
+                  f"WebKit processes {statistics.median(v[1] for v in valeurs):.3f} %")
 
 
 if __name__ == "__main__":

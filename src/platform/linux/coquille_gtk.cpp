@@ -1,5 +1,6 @@
 #include "platform/linux/coquille_gtk.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -17,6 +18,33 @@ namespace kavro {
 namespace {
 
 constexpr std::string_view schema_pages = "kavro-app";
+
+// Start-up measurement only: the page reports its first contentful paint
+// (epoch seconds) to a handler of its own, outside the bridge.
+constexpr const char* script_mesure_peinture = R"js(
+new PerformanceObserver((liste, observateur) => {
+  for (const e of liste.getEntries()) {
+    if (e.name !== 'first-contentful-paint') continue;
+    observateur.disconnect();
+    window.webkit.messageHandlers.kavroMesure.postMessage(String((performance.timeOrigin + e.startTime) / 1000));
+  }
+}).observe({ type: 'paint', buffered: true });
+)js";
+
+void mesurer_peinture(WebKitUserContentManager* contenu, CoquilleGtk* coquille) {
+  auto* script = webkit_user_script_new(script_mesure_peinture, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenu, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler(contenu, "kavroMesure");
+  g_signal_connect(contenu, "script-message-received::kavroMesure",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* resultat, gpointer moi) {
+                     char* texte = jsc_value_to_string(webkit_javascript_result_get_js_value(resultat));
+                     static_cast<CoquilleGtk*>(moi)->noter_peinture(std::atof(texte ? texte : "0"));
+                     g_free(texte);
+                   }),
+                   coquille);
+}
 
 const char* raison(int statut) {
   switch (statut) {
@@ -109,6 +137,7 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_user_content_manager_add_script(contenu, script_utilisateur);
   webkit_user_script_unref(script_utilisateur);
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "kavro", nullptr);
+  if (etiquette == "principale" && !options_.mesure_premiere_reponse.empty()) mesurer_peinture(contenu, this);
 
   auto* reglages = webkit_settings_new();
   webkit_settings_set_media_playback_requires_user_gesture(reglages, !lecture_sans_geste);
@@ -293,6 +322,12 @@ void CoquilleGtk::noter_reponse(const std::string& etiquette) {
   if (premiere_reponse_notee_ || etiquette != "principale" || options_.mesure_premiere_reponse.empty()) return;
   premiere_reponse_notee_ = true;
   std::ofstream(options_.mesure_premiere_reponse) << fmt::format("{:.6f}\n", HorlogeSysteme().maintenant());
+}
+
+void CoquilleGtk::noter_peinture(double instant) {
+  auto chemin = options_.mesure_premiere_reponse;
+  chemin += ".peinture";
+  std::ofstream(chemin) << fmt::format("{:.6f}\n", instant);
 }
 
 }  // namespace kavro

@@ -23,7 +23,8 @@ struct OptionsCoquille {
   // WebDriver may open an automation session on the main window's page.
   bool automatisation = false;
   // When set, the instant (Unix seconds) of the first answered invoke of the
-  // main page is written to this file.
+  // main page is written to this file, and that of its first contentful paint
+  // to the same path followed by ".peinture".
   std::filesystem::path mesure_premiere_reponse;
 };
 
@@ -56,6 +57,7 @@ class CoquilleGtk : public Coquille {
   WebKitWebView* creer_vue(const std::string& etiquette, bool automatisee);
   void oublier(FenetreGtk* fenetre);
   void noter_reponse(const std::string& etiquette);
+  void noter_peinture(double instant);
 
  private:
   void preparer_contexte();

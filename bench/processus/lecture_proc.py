@@ -1,0 +1,64 @@
+"""What /proc says of the kavro process and of the WebKit processes it started:
+CPU time, memory (private, anonymous, proportional), and the process tree."""
+import os
+
+
+def temps_cpu(pid):
+    """User + system CPU seconds of one process; 0 when it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            champs = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0
+    return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def descendants(pid):
+    """Every process started by `pid`, at any depth (WebKit's web and network
+    processes, through bubblewrap when sandboxed)."""
+    enfants = {}
+    for entree in os.listdir("/proc"):
+        if not entree.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entree}/stat") as f:
+                champs = f.read().rsplit(")", 1)[1].split()
+            enfants.setdefault(int(champs[1]), []).append(int(entree))
+        except (OSError, IndexError):
+            continue
+    resultat, a_voir = [], [pid]
+    while a_voir:
+        for enfant in enfants.get(a_voir.pop(), []):
+            resultat.append(enfant)
+            a_voir.append(enfant)
+    return resultat
+
+
+def nom(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return "?"
+
+
+def memoire_ko(pid):
+    """{"pss", "prive", "anonyme", "rss"} in KiB from smaps_rollup; zeros when unreadable.
+    "prive" is every private page (clean and dirty), "anonyme" the pages backed by no file."""
+    valeurs = {"pss": 0, "prive": 0, "anonyme": 0, "rss": 0}
+    cles = {"Pss:": "pss", "Private_Clean:": "prive", "Private_Dirty:": "prive", "Anonymous:": "anonyme",
+            "Rss:": "rss"}
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for ligne in f:
+                morceaux = ligne.split()
+                if morceaux and morceaux[0] in cles:
+                    valeurs[cles[morceaux[0]]] += int(morceaux[1])
+    except OSError:
+        pass
+    return valeurs
+
+
+def est_webkit(pid):
+    """A process of WebKit's own (not bubblewrap or the D-Bus proxy around it)."""
+    return nom(pid).startswith("WebKit")
