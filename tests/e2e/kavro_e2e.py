@@ -31,15 +31,19 @@ def attendre(condition, delai=15.0, pas=0.1, quoi="condition"):
 
 
 class DossierDonnees:
-    """A temporary data folder, given to kavro through KAVRO_DATA_DIRECTORY."""
+    """A temporary data folder, given to kavro through KAVRO_DATA_DIRECTORY; its
+    server is `serveur` (by default a closed port on this machine)."""
+
+    def __init__(self, serveur="http://127.0.0.1:9"):
+        self.serveur = serveur
 
     def __enter__(self):
         self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-", ignore_cleanup_errors=True)
         self.chemin = self._temp.name
         self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11")
-        # The server is a closed port on this machine: nothing leaves it.
+        # Nothing leaves this machine.
         with open(os.path.join(self.chemin, "reglages.json"), "w") as f:
-            json.dump({"serverUrl": "http://127.0.0.1:9"}, f)
+            json.dump({"serverUrl": self.serveur}, f)
         return self
 
     def __exit__(self, *exc):
@@ -208,3 +212,58 @@ def geometries_kavro(env, pid):
         if "X" in valeurs:
             geometries.append((int(valeurs["X"]), int(valeurs["Y"]), int(valeurs["WIDTH"]), int(valeurs["HEIGHT"])))
     return geometries
+
+
+class BusPrive:
+    """A private session bus on which no service can be started by name, with,
+    when `trousseau` is true, a Secret Service of its own (gnome-keyring-daemon,
+    unlocked with an empty password, its files in a temporary folder). Its
+    address goes into an env as DBUS_SESSION_BUS_ADDRESS."""
+
+    CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+"""
+
+    def __init__(self, trousseau=False):
+        self.trousseau = trousseau
+        self.processus = []
+
+    def __enter__(self):
+        self._dossier = tempfile.TemporaryDirectory(prefix="kavro-bus-", ignore_cleanup_errors=True)
+        configuration = os.path.join(self._dossier.name, "bus.conf")
+        with open(configuration, "w") as f:
+            f.write(self.CONFIGURATION)
+        bus = subprocess.Popen(["dbus-daemon", f"--config-file={configuration}", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processus.append(bus)
+        self.adresse = bus.stdout.readline().strip()
+        assert self.adresse, "the private session bus did not start"
+        if self.trousseau:
+            env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.adresse)
+            for nom in ("XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"):
+                env[nom] = os.path.join(self._dossier.name, nom.lower())
+                os.makedirs(env[nom], mode=0o700, exist_ok=True)
+            cle = subprocess.Popen(["gnome-keyring-daemon", "--unlock", "--components=secrets", "--foreground"], env=env,
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cle.stdin.write(b"\n")
+            cle.stdin.close()
+            self.processus.append(cle)
+            attendre(lambda: subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                             "org.freedesktop.DBus.GetNameOwner", "string:org.freedesktop.secrets"],
+                                            env=env, capture_output=True).returncode == 0, quoi="the keyring")
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.processus):
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        self._dossier.cleanup()

@@ -1,0 +1,246 @@
+"""A fake Kavro server on 127.0.0.1 (port 0) for the end-to-end tests of the real
+window. It answers from the same fixtures as the pages (pages/src/principale/
+echantillons/serveur: <path>.json for GET, <path>.post.json for POST, with their
+"$jour"/"$t-600" values and "$variantes"), speaks the account calls (login,
+register, sync…) with a small memory of accounts, logs every request, and can be
+scripted per test:
+
+    with ServeurFactice() as serveur:
+        serveur.repondre("GET", "api/profile", statut=500)          # the next request only
+        serveur.toujours("GET", "api/room", corps={"inGame": 3})    # every request
+        serveur.attendre_requete("GET", "api/room", apres=instant)  # waits on the log
+"""
+import json
+import os
+import re
+import threading
+import time
+import urllib.parse
+from collections import deque
+from dataclasses import dataclass, field
+from datetime import date, datetime, timedelta
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+FIXTURES = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "principale", "echantillons", "serveur")
+
+
+# ---- the fixtures' small language (the same as echantillons/resoudre.js) ----
+
+def _jour(maintenant, n):
+    return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
+
+
+def resoudre_valeur(texte, maintenant):
+    m = re.fullmatch(r"\$(jour|lundi|t|ms)([+-]\d+)?", texte)
+    if not m:
+        return texte
+    n = int(m.group(2)) if m.group(2) else 0
+    if m.group(1) == "jour":
+        return _jour(maintenant, n)
+    if m.group(1) == "lundi":
+        return _jour(maintenant, -datetime.fromtimestamp(maintenant).weekday() + n)
+    if m.group(1) == "t":
+        return int(maintenant) + n
+    return int(maintenant * 1000) + n
+
+
+def resoudre(valeur, maintenant):
+    if isinstance(valeur, str):
+        return resoudre_valeur(valeur, maintenant)
+    if isinstance(valeur, list):
+        return [resoudre(v, maintenant) for v in valeur]
+    if isinstance(valeur, dict):
+        return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+    return valeur
+
+
+def _texte(v):
+    if v is True:
+        return "true"
+    if v is False:
+        return "false"
+    return str(v)
+
+
+def choisir_variante(fixture, requete):
+    if not isinstance(fixture, dict) or not isinstance(fixture.get("$variantes"), list):
+        return fixture
+    for v in fixture["$variantes"]:
+        if all(_texte(requete.get(k)) == _texte(attendu) for k, attendu in (v.get("si") or {}).items()):
+            return v.get("reponse")
+    return fixture.get("$defaut")
+
+
+def lire_fixtures(dossier=FIXTURES):
+    table = {}
+    for racine, _, fichiers in os.walk(dossier):
+        for nom in fichiers:
+            if not nom.endswith(".json"):
+                continue
+            chemin = os.path.relpath(os.path.join(racine, nom), dossier)[:-5]
+            methode = "GET"
+            if chemin.endswith(".post"):
+                methode, chemin = "POST", chemin[:-5]
+            with open(os.path.join(racine, nom), encoding="utf-8") as f:
+                table[(methode, chemin)] = json.load(f)
+    return table
+
+
+# ---- the server ----
+
+@dataclass
+class Reponse:
+    statut: int = 200
+    corps: object = None
+    entetes: dict = field(default_factory=dict)
+    delai: float = 0.0
+    brut: bytes | None = None  # a body sent as is (broken JSON…)
+
+
+@dataclass
+class Requete:
+    methode: str
+    chemin: str
+    requete: dict
+    corps: object
+    entetes: dict
+    quand: float
+
+
+class ServeurFactice:
+    def __init__(self, fixtures=True, exiger_jeton=True):
+        self.fixtures = lire_fixtures() if fixtures else {}
+        self.exiger_jeton = exiger_jeton
+        self.journal = []
+        self.comptes = {"camille@example.com": {"motDePasse": "correct-horse", "code": "MOI00001", "nom": "Camille Durand"}}
+        self.jetons = set()
+        self._scripts = {}
+        self._toujours = {}
+        self._verrou = threading.Lock()
+        self._nouvelle = threading.Condition(self._verrou)
+
+    # -- lifetime
+    def __enter__(self):
+        serveur = self
+
+        class Gestionnaire(BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def _traiter(self):
+                serveur._traiter(self)
+
+            do_GET = do_POST = do_PUT = do_DELETE = _traiter
+
+        self._http = ThreadingHTTPServer(("127.0.0.1", 0), Gestionnaire)
+        self._http.daemon_threads = True
+        self.port = self._http.server_address[1]
+        self.base = f"http://127.0.0.1:{self.port}"
+        self._fil = threading.Thread(target=self._http.serve_forever, daemon=True)
+        self._fil.start()
+        return self
+
+    def __exit__(self, *exc):
+        self._http.shutdown()
+        self._http.server_close()
+
+    # -- scripting
+    def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+        """One reply for the next request of this method and path."""
+        with self._verrou:
+            self._scripts.setdefault((methode, chemin), deque()).append(Reponse(statut, corps, entetes or {}, delai, brut))
+
+    def toujours(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+        """This reply for every request of this method and path (until oublier)."""
+        with self._verrou:
+            self._toujours[(methode, chemin)] = Reponse(statut, corps, entetes or {}, delai, brut)
+
+    def oublier(self, methode, chemin):
+        with self._verrou:
+            self._toujours.pop((methode, chemin), None)
+            self._scripts.pop((methode, chemin), None)
+
+    # -- the log
+    def requetes(self, methode=None, chemin=None, apres=0.0):
+        with self._verrou:
+            return [r for r in self.journal if (methode is None or r.methode == methode)
+                    and (chemin is None or r.chemin == chemin) and r.quand >= apres]
+
+    def attendre_requete(self, methode, chemin, apres=0.0, delai=15.0):
+        fin = time.monotonic() + delai
+        with self._nouvelle:
+            while True:
+                trouvees = [r for r in self.journal if r.methode == methode and r.chemin == chemin and r.quand >= apres]
+                if trouvees:
+                    return trouvees[0]
+                reste = fin - time.monotonic()
+                if reste <= 0:
+                    vus = sorted({f"{r.methode} {r.chemin}" for r in self.journal if r.quand >= apres})
+                    raise AssertionError(f"no {methode} {chemin} within {delai} s; seen: {vus}")
+                self._nouvelle.wait(reste)
+
+    # -- replies
+    def _traiter(self, http):
+        adresse = urllib.parse.urlsplit(http.path)
+        chemin = urllib.parse.unquote(adresse.path).lstrip("/")
+        requete = {k: v[0] if len(v) == 1 else v for k, v in urllib.parse.parse_qs(adresse.query, keep_blank_values=True).items()}
+        longueur = int(http.headers.get("Content-Length") or 0)
+        brut = http.rfile.read(longueur) if longueur else b""
+        try:
+            corps = json.loads(brut) if brut else None
+        except ValueError:
+            corps = brut.decode("utf-8", "replace")
+        entree = Requete(http.command, chemin, requete, corps, dict(http.headers.items()), time.time())
+        with self._nouvelle:
+            self.journal.append(entree)
+            self._nouvelle.notify_all()
+            file = self._scripts.get((http.command, chemin))
+            r = file.popleft() if file else self._toujours.get((http.command, chemin))
+        if r is None:
+            r = self._par_defaut(entree)
+        if r.delai:
+            time.sleep(r.delai)
+        corps_sortie = r.brut if r.brut is not None else json.dumps(r.corps).encode()
+        http.send_response(r.statut)
+        http.send_header("Content-Type", "application/json")
+        http.send_header("Content-Length", str(len(corps_sortie)))
+        for k, v in r.entetes.items():
+            http.send_header(k, v)
+        http.end_headers()
+        http.wfile.write(corps_sortie)
+
+    def _autorise(self, requete):
+        entete = requete.entetes.get("Authorization", "")
+        return not self.exiger_jeton or (entete.startswith("Bearer ") and entete[7:] in self.jetons)
+
+    def _session(self, compte):
+        jeton = f"jeton-{compte['code']}-{len(self.jetons) + 1}"
+        self.jetons.add(jeton)
+        return {"token": jeton, "code": compte["code"], "name": compte["nom"], "email": compte.get("email", ""), "shareApps": True}
+
+    def _par_defaut(self, r):
+        m, c, corps = r.methode, r.chemin, r.corps if isinstance(r.corps, dict) else {}
+        if (m, c) == ("POST", "login"):
+            compte = self.comptes.get(str(corps.get("email", "")).strip().lower())
+            if not compte or compte["motDePasse"] != corps.get("password"):
+                return Reponse(401, {"error": "wrong email or password"})
+            return Reponse(200, self._session({**compte, "email": corps.get("email")}))
+        if (m, c) == ("POST", "register"):
+            email = str(corps.get("email", "")).strip().lower()
+            if email in self.comptes:
+                return Reponse(409, {"error": "already registered, log in instead"})
+            compte = {"motDePasse": corps.get("password"), "code": f"NEW{len(self.comptes):05d}", "nom": corps.get("name", "")}
+            self.comptes[email] = compte
+            return Reponse(200, {**self._session({**compte, "email": email}), "clan": None, "pendingClan": None})
+        if m == "POST" and c in ("logout", "sync", "token-usage", "api/gestures"):
+            return Reponse(200, {"stored": True} if c == "sync" else {})
+        if not self._autorise(r) and c not in ("api/app-config", "clan-preview", "api/room/today", "api/account/features", "open-clans"):
+            return Reponse(401, {"error": "unauthorized"})
+        fixture = self.fixtures.get((m, c))
+        if fixture is not None:
+            return Reponse(200, choisir_variante(resoudre(fixture, time.time()), r.requete if m == "GET" else corps))
+        if m != "GET":
+            return Reponse(200, {"ok": True})
+        return Reponse(404, {"error": "not found"})
