@@ -517,6 +517,15 @@ TEST_F(Demarrage, CommandesDuCompteurAvantEtApresLeDemarrage) {
   EXPECT_TRUE(a.compteur()->en_session);
 }
 
+TEST_F(Demarrage, LesCommandesDIconesEtDeMusiqueRepondent) {
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  // Answered without any network: a name that is no site, an app never seen, a track that does not exist.
+  EXPECT_EQ(invoquer("icone_site", {{"nom", "Terminal"}}).resolu, Json(nullptr));
+  EXPECT_EQ(invoquer("icone_app", {{"nom", "Terminal"}}).resolu, Json(nullptr));
+  EXPECT_EQ(invoquer("musique_piste", {{"nom", "inconnue"}}).rejete, Json("unknown track"));
+}
+
 TEST_F(Demarrage, LaBoucleQuiNeDemarrePasEstFatale) {
   fils.refuser("kavro-compteur");
   auto& a = creer();
