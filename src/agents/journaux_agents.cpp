@@ -74,13 +74,20 @@ void ajouter_sous_dossiers(std::vector<Racine>& racines, const std::filesystem::
   racines.push_back({dossier_claude / "projects", Fournisseur::claude});
 }
 
+std::filesystem::path dossier_claude(const std::filesystem::path& maison) {
+  const char* claude = variable_non_vide("CLAUDE_CONFIG_DIR");
+  return claude ? std::filesystem::path(claude) : maison / ".claude";
+}
+
+std::filesystem::path dossier_codex(const std::filesystem::path& maison) {
+  const char* codex = variable_non_vide("CODEX_HOME");
+  return codex ? std::filesystem::path(codex) : maison / ".codex";
+}
+
 std::vector<Racine> racines_agents(const std::filesystem::path& maison,
                                    const std::vector<std::filesystem::path>& homes_wsl) {
   std::vector<Racine> racines;
-  const char* claude = variable_non_vide("CLAUDE_CONFIG_DIR");
-  const char* codex = variable_non_vide("CODEX_HOME");
-  ajouter_sous_dossiers(racines, claude ? std::filesystem::path(claude) : maison / ".claude",
-                        codex ? std::filesystem::path(codex) : maison / ".codex");
+  ajouter_sous_dossiers(racines, dossier_claude(maison), dossier_codex(maison));
   for (const auto& home : homes_wsl) ajouter_sous_dossiers(racines, home / ".claude", home / ".codex");
   return racines;
 }

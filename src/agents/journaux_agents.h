@@ -35,8 +35,12 @@ std::vector<std::filesystem::path> dossiers_wsl();
 void ajouter_sous_dossiers(std::vector<Racine>& racines, const std::filesystem::path& dossier_claude,
                            const std::filesystem::path& dossier_codex);
 
-// CLAUDE_CONFIG_DIR and CODEX_HOME count only when set to a non-empty value;
-// otherwise <home>/.claude and <home>/.codex. Then each WSL home's own folders.
+// The agents' own folders: CLAUDE_CONFIG_DIR and CODEX_HOME count only when set to a
+// non-empty value; otherwise <home>/.claude and <home>/.codex.
+std::filesystem::path dossier_claude(const std::filesystem::path& maison);
+std::filesystem::path dossier_codex(const std::filesystem::path& maison);
+
+// The folders above, then each WSL home's own folders.
 std::vector<Racine> racines_agents(const std::filesystem::path& maison,
                                    const std::vector<std::filesystem::path>& homes_wsl);
 

@@ -28,6 +28,7 @@
 #include "platform/capteurs_navigateur.h"
 #include "platform/lecteur_bureau.h"
 #include "platform/notifications.h"
+#include "platform/processus.h"
 #include "platform/types.h"
 
 namespace kavro {
@@ -56,6 +57,8 @@ struct Services {
   std::function<std::unique_ptr<AccesAdresse>()> fabrique_acces_adresse;
   Notifications* notifications = nullptr;    // toasts
   std::shared_ptr<IconesApps> icones_apps;   // program icons; null = none
+  std::shared_ptr<TableProcessus> processus;  // the process table, for the AI agents
+  std::function<double()> monotone;          // seconds that never go back; empty = the steady clock
   // Later facilities are added here by the subsystems that need them.
 };
 

@@ -11,6 +11,8 @@
 
 #include "app/application.h"
 #include "app/commandes_integrees.h"
+#include "agents/attente_ia.h"
+#include "agents/veille_ia.h"
 #include "app/zones.h"
 #include "engine/boucle.h"
 #include "engine/capteurs.h"
@@ -56,6 +58,11 @@ class ApplicationKavro : public Application {
   std::shared_ptr<MoteurAvis> avis() const { return avis_; }
   std::shared_ptr<EtatAlarme> alarme() const { return alarme_; }
   std::shared_ptr<EtatCapteurs> capteurs() const { return capteurs_; }
+  std::shared_ptr<EtatAttenteIa> attente_ia() const { return attente_ia_; }
+  std::shared_ptr<EtatVeilleIa> veille_ia() const { return etat_veille_ia_; }
+
+  // Starts a work session from the AI-activity prompt (its notice's button).
+  void demarrer_session_ia();
   const std::filesystem::path& dossier() const { return dossier_; }
 
   // Works out what a kavro:// link points to (the clan link resolution):
@@ -71,6 +78,9 @@ class ApplicationKavro : public Application {
   void installer_veille();
   void demarrer_boucle();
   ContexteIconesApps contexte_icones() const;
+  void demarrer_attente_agents();
+  void demarrer_veille_agents();
+  double monotone() const;
   Lectures lire_capteurs(double maintenant);
 
   Services services_;
@@ -95,6 +105,12 @@ class ApplicationKavro : public Application {
   std::shared_ptr<VeilleurMicro> veilleur_micro_;
   std::shared_ptr<SortiesMoteur> sorties_;
   std::shared_ptr<Moteur> moteur_;
+  // Both exist from the start, empty: the bar follower and the per-second loop,
+  // started earlier, read them.
+  std::shared_ptr<EtatAttenteIa> attente_ia_ = std::make_shared<EtatAttenteIa>();
+  std::shared_ptr<EtatVeilleIa> etat_veille_ia_ = std::make_shared<EtatVeilleIa>();
+  std::shared_ptr<VeilleurAttenteIa> veilleur_ia_;
+  std::shared_ptr<VeilleIa> veille_ia_;
 };
 
 }  // namespace kavro

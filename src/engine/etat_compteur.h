@@ -38,6 +38,18 @@ struct NoteClanVue {
   bool operator==(const NoteClanVue&) const = default;
 };
 
+// A pending clan note or AI-activity notice, as its owner keeps it.
+struct NoteClan {
+  std::string gauche, droite, texte;
+  std::optional<std::string> bouton;
+  std::string nom;    // the notice's name, also for its usage gestures
+  int64_t creee = 0;  // Unix seconds
+  int64_t duree = 0;  // seconds it lives
+  bool aller = false, charbon = false, fraiche = false;
+  NoteClanVue vue() const { return {gauche, droite, texte, aller, charbon, fraiche, bouton}; }
+  bool operator==(const NoteClan&) const = default;
+};
+
 struct EtatCompteur {
   std::string statut;
   bool sessionEnCours = false;

@@ -23,6 +23,7 @@
 #include "platform/fake/fils_factice.h"
 #include "platform/fake/horloge_factice.h"
 #include "platform/fake/plateau_factice.h"
+#include "platform/fake/processus_factice.h"
 #include "platform/fatal.h"
 #include "state/dossier.h"
 #include "state/reglages.h"
@@ -76,6 +77,7 @@ class Demarrage : public ::testing::Test {
     s.plateau = &plateau;
     s.source_capteurs = source;
     s.source_micro = micro;
+    s.processus = processus;
     return s;
   }
   ApplicationKavro& creer() {
@@ -128,6 +130,7 @@ class Demarrage : public ::testing::Test {
   PlateauFactice plateau;
   std::shared_ptr<SourceCapteursFactice> source = std::make_shared<SourceCapteursFactice>();
   std::shared_ptr<SourceMicroFactice> micro = std::make_shared<SourceMicroFactice>();
+  std::shared_ptr<TableProcessusFactice> processus = std::make_shared<TableProcessusFactice>();
   std::unique_ptr<ApplicationKavro> app;
   const std::vector<std::string> arguments{"/usr/bin/kavro"};
 };
@@ -139,10 +142,12 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
             (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "serveur", "arrivee", "etat_maj",
                                       "schema", "principale montree", "plateau", "barre montree", "capteurs",
                                       "alarme", "compteur", "avis", "restauration", "lecteurs", "passation",
-                                      "veille", "tache_expiree", "boucle", "micro", "liens"}));
+                                      "veille", "tache_expiree", "boucle", "attente_ia", "veille_ia", "micro",
+                                      "liens"}));
   EXPECT_EQ(liens.schemas, (std::vector<std::string>{"kavro"}));
   // The per-second loop starts after the counter, the handover and the lock reaction.
-  EXPECT_EQ(fils.noms(), (std::vector<std::string>{"kavro-tokens", "kavro-capteurs", "kavro-compteur", "kavro-micro"}));
+  EXPECT_EQ(fils.noms(), (std::vector<std::string>{"kavro-tokens", "kavro-capteurs", "kavro-compteur", "kavro-attente",
+                                                   "kavro-veille-ia", "kavro-micro"}));
   EXPECT_TRUE(fs::exists(dossier / "reglages.json")) << "the arrival check always writes the settings";
   EXPECT_TRUE(plateau.rouge) << "the tray starts with the red image";
   EXPECT_EQ(plateau.info_bulle, "Kavro");

@@ -1,0 +1,30 @@
+#pragma once
+// What the AI-wait watcher asks of the process table: whether an agent's process
+// still runs, and whether the window in front belongs to it or to one of its
+// ancestors (its terminal, its editor).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/processus.h"
+
+namespace kavro {
+
+// The agent's process and its 15 nearest ancestors.
+inline constexpr int processus_cherches = 16;
+
+// The fields of a /proc/<pid>/stat text: state (field 3), parent (field 4) and start
+// time (field 22). They are read after the last ")", since the command name before
+// it may hold spaces and brackets. Nothing when the text is not of that shape.
+std::optional<InfosProcessus> lire_stat_processus(std::string_view texte);
+
+// The process exists, is neither a zombie (Z) nor dead (X), belongs to the user,
+// and its id fits a pid_t. When the agent's session file gave its start time
+// (`debut`), the process must have started then: a reused id is another process.
+bool processus_vivant(TableProcessus& table, uint64_t pid, std::optional<uint64_t> debut = std::nullopt);
+
+// True when `devant` is `pid` or one of its ancestors, 16 processes at most, each
+// parent read afresh; the walk stops at id 0 or at a process that cannot be read.
+bool descend_de(TableProcessus& table, uint32_t pid, int64_t devant);
+
+}  // namespace kavro
