@@ -98,12 +98,12 @@ const DESSINS = {
     for (let y = 0; y <= 400; y += 50) grille += `M0 ${y}H1200`;
     let bougies = '';
     const moyenne = pathRound(1);
-    let prix = 300;
+    let prix = 330;
     const derniers = [];
     for (let i = 0; i < 46; i++) {
       const x = 14 + i * 26;
       const ouverture = prix;
-      prix += (r() - 0.38) * 40;
+      prix -= (r() - 0.4) * 34;
       const haut = Math.min(ouverture, prix) - r() * 18;
       const bas = Math.max(ouverture, prix) + r() * 18;
       const monte = prix < ouverture;
@@ -215,13 +215,16 @@ export const SCENE = {
     `<rect x="320" y="222" width="34" height="40" rx="4" fill="#e9dfcc"/><path d="M354 232C368 232 368 252 354 252" stroke="#e9dfcc" stroke-width="5" fill="none"/>` +
     `<path d="M30 262C20 220 40 200 52 180C56 210 70 230 60 262Z" fill="#2e7d4f"/><rect x="26" y="248" width="40" height="16" fill="#8a5a2b"/>`,
   capuche: () =>
-    `<defs>${grad('sc-capuche-f', 0, 1, [[0, '#1a1f3a'], [1, '#0a0b14']])}${grad('sc-capuche-h', 1, 0, [[0, '#2a2d38'], [1, '#12131a']])}</defs>` +
+    `<defs>${grad('sc-capuche-f', 0, 1, [[0, '#3a2a5a'], [0.6, '#1d2348'], [1, '#0c0d18']])}${grad('sc-capuche-h', 1, 0, [[0, '#4a4e5e'], [0.5, '#2a2d38'], [1, '#15161e']])}</defs>` +
     `<rect width="400" height="400" fill="url(#sc-capuche-f)"/>` +
-    [[60, 90, 30, '#ff6a3d'], [320, 70, 40, '#5aa9ff'], [360, 200, 24, '#c58bff'], [40, 230, 26, '#ffd36a'], [250, 40, 18, '#2ee59d']]
-      .map(([x, y, r, c]) => `<circle cx="${x}" cy="${y}" r="${r}" fill="${c}" opacity=".45" filter="url(#bl8)"/>`).join('') +
+    [[60, 90, 34, '#ff6a3d'], [320, 70, 44, '#5aa9ff'], [360, 200, 28, '#c58bff'], [40, 230, 30, '#ffd36a'], [250, 40, 22, '#2ee59d'], [150, 60, 18, '#ff74b1']]
+      .map(([x, y, r, c]) => `<circle cx="${x}" cy="${y}" r="${r}" fill="${c}" opacity=".7" filter="url(#bl8)"/>`).join('') +
     `<path d="M200 90C250 90 285 130 290 190C292 220 286 240 280 256C330 270 370 300 380 400H20C30 300 70 270 120 256C114 240 108 220 110 190C115 130 150 90 200 90Z" fill="url(#sc-capuche-h)"/>` +
-    `<path d="M200 90C250 90 285 130 290 190" fill="none" stroke="#5aa9ff" stroke-width="3" opacity=".5"/>` +
-    `<path d="M150 250C170 270 230 270 250 250L260 330H140Z" fill="#0b0c12" opacity=".7"/>`,
+    `<path d="M200 90C250 90 285 130 290 190C292 220 286 240 280 256C330 270 370 300 380 400" fill="none" stroke="#8fc4ff" stroke-width="4" opacity=".75"/>` +
+    `<path d="M200 90C150 90 115 130 110 190" fill="none" stroke="#ffb38a" stroke-width="3" opacity=".55"/>` +
+    `<path d="M200 104C236 104 262 136 266 184" fill="none" stroke="#000" stroke-width="10" opacity=".25"/>` +
+    `<path d="M150 250C170 270 230 270 250 250L262 330H138Z" fill="#0b0c12" opacity=".6"/>` +
+    `<path d="M176 262V340M224 262V340" stroke="#c8c2b8" stroke-width="3" opacity=".7"/>`,
   toit: () =>
     `<defs>${grad('sc-toit-c', 0, 1, [[0, '#2a1c4a'], [0.6, '#d9586a'], [1, '#ffb36b']])}</defs>` +
     `<rect width="400" height="400" fill="url(#sc-toit-c)"/><circle cx="300" cy="230" r="46" fill="#ffe3a0" opacity=".9"/>` +

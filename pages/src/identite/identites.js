@@ -1,0 +1,48 @@
+// Kit options from the server's identity records: a clan's crest record, a
+// photo with its framing, a clan's identity. Addresses are read through the
+// context's base; colours and keys are checked by the kit itself.
+import { adresseImage } from '../shared/lecture-serveur.js';
+
+// A crest record (shape, color1…, emblem or monogram) drawn in a tier's frame.
+export function optionsBlason(b, tier = 'commun', decor) {
+  const c = b && typeof b === 'object' ? b : {};
+  const o = {
+    shape: c.shape ?? 'ecu',
+    c1: c.color1,
+    c2: c.color2,
+    pat: c.pattern ?? 'uni',
+    font: Number.isInteger(c.monoStyle) ? c.monoStyle : 0,
+    em: c.metal ?? 'fer',
+    tier,
+    decor: Array.isArray(decor) ? decor : Array.isArray(c.decor) ? c.decor : [],
+  };
+  if (c.color3) o.c3 = c.color3;
+  if (c.monogram) o.mono = c.monogram;
+  else o.emb = c.emblem ?? 'loup';
+  return o;
+}
+
+// A photo record {url, status, crop} as the options of a round or square crest.
+export function optionsPhoto(photo, tier = 'commun', base = '', decor = []) {
+  if (!photo || (photo.status && photo.status !== 'ok')) return null;
+  const url = adresseImage(photo.url, base);
+  if (!url) return null;
+  const crop = photo.crop ?? {};
+  return {
+    shape: crop.shape === 'carre' ? 'carre' : 'rond',
+    photo: url,
+    crop: { x: Number(crop.x) || 0, y: Number(crop.y) || 0, zoom: Number(crop.zoom) || 1 },
+    tier,
+    decor,
+  };
+}
+
+// The default crest of a clan that has no identity.
+export const BLASON_DEFAUT = { shape: 'ecu', c1: '#2a2520', c2: '#5f564e', c3: '#f2b544', pat: 'demi', emb: 'loup', em: 'fer' };
+
+// A clan's picture: its photo when it has an address, else its crest, else the default.
+export function optionsIdentite(identite, tier = 'commun', base = '') {
+  const decor = Array.isArray(identite?.crest?.decor) ? identite.crest.decor : [];
+  return optionsPhoto(identite?.photo, tier, base, decor)
+    ?? (identite?.crest ? optionsBlason(identite.crest, tier) : { ...BLASON_DEFAUT, tier });
+}

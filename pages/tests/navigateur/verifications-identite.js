@@ -1,0 +1,102 @@
+// Browser checks of the trophy room and the drawing kit (Chromium).
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { GALERIE } from './dessins/galerie.js';
+import { decouper, feuilles, verifierFeuilles } from './dessins/comparer.js';
+
+function verifier(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const envoyes = (page) => page.evaluate(() => window.__kavroSent ?? []);
+
+// The preview screens and what each reports once it stands.
+const APERCUS = [
+  ['salle', 'drawn'], ['trophees-salle-2', 'drawn'], ['fiche', 'drawn'], ['deblocage', 'drawn'], ['forge', 'drawn'], ['forge-marque', 'drawn'],
+  ['import', 'drawn'], ['vitrine', 'drawn'], ['page', 'drawn'], ['joueur', 'drawn'], ['joueur-clan', 'drawn'], ['saison', 'drawn'],
+  ['saison-seul', 'drawn'], ['medaille', 'drawn'], ['xyz', 'drawn'],
+];
+
+async function attendreMessage(page, type) {
+  await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 10000 });
+}
+
+// Draws every gallery entry through the capture page; element pictures of #app
+// cut to the rectangle dessiner() gave.
+export async function photographierGalerie(page, adresse) {
+  await page.goto(adresse + '/identite/blason.html');
+  await page.waitForFunction(() => typeof window.dessiner === 'function');
+  await page.evaluate(() => {
+    document.body.style.background = '#0f0d0b';
+    document.styleSheets[0].insertRule('*, *::before, *::after { animation: none !important; }');
+  });
+  const images = [];
+  for (const { nom, q } of GALERIE) {
+    const { full } = await page.evaluate((q) => window.dessiner(q), q);
+    const png = await page.locator('#app').screenshot();
+    images.push({ nom, image: decouper(png, full) });
+  }
+  return images;
+}
+
+export const verificationsIdentite = [
+  ...APERCUS.map(([s, attendu]) => [`trophy room preview ${s}`, async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.goto(`${adresse}/identite/identite.html?s=${s}&still`);
+    await attendreMessage(page, attendu);
+    const messages = await envoyes(page);
+    verifier(!messages.some((m) => m.type === 'pageError' || m.type === 'late'), `${s}: ${JSON.stringify(messages)}`);
+    verifier(!messages.some((m) => m.type === 'ready'), `${s}: a preview says no "ready"`);
+    await page.screenshot({ path: `${captures}/identite-${s}.png` });
+  }]),
+
+  ['trophy room inside a host: no preview bar, transparent, and the close button', async ({ page, adresse }) => {
+    await page.goto(`${adresse}/identite/identite.html?s=forge&host=1`);
+    await attendreMessage(page, 'drawn');
+    verifier(await page.locator('.pv-bar').count() === 0, 'no preview bar');
+    const fond = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    verifier(fond === 'rgba(0, 0, 0, 0)', `transparent body, got ${fond}`);
+    verifier(await page.getByRole('button', { name: 'Fermer' }).count() === 1, 'Fermer shown');
+    await page.goto(`${adresse}/identite/identite.html?s=forge`);
+    await attendreMessage(page, 'drawn');
+    verifier(await page.locator('.pv-bar').count() === 1, 'preview bar');
+    verifier(await page.getByRole('button', { name: 'Fermer' }).count() === 0, 'no Fermer outside a host');
+  }],
+
+  ['trophy room in a frame: ready waits for the host, data comes, failures show and retry', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await page.goto(`${adresse}/identite/identite.html`);
+    await page.getByText('Chargement de tes trophées…').waitFor();
+    verifier(JSON.stringify(await envoyes(page)) === '[{"type":"ready"}]', 'ready queued');
+    await page.evaluate(() => {
+      window.__recus = [...window.__kavroSent.splice(0)];
+      window.__kavroSend = (m) => window.__recus.push(m);
+      window.G.fail('Ta connexion a expiré : reconnecte-toi dans Réglages, puis réessaie.');
+    });
+    await page.getByText('Ta connexion a expiré').waitFor();
+    await page.screenshot({ path: `${captures}/identite-echec.png` });
+    await page.getByRole('button', { name: 'Réessayer' }).click();
+    await page.getByText('Chargement de tes trophées…').waitFor();
+    await page.evaluate(() => window.G.show('salle', { room: { families: [{ id: 'f', fr: 'Famille' }], trophies: [{ id: 't', family: 'f', tier: 'rare', icon: 'lion', fr: 'Lion', earned: true }] } }));
+    await page.waitForFunction(() => window.__recus.some((m) => m.type === 'drawn'));
+    const recus = await page.evaluate(() => window.__recus.map((m) => m.type));
+    verifier(JSON.stringify(recus) === '["ready","retry","drawn"]', `host got ${JSON.stringify(recus)}`);
+  }],
+
+  ['trophy room: a screen that throws shows its failure and reports it', async ({ page, adresse }) => {
+    await page.goto(`${adresse}/identite/identite.html`);
+    await page.evaluate(() => window.G.show('salle', { room: { families: [{ id: 'f', fr: 'F' }], trophies: 'pas une liste' } }));
+    await page.getByText('Cette page n\'a pas pu s\'afficher.').waitFor();
+    const erreurs = (await envoyes(page)).filter((m) => m.type === 'pageError');
+    verifier(erreurs.length === 1 && erreurs[0].screen === 'salle' && erreurs[0].message.length <= 300, JSON.stringify(erreurs));
+    verifier(!(await envoyes(page)).some((m) => m.type === 'drawn'), 'a broken screen is not drawn');
+  }],
+
+  ['drawing kit gallery in Chromium matches its reference sheets', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 900, height: 900 });
+    const images = await photographierGalerie(page, adresse);
+    const { echecs, rapport } = verifierFeuilles('chromium', feuilles(images), captures ?? join(tmpdir(), 'kavro-galerie'));
+    for (const ligne of rapport) console.log('     ' + ligne);
+    verifier(!echecs.length, echecs.join('; '));
+  }],
+];
