@@ -30,6 +30,7 @@ function valeursDuCadre() {
     escouadeFinie: null,
     celebrationClan: null,
     nouveauTrophee: null,
+    moment: null,
     sousVueClan: '',
     volet: '',
     horsLigne: false,

@@ -33,3 +33,25 @@ export function valeurJournee(profil) {
   const jours = Array.isArray(profil?.joursTravail) ? profil.joursTravail.filter((j) => typeof j === 'number') : [];
   return JSON.stringify({ verdictH, jours });
 }
+
+// The hourly money rate of the day: today's cash over the counted hours, from 1800 s.
+export function tauxHoraire(eur, secondes) {
+  return secondes >= 1800 && eur > 0 ? Math.round((eur * 3600) / secondes) : 0;
+}
+
+// Every key the frame writes for the other pages, from the store.
+export function clesPourLesPages(p, sitesDistrayants) {
+  const compte = p.jour?.compte ?? 0;
+  return {
+    'kavro-223-rouge': valeurRouge({
+      fonctions: p.fonctions,
+      tauxHoraire: tauxHoraire(p.argentJour?.eur ?? 0, compte),
+      aUnClan: p.aUnClan,
+      site: premierSiteDistrayant(p.jour?.sites, sitesDistrayants),
+      taf: compte,
+      perdu: p.jour?.kdPerdu ?? 0,
+      ouvert: p.jour?.kdOuvert ?? 0,
+    }),
+    ...valeursDrapeaux(p.fonctions),
+  };
+}

@@ -1,0 +1,62 @@
+// The local day records of this PC and their reader: one read at a time; a full
+// read (jours_recents) when the last one is more than 300 s old, today is missing
+// or it is asked for, else today's live record (journee_en_direct); then today's
+// quarter tokens.
+import { essayer } from '../services/canal.js';
+import { cleDuJour } from '../../shared/jours.js';
+
+export const jours = $state({ fichiers: {}, jetons: {}, lu: 0, tic: 0, decalage: 0 });
+
+// [[quarter, [claude, codex]], …] or { quarter: [claude, codex] } → { quarter: { claude, codex } }.
+export function lireQuarts(reponse) {
+  const paires = Array.isArray(reponse) ? reponse : reponse && typeof reponse === 'object' ? Object.entries(reponse) : [];
+  const sortie = {};
+  for (const p of paires) {
+    if (!Array.isArray(p) || !Array.isArray(p[1])) continue;
+    const q = Number(p[0]);
+    if (!Number.isInteger(q) || q < 0 || q > 95) continue;
+    sortie[q] = { claude: Number(p[1][0]) || 0, codex: Number(p[1][1]) || 0 };
+  }
+  return sortie;
+}
+
+let enCours = null;
+
+export function lireJours({ forcer = false, maintenant = () => Date.now(), cible = jours } = {}) {
+  if (enCours) return enCours;
+  enCours = (async () => {
+    const aujourdhui = cleDuJour(new Date(maintenant()));
+    const complet = forcer || !cible.fichiers[aujourdhui] || maintenant() - cible.lu > 300000;
+    if (complet) {
+      const liste = await essayer('jours_recents', { date: aujourdhui }, null);
+      if (Array.isArray(liste)) {
+        cible.fichiers = Object.fromEntries(liste.filter((r) => r && typeof r.date === 'string').map((r) => [r.date, r]));
+        cible.lu = maintenant();
+      }
+    } else {
+      const r = await essayer('journee_en_direct', {}, null);
+      if (r && typeof r === 'object' && r.date) cible.fichiers = { ...cible.fichiers, [r.date]: r };
+    }
+    const quarts = await essayer('tokens_quarts', { date: aujourdhui }, null);
+    if (quarts !== null) cible.jetons = { ...cible.jetons, [aujourdhui]: lireQuarts(quarts) };
+    cible.tic += 1;
+  })().finally(() => {
+    enCours = null;
+  });
+  return enCours;
+}
+
+// A past day's quarter tokens, read once per day shown.
+export async function lireJetonsDuJour(cle, cible = jours) {
+  if (cible.jetons[cle]) return cible.jetons[cle];
+  const quarts = await essayer('tokens_quarts', { date: cle }, null);
+  if (quarts !== null) cible.jetons = { ...cible.jetons, [cle]: lireQuarts(quarts) };
+  return cible.jetons[cle] ?? null;
+}
+
+// Every 20 s while the today screen shows (and at once); returns the stop.
+export function suivreJours(minuterie = globalThis) {
+  lireJours();
+  const id = minuterie.setInterval(() => lireJours(), 20000);
+  return () => minuterie.clearInterval(id);
+}
