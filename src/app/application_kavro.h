@@ -29,6 +29,9 @@
 namespace kavro {
 
 struct Serveur;
+namespace clan {
+class VeilleClan;
+}
 
 class ApplicationKavro : public Application {
  public:
@@ -81,6 +84,13 @@ class ApplicationKavro : public Application {
   void demarrer_attente_agents();
   void demarrer_veille_agents();
   double monotone() const;
+  // The clan watcher: built from the settings before the per-second loop (which
+  // shows its note), started after it.
+  void preparer_veille_clan();
+  void demarrer_veille_clan();
+  // The note the status shows when the counter has none: the clan note, else the
+  // AI-activity prompt's notice (fraiche when made less than 60 s ago).
+  std::optional<NoteClanVue> note_clan(double maintenant) const;
   Lectures lire_capteurs(double maintenant);
 
   Services services_;
@@ -111,6 +121,7 @@ class ApplicationKavro : public Application {
   std::shared_ptr<EtatVeilleIa> etat_veille_ia_ = std::make_shared<EtatVeilleIa>();
   std::shared_ptr<VeilleurAttenteIa> veilleur_ia_;
   std::shared_ptr<VeilleIa> veille_ia_;
+  std::shared_ptr<clan::VeilleClan> veille_clan_;
 };
 
 }  // namespace kavro

@@ -142,8 +142,8 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
             (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "serveur", "arrivee", "etat_maj",
                                       "schema", "principale montree", "plateau", "barre montree", "capteurs",
                                       "alarme", "compteur", "avis", "restauration", "lecteurs", "passation",
-                                      "veille", "tache_expiree", "boucle", "attente_ia", "veille_ia", "micro",
-                                      "liens"}));
+                                      "veille", "tache_expiree", "boucle", "veille_clan", "attente_ia", "veille_ia",
+                                      "micro", "liens"}));
   EXPECT_EQ(liens.schemas, (std::vector<std::string>{"kavro"}));
   // The per-second loop starts after the counter, the handover and the lock reaction.
   EXPECT_EQ(fils.noms(), (std::vector<std::string>{"kavro-tokens", "kavro-capteurs", "kavro-compteur", "kavro-attente",
@@ -236,6 +236,23 @@ TEST_F(Demarrage, UnLienAuLancementArriveALaPagePrincipale) {
   coquille.executer_principal();
   EXPECT_EQ(emissions_nommees("lien-clan").size(), 1u);
   EXPECT_TRUE(coquille.fenetre("principale")->visible());
+}
+
+TEST_F(Demarrage, LaVeilleDuClanReprendSaMemoire) {
+  reglages_avant({{"clanNotices", {{"lastRequestId", 12}, {"lockinIds", {4, 5}}}}});
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  // No clan note: acting on the status note is the AI-activity prompt's start.
+  {
+    std::lock_guard garde(a.veille_ia()->verrou);
+    a.veille_ia()->avis = NoteClan{.gauche = "Claude", .nom = "ai-working", .creee = 0, .duree = 600};
+  }
+  EXPECT_EQ(invoquer("clan_y_aller").resolu, Json(nullptr));
+  EXPECT_TRUE(a.compteur()->en_session);
+  EXPECT_FALSE(a.veille_ia()->avis);
+  // Signed out, rounds run and change nothing.
+  executeur.avancer(std::chrono::seconds(30));
+  EXPECT_EQ(ecrans_du_fichier()["clanNotices"], (Json{{"lastRequestId", 12}, {"lockinIds", {4, 5}}}));
 }
 
 TEST_F(Demarrage, LeMicroManquantNArretePasLeDemarrage) {

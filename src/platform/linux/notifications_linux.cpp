@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/notifications_linux.h"
 #include "platform/notifications.h"
 
 namespace kavro {
@@ -32,11 +33,21 @@ void liberer_activation(gpointer donnee) { delete static_cast<Activation*>(donne
 
 void fermee(NotifyNotification* n, gpointer) { g_object_unref(n); }
 
+bool serveur_a_la_capacite(const char* nom) {
+  GList* capacites = notify_get_server_caps();
+  bool trouvee = false;
+  for (GList* l = capacites; l; l = l->next)
+    if (l->data && std::strcmp(static_cast<const char*>(l->data), nom) == 0) trouvee = true;
+  g_list_free_full(capacites, g_free);
+  return trouvee;
+}
+
 gboolean montrer_sur_principal(gpointer donnee) {
   std::unique_ptr<Demande> d(static_cast<Demande*>(donnee));
   const auto& lignes = d->annonce.lignes;
   const std::string titre = lignes.empty() ? std::string("Kavro") : lignes[0];
-  const std::string corps = lignes.size() > 1 ? lignes[1] : std::string();
+  const std::string corps =
+      lignes.size() > 1 ? corps_de_notification(lignes[1], serveur_a_la_capacite("body-markup")) : std::string();
   NotifyNotification* n = notify_notification_new(titre.c_str(), corps.empty() ? nullptr : corps.c_str(), nullptr);
   notify_notification_set_hint(n, "desktop-entry", g_variant_new_string("kavro"));
   notify_notification_add_action(n, "default", "Kavro", activer, new Activation{d->rappel, d->annonce.lancement},
@@ -60,12 +71,7 @@ class NotificationsLinux : public Notifications {
 
   bool permises() override {
     if (!pret_) return false;
-    GList* capacites = notify_get_server_caps();
-    bool actions = false;
-    for (GList* l = capacites; l; l = l->next)
-      if (l->data && std::strcmp(static_cast<const char*>(l->data), "actions") == 0) actions = true;
-    g_list_free_full(capacites, g_free);
-    return actions;
+    return serveur_a_la_capacite("actions");
   }
 
   Resultat<void> montrer(const DescriptionAnnonce& annonce, RappelAnnonce rappel) override {
@@ -79,6 +85,14 @@ class NotificationsLinux : public Notifications {
 };
 
 }  // namespace
+
+std::string corps_de_notification(std::string_view corps, bool balisage) {
+  if (!balisage) return std::string(corps);
+  gchar* echappe = g_markup_escape_text(corps.data(), gssize(corps.size()));
+  std::string r(echappe);
+  g_free(echappe);
+  return r;
+}
 
 std::unique_ptr<Notifications> creer_notifications_linux() { return std::make_unique<NotificationsLinux>(); }
 
