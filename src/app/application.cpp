@@ -9,6 +9,7 @@
 #include "app/liaison_tokens.h"
 #include "app/fenetres.h"
 #include "app/liens.h"
+#include "update/registre_maj.h"
 
 namespace kavro {
 
@@ -83,14 +84,7 @@ void ApplicationKavro::reagir_sortie() {
     compteur_->sauver_journee();
   }
   // Only while an update is being installed: the next start resumes the session.
-  if (coeur_ && compteur_ && maj_en_installation.load()) {
-    std::optional<Passation> passation = construire_passation(*compteur_);
-    (void)modifier_reglages(*coeur_, [&](Reglages& r) {
-      if (!r.ecrans.is_object()) r.ecrans = nlohmann::json::object();
-      if (passation) r.ecrans[std::string(cle_passation)] = passation_en_json(*passation);
-      else r.ecrans.erase(std::string(cle_passation));
-    });
-  }
+  if (maj_ && maj_en_installation.load()) sauver_passation(*maj_);
 }
 
 std::unique_ptr<Application> creer_application(Services services) {

@@ -59,6 +59,7 @@ struct Services {
   std::shared_ptr<IconesApps> icones_apps;   // program icons; null = none
   std::shared_ptr<TableProcessus> processus;  // the process table, for the AI agents
   std::function<double()> monotone;          // seconds that never go back; empty = the steady clock
+  std::vector<std::string> cles_maj;         // the public keys that sign updates
   // Later facilities are added here by the subsystems that need them.
 };
 

@@ -21,6 +21,7 @@
 #include "engine/etat_compteur.h"
 #include "engine/micro.h"
 #include "state/coeur.h"
+#include "update/contexte_maj.h"
 #include "engine/navigateur.h"
 #include "windows/alarme.h"
 #include "windows/commandes_fenetres.h"
@@ -104,6 +105,7 @@ class ApplicationKavro : public Application {
   std::shared_ptr<Coeur> coeur_;
   std::shared_ptr<ReglagesCoeur> reglages_;
   std::shared_ptr<Serveur> serveur_;
+  std::shared_ptr<ContexteMaj> maj_;  // the updater
   PointMenu point_menu_;
   DependancesFenetres fenetres_;
   std::shared_ptr<EtatCapteurs> capteurs_;

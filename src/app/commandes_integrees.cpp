@@ -1,7 +1,7 @@
 #include "app/commandes_integrees.h"
 
 #include "app/drapeaux.h"
-#include "app/etat_maj.h"
+#include "update/etat_maj.h"
 #include "app/fenetres.h"
 #include "windows/barre.h"
 

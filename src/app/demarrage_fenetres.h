@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/etat_maj.h"
+#include "update/etat_maj.h"
 #include "platform/types.h"
 
 namespace kavro {

@@ -1,8 +1,10 @@
 #pragma once
-// Process-wide flags shared by the commands, the bar follower and the updater.
+// Process-wide flags shared by the commands and the bar follower.
 // Single values, read without a lock.
 #include <atomic>
 #include <cstdint>
+
+#include "update/etat_maj.h"  // maj_en_installation, the updater's own flag
 
 namespace kavro {
 
@@ -11,7 +13,5 @@ namespace kavro {
 inline std::atomic<bool> barre_ouverte{false};
 // Pixels by which the bar window is slid up above its monitor's top.
 inline std::atomic<int32_t> decalage_barre{0};
-// True while the updater hands over to the installer.
-inline std::atomic<bool> maj_en_installation{false};
 
 }  // namespace kavro

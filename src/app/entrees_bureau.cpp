@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "update/dossier_installation.h"
+
 namespace kavro {
 namespace fs = std::filesystem;
 
@@ -97,6 +99,9 @@ Resultat<std::string> executable_courant() {
   std::error_code ec;
   auto chemin = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::unexpected(texte_erreur(ec));
+  // An installation that updates itself is started through "current", so that
+  // the entries follow each new version.
+  if (auto installation = installation_de(chemin)) return programme_courant(installation->racine).string();
   return chemin.string();
 }
 

@@ -23,7 +23,8 @@ Resultat<void> ecrire_entree(const std::filesystem::path& fichier, std::string_v
 // True when the file exists and its [Desktop Entry] group does not say Hidden=true.
 bool entree_active(const std::filesystem::path& fichier);
 
-// The path of the running executable.
+// The path of the running executable; <root>/current/bin/kavro for a program
+// installed per user under <root>/versions/<v>/bin/kavro.
 using CheminExecutable = std::function<Resultat<std::string>()>;
 Resultat<std::string> executable_courant();
 

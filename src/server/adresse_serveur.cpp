@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "state/texte.h"
+
 namespace kavro {
 
 namespace {
@@ -13,13 +15,6 @@ struct LibererUrl {
   void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 using Url = std::unique_ptr<CURLU, LibererUrl>;
-
-std::string_view sans_blancs(std::string_view t) {
-  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
-  return t;
-}
 
 std::string_view sans_barres_finales(std::string_view t) {
   while (!t.empty() && t.back() == '/') t.remove_suffix(1);

@@ -56,7 +56,49 @@ std::optional<std::string> lire_retry_after(CURL* poignee) {
   return std::string(entete->value ? entete->value : "");
 }
 
+// The options every request shares. False when memory ran out.
+bool configurer(CURL* c, const RequeteHttp& requete, const std::string& agent, const AiguillageHttp& aiguillage,
+                ListeEntetes& entetes, ListeEntetes& routes, char* tampon_erreur) {
+  for (auto& [nom, valeur] : requete.entetes)
+    if (!entetes.ajouter(nom + ": " + valeur)) return false;
+  // Plain http stays on this computer, redirects included.
+  const bool local = est_http_clair(requete.url) && est_hote_local(hote_de(requete.url));
+  curl_easy_setopt(c, CURLOPT_URL, requete.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
+  for (const auto& route : aiguillage.connecter_a)
+    if (!routes.ajouter(route)) return false;
+  if (routes.liste) curl_easy_setopt(c, CURLOPT_CONNECT_TO, routes.liste);
+  if (!aiguillage.autorites.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, aiguillage.autorites.c_str());
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
+  return true;
+}
+
+struct Flux {
+  CURL* poignee;
+  const std::function<bool(std::string_view)>* morceau;
+};
+
+size_t recevoir_morceau(char* donnees, size_t taille, size_t n, void* cible) {
+  auto* f = static_cast<Flux*>(cible);
+  long statut = 0;
+  curl_easy_getinfo(f->poignee, CURLINFO_RESPONSE_CODE, &statut);
+  if (statut < 200 || statut > 299) return taille * n;  // an error page is not the file
+  return (*f->morceau)(std::string_view(donnees, taille * n)) ? taille * n : 0;
+}
+
+std::string texte_curl(CURLcode code, const char* tampon_erreur) {
+  return tampon_erreur[0] ? std::string(tampon_erreur) : std::string(curl_easy_strerror(code));
+}
+
 }  // namespace
+
 
 bool valeur_entete_valide(std::string_view valeur) {
   return std::ranges::all_of(valeur, [](unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7f); });
@@ -99,6 +141,29 @@ void ClientHttp::rendre_poignee(void* poignee) {
   poignees_libres_.push_back(poignee);
 }
 
+Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
+                                        const std::function<bool(std::string_view)>& morceau) {
+  CURL* c = static_cast<CURL*>(prendre_poignee());
+  struct Rendre {
+    ClientHttp* client;
+    CURL* c;
+    ~Rendre() { client->rendre_poignee(c); }
+  } rendre{this, c};
+  char tampon_erreur[CURL_ERROR_SIZE] = {};
+  ListeEntetes entetes, routes;
+  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
+    return std::unexpected("out of memory");
+  Flux flux{c, &morceau};
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recevoir_morceau);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &flux);
+  CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK) return std::unexpected(texte_curl(code, tampon_erreur));
+  long statut = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
+  return static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
+}
+
 Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   CURL* c = static_cast<CURL*>(prendre_poignee());
   struct Rendre {
@@ -109,27 +174,9 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
 
   char tampon_erreur[CURL_ERROR_SIZE] = {};
   ReponseHttp reponse;
-  ListeEntetes entetes;
-  for (auto& [nom, valeur] : requete.entetes)
-    if (!entetes.ajouter(nom + ": " + valeur)) return std::unexpected("out of memory");
-
-  // Plain http stays on this computer, redirects included.
-  const bool local = est_http_clair(requete.url) && est_hote_local(hote_de(requete.url));
-  curl_easy_setopt(c, CURLOPT_URL, requete.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  if (!agent_.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent_.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
-  ListeEntetes routes;
-  for (const auto& route : aiguillage_.connecter_a)
-    if (!routes.ajouter(route)) return std::unexpected("out of memory");
-  if (routes.liste) curl_easy_setopt(c, CURLOPT_CONNECT_TO, routes.liste);
-  if (!aiguillage_.autorites.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, aiguillage_.autorites.c_str());
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
+  ListeEntetes entetes, routes;
+  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
+    return std::unexpected("out of memory");
   Reception reception{reponse.corps, requete.plafond.value_or(std::string().max_size())};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ecrire_corps);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
@@ -148,7 +195,7 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   CURLcode code = curl_easy_perform(c);
   reponse.tronque = reception.tronque;
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
-    return std::unexpected(tampon_erreur[0] ? std::string(tampon_erreur) : std::string(curl_easy_strerror(code)));
+    return std::unexpected(texte_curl(code, tampon_erreur));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
   reponse.statut = static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,10 @@ class ClientHttp {
 
   // The error text is libcurl's own description of the failure.
   Resultat<ReponseHttp> envoyer(const RequeteHttp& requete);
+  // A GET whose body is handed to `morceau` piece by piece as it arrives, only
+  // for a status of 200-299 (another status's body is dropped). `morceau`
+  // returning false stops the transfer with an error. Gives the status.
+  Resultat<uint16_t> recevoir(const RequeteHttp& requete, const std::function<bool(std::string_view)>& morceau);
 
  private:
   void* prendre_poignee();

@@ -364,14 +364,27 @@ std::string sha256_hex(std::string_view octets) {
   unsigned int longueur = 0;
   if (EVP_Digest(octets.data(), octets.size(), condensat.data(), &longueur, EVP_sha256(), nullptr) != 1)
     fatal("SHA-256 failed");
-  static constexpr char chiffres[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(longueur * 2);
-  for (unsigned int i = 0; i < longueur; ++i) {
-    hex += chiffres[condensat[i] >> 4];
-    hex += chiffres[condensat[i] & 0x0F];
-  }
-  return hex;
+  return en_hexadecimal(std::string_view(reinterpret_cast<const char*>(condensat.data()), longueur));
+}
+
+Sha256::Sha256() : contexte_(EVP_MD_CTX_new()) {
+  if (!contexte_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(contexte_), EVP_sha256(), nullptr) != 1)
+    fatal("SHA-256 failed");
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(contexte_)); }
+
+void Sha256::ajouter(std::string_view octets) {
+  if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(contexte_), octets.data(), octets.size()) != 1)
+    fatal("SHA-256 failed");
+}
+
+std::string Sha256::hex() {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> condensat{};
+  unsigned int longueur = 0;
+  if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(contexte_), condensat.data(), &longueur) != 1)
+    fatal("SHA-256 failed");
+  return en_hexadecimal(std::string_view(reinterpret_cast<const char*>(condensat.data()), longueur));
 }
 
 }  // namespace kavro

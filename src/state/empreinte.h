@@ -23,4 +23,20 @@ std::string empreinte_journee(const Journee& journee);
 
 std::string sha256_hex(std::string_view octets);
 
+// SHA-256 of bytes given piece by piece (a download hashed while it arrives).
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void ajouter(std::string_view octets);
+  // 64 lower-case hexadecimal digits; call once, at the end.
+  std::string hex();
+
+ private:
+  void* contexte_;
+};
+
 }  // namespace kavro
+

@@ -86,4 +86,57 @@ std::string encoder_base64(std::string_view octets) {
   return texte;
 }
 
+std::string_view sans_blancs(std::string_view t) {
+  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+std::optional<std::string> decoder_base64_strict(std::string_view texte) {
+  if (texte.size() % 4 != 0) return std::nullopt;
+  auto valeur = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  size_t remplissage = 0;
+  if (texte.ends_with("==")) remplissage = 2;
+  else if (texte.ends_with('=')) remplissage = 1;
+  std::string octets;
+  octets.reserve(texte.size() / 4 * 3);
+  for (size_t i = 0; i < texte.size(); i += 4) {
+    const bool dernier = i + 4 == texte.size();
+    const size_t chiffres = dernier ? 4 - remplissage : 4;
+    uint32_t bloc = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      int v = k < chiffres ? valeur(texte[i + k]) : 0;
+      if (v < 0) return std::nullopt;
+      bloc = (bloc << 6) | static_cast<uint32_t>(v);
+    }
+    // Bits that no byte uses must be zero, or two texts would decode alike.
+    if (chiffres == 3 && (bloc & 0xFF) != 0) return std::nullopt;
+    if (chiffres == 2 && (bloc & 0xFFFF) != 0) return std::nullopt;
+    octets += static_cast<char>(bloc >> 16);
+    if (chiffres >= 3) octets += static_cast<char>((bloc >> 8) & 0xFF);
+    if (chiffres == 4) octets += static_cast<char>(bloc & 0xFF);
+  }
+  return octets;
+}
+
+std::string en_hexadecimal(std::string_view octets) {
+  static constexpr char chiffres[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(octets.size() * 2);
+  for (unsigned char c : octets) {
+    hex += chiffres[c >> 4];
+    hex += chiffres[c & 0x0F];
+  }
+  return hex;
+}
+
 }  // namespace kavro
+

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 checks and URL decoding. Names that come from the desktop (process names, window classes)
 // are arbitrary bytes on Linux and must be cleaned before they reach a record.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,15 @@ std::string decoder_pourcent(std::string_view texte);
 
 // Standard base64 with "=" padding.
 std::string encoder_base64(std::string_view octets);
+// The text without surrounding ASCII white space.
+std::string_view sans_blancs(std::string_view texte);
+
+// Standard base64 (RFC 4648: A-Z a-z 0-9 + /) with canonical "=" padding: the
+// length a multiple of 4, no blank, and the unused bits of the last digit zero.
+// None for anything else (library decoders accept bad padding and blanks).
+std::optional<std::string> decoder_base64_strict(std::string_view texte);
+
+// Lower-case hexadecimal of the bytes.
+std::string en_hexadecimal(std::string_view octets);
 
 }  // namespace kavro

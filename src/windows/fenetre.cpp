@@ -22,13 +22,6 @@ char32_t code_suivant(std::string_view t, std::size_t& i) {
 
 }  // namespace
 
-std::string_view sans_blancs(std::string_view t) {
-  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
-  return t;
-}
-
 double echelle_depuis_pourcentage(std::optional<double> pourcentage) {
   if (!pourcentage || !(*pourcentage >= 100 && *pourcentage <= 225)) return 1.0;
   return *pourcentage / 100.0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "state/texte.h"  // sans_blancs
 
 namespace kavro {
 
@@ -19,9 +20,6 @@ struct TailleNormale {
   Taille minimum;
 };
 TailleNormale taille_fenetre_normale(std::optional<Taille> ecran_logique, double echelle_texte);
-
-// The text without surrounding ASCII white space.
-std::string_view sans_blancs(std::string_view texte);
 
 // The trimmed address when it may be opened by the desktop's handler, else nothing.
 std::optional<std::string> adresse_permise(std::string_view adresse);

@@ -9,7 +9,7 @@
 #include "app/demarrage_auto.h"
 #include "app/demarrage_fenetres.h"
 #include "app/entrees_bureau.h"
-#include "app/etat_maj.h"
+#include "update/etat_maj.h"
 #include "platform/fake/executeur_factice.h"
 
 namespace kavro {
@@ -71,16 +71,6 @@ TEST(Arrivee, EtatMajLaMontreDansSonJson) {
                       R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
                       R"("arrivee":{"version":"1.23.1","notes":"N","notesFr":"F","a":1765000000,"auto":true},"autoPrend":false})");
   fixer_arrivee_maj(std::nullopt);
-}
-
-TEST(Arrivee, ComparaisonDesVersions) {
-  struct {
-    const char *a, *b;
-    bool plus_recente;
-  } cas[] = {{"1.10", "1.9", true},       {"1.23.1", "1.23.1", false}, {"2", "1.99.99", true},
-             {"1.23.1.0", "1.23.1", false}, {"1.24", "1.23.9", true},  {"1.x", "1.0", false},
-             {" 1 . +24", "1.23", true},     {"1.-5", "1.0", false},     {"1.99999999999999999999", "1.0", false}};
-  for (auto& c : cas) EXPECT_EQ(plus_recente(c.a, c.b), c.plus_recente) << c.a << " vs " << c.b;
 }
 
 TEST(Barre, ModeChronoEtZoom) {

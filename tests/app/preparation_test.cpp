@@ -10,7 +10,7 @@
 
 #include "app/application_kavro.h"
 #include "app/drapeaux.h"
-#include "app/etat_maj.h"
+#include "update/etat_maj.h"
 #include "app/lecteurs_compteur.h"
 #include "engine/passation.h"
 #include "platform/fake/association_liens_factice.h"
@@ -140,7 +140,7 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
   ASSERT_TRUE(a.preparer(arguments));
   EXPECT_EQ(a.journal(),
             (std::vector<std::string>{"dossier", "tokens", "reglages", "jeton", "coeur", "serveur", "arrivee", "etat_maj",
-                                      "schema", "principale montree", "plateau", "barre montree", "capteurs",
+                                      "tache_maj", "tache_annonce", "schema", "principale montree", "plateau", "barre montree", "capteurs",
                                       "alarme", "compteur", "avis", "restauration", "lecteurs", "passation",
                                       "veille", "tache_expiree", "boucle", "veille_clan", "attente_ia", "veille_ia",
                                       "micro", "liens"}));

@@ -1,5 +1,7 @@
-#include "app/etat_maj.h"
+#include "update/etat_maj.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <mutex>
 #include <vector>
@@ -11,6 +13,12 @@ std::mutex verrou_maj;
 EtatMaj& etat_maj_global() {
   static EtatMaj etat;
   return etat;
+}
+
+std::mutex verrou_serveur_maj;
+std::optional<std::string>& serveur_maj_global() {
+  static std::optional<std::string> base;
+  return base;
 }
 
 uint64_t partie_version(std::string_view p) {
@@ -82,14 +90,42 @@ EtatMaj copier_etat_maj() {
   return etat_maj_global();
 }
 
+void modifier_etat_maj(const std::function<void(EtatMaj&)>& changement) {
+  std::lock_guard garde(verrou_maj);
+  changement(etat_maj_global());
+}
+
 void fixer_arrivee_maj(std::optional<Arrivee> arrivee) {
   std::lock_guard garde(verrou_maj);
   etat_maj_global().arrivee = std::move(arrivee);
 }
 
+void reinitialiser_etat_maj() {
+  {
+    std::lock_guard garde(verrou_maj);
+    etat_maj_global() = EtatMaj{};
+  }
+  {
+    std::lock_guard garde(verrou_serveur_maj);
+    serveur_maj_global().reset();
+  }
+  maj_en_installation = false;
+  maj_a_verifier = false;
+}
+
+std::optional<std::string> lire_serveur_maj() {
+  std::lock_guard garde(verrou_serveur_maj);
+  return serveur_maj_global();
+}
+
+void fixer_serveur_maj(std::string base) {
+  std::lock_guard garde(verrou_serveur_maj);
+  serveur_maj_global() = std::move(base);
+}
+
 Json serialiser_etat_maj(const EtatMaj& e) {
   return Json{{"versionActuelle", e.versionActuelle},
-              {"enLigne", e.enLigne},
+              {"enLigne", e.enLigne ? manifeste_en_json(*e.enLigne) : Json(nullptr)},
               {"disponible", e.disponible},
               {"verificationEnCours", e.verificationEnCours},
               {"installationEnCours", e.installationEnCours},

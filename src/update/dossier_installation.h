@@ -1,0 +1,54 @@
+#pragma once
+// The program's own installation, per user: <root>/versions/<v>/bin/kavro for
+// each kept version, and the link <root>/current naming the one to start.
+// An update is unpacked beside the others, checked by running it, and takes
+// over by one atomic rename of a new link over "current".
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace kavro {
+
+inline constexpr std::string_view texte_dossier_inconnu = "installation folder unknown";
+
+struct Installation {
+  std::filesystem::path racine;
+  std::string version_courante;  // the folder name of the running version
+};
+
+// The installation of a program file (links resolved) when it is
+// <root>/versions/<v>/bin/kavro and <root>/current leads to <root>/versions/<v>;
+// none for a build tree or a system package.
+std::optional<Installation> installation_de(const std::filesystem::path& executable);
+
+// <root>/current/bin/kavro: what desktop entries and the relaunch name.
+std::filesystem::path programme_courant(const std::filesystem::path& racine);
+
+// Runs `programme --version` with a time limit: it must end well and print
+// `version` (blanks around it aside).
+Resultat<void> verifier_version_programme(const std::filesystem::path& programme, std::string_view version,
+                                          std::chrono::milliseconds delai);
+
+// A fresh private folder <root>/versions/.<v>.partial-XXXXXX to unpack into.
+Resultat<std::filesystem::path> creer_dossier_partiel(const std::filesystem::path& racine, std::string_view version);
+
+// Renames the checked folder to <root>/versions/<v>, replacing a leftover of an
+// earlier attempt (never the running version's folder).
+Resultat<void> placer_version(const Installation& installation, const std::filesystem::path& partiel,
+                              std::string_view version);
+
+// Points <root>/current at versions/<v> through a new link renamed over it:
+// a reader never finds it missing. Gives the previous target.
+Resultat<std::string> basculer_courant(const std::filesystem::path& racine, std::string_view version);
+// Points <root>/current back at `cible` (a previous target).
+Resultat<void> restaurer_courant(const std::filesystem::path& racine, const std::string& cible);
+
+// Removes every version but the new and the running one, and unfinished
+// unpacked folders.
+void elaguer_versions(const std::filesystem::path& racine, std::string_view nouvelle, std::string_view courante);
+
+}  // namespace kavro

@@ -1,0 +1,71 @@
+#pragma once
+// What the program knows about updates: the process-wide updater state, the
+// arrival record left by the updater, the flags shared with the exit handler
+// and the wake-up reaction, and version comparison.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "update/manifeste.h"
+
+namespace kavro {
+
+inline constexpr std::string_view version_kavro = "1.23.1";
+
+// The update that has just been installed (settings key "majArrivee").
+struct Arrivee {
+  std::string version;
+  std::optional<std::string> notes, notesFr;
+  int64_t a = 0;  // Unix seconds when the new version was put in place
+  std::optional<bool> automatique;  // JSON key "auto"
+  bool operator==(const Arrivee&) const = default;
+};
+
+// Reads an arrival object (unknown keys ignored); none when it is not one.
+std::optional<Arrivee> lire_arrivee(const Json& valeur);
+// Keys version, notes, notesFr, a, auto (auto left out when absent).
+Json arrivee_en_json(const Arrivee& arrivee);
+
+struct EtatMaj {
+  std::string versionActuelle{version_kavro};
+  std::optional<Manifeste> enLigne;  // the last manifest fetched, whatever its version
+  bool disponible = false;
+  bool verificationEnCours = false;
+  bool installationEnCours = false;
+  std::string progression;
+  std::optional<std::string> erreur;
+  std::optional<int64_t> derniereVerification;
+  std::optional<Arrivee> arrivee;
+  bool autoPrend = false;
+};
+
+// The process-wide state, made on first use. Readers work on a copy.
+EtatMaj copier_etat_maj();
+// Runs `changement` under the state's lock; it must not take another lock.
+void modifier_etat_maj(const std::function<void(EtatMaj&)>& changement);
+void fixer_arrivee_maj(std::optional<Arrivee> arrivee);
+// Back to the state of a fresh process (tests).
+void reinitialiser_etat_maj();
+// The reply of `etat_maj` and `verifier_maj`.
+Json serialiser_etat_maj(const EtatMaj& etat);
+
+// The server base that answered the last successful manifest fetch.
+std::optional<std::string> lire_serveur_maj();
+void fixer_serveur_maj(std::string base);
+
+// True from just before the session handover is written until the program
+// ends, or until the install fails: the exit handler then writes it again.
+inline std::atomic<bool> maj_en_installation{false};
+// Set when the computer wakes, unlocks or turns its display back on: the
+// automatic task checks for an update within 10 s.
+inline std::atomic<bool> maj_a_verifier{false};
+
+// True when version `a` is newer than `b` (dot-separated numbers, a missing or
+// unreadable part counting as 0).
+bool plus_recente(std::string_view a, std::string_view b);
+
+}  // namespace kavro

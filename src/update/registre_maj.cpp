@@ -1,0 +1,50 @@
+#include "update/registre_maj.h"
+
+#include "engine/passation.h"
+#include "state/coeur.h"
+#include "update/decision_maj.h"
+
+namespace kavro {
+namespace {
+
+void modifier_ecrans(const ContexteMaj& c, const std::function<void(nlohmann::json&)>& changement) {
+  (void)modifier_reglages(*c.coeur, [&](Reglages& r) {
+    if (!r.ecrans.is_object()) r.ecrans = nlohmann::json::object();
+    changement(r.ecrans);
+  });
+}
+
+}  // namespace
+
+void sauver_passation(const ContexteMaj& c) {
+  std::optional<Json> passation = c.passation ? c.passation() : std::nullopt;
+  modifier_ecrans(c, [&](nlohmann::json& ecrans) {
+    if (passation) ecrans[std::string(cle_passation)] = *passation;
+    else ecrans.erase(std::string(cle_passation));
+  });
+}
+
+void retirer_passation(const ContexteMaj& c) {
+  modifier_ecrans(c, [](nlohmann::json& ecrans) { ecrans.erase(std::string(cle_passation)); });
+}
+
+void noter_arrivee(const ContexteMaj& c, const Arrivee& arrivee, bool automatique) {
+  modifier_ecrans(c, [&](nlohmann::json& ecrans) {
+    ecrans[std::string(cle_arrivee)] = arrivee_en_json(arrivee);
+    if (automatique) compter_essai_maj(ecrans, arrivee.version);
+  });
+}
+
+void noter_essai(const ContexteMaj& c, std::string_view version) {
+  modifier_ecrans(c, [&](nlohmann::json& ecrans) { compter_essai_maj(ecrans, version); });
+}
+
+void maj_vue(const ContexteMaj& c) {
+  modifier_ecrans(c, [](nlohmann::json& ecrans) {
+    ecrans.erase(std::string(cle_arrivee));
+    ecrans.erase("majEssais");
+  });
+  fixer_arrivee_maj(std::nullopt);
+}
+
+}  // namespace kavro

@@ -1,0 +1,27 @@
+#pragma once
+// What the updater keeps in the settings' free map and saves each time: the
+// handed-over session ("majSession"), the arrived update ("majArrivee") and
+// the automatic attempts ("majEssais").
+#include <string_view>
+
+#include "update/contexte_maj.h"
+#include "update/etat_maj.h"
+
+namespace kavro {
+
+inline constexpr std::string_view cle_arrivee = "majArrivee";
+
+// Writes the running session as "majSession", or removes the key when no
+// session runs; saves the settings (a write error is ignored).
+void sauver_passation(const ContexteMaj& contexte);
+// Removes "majSession" and saves (the install did not take place).
+void retirer_passation(const ContexteMaj& contexte);
+// Writes "majArrivee" and, for an automatic install, one more attempt; saves.
+void noter_arrivee(const ContexteMaj& contexte, const Arrivee& arrivee, bool automatique);
+// One more automatic attempt of `version`; saves.
+void noter_essai(const ContexteMaj& contexte, std::string_view version);
+// The command `maj_vue`: the arrived update's notes were seen. Removes
+// "majArrivee" and "majEssais", saves, and clears the state's arrival.
+void maj_vue(const ContexteMaj& contexte);
+
+}  // namespace kavro

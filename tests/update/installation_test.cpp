@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/passation.h"
+#include "update/archive.h"
+#include "update/dossier_installation.h"
+#include "update/installation_maj.h"
+#include "update/outils_maj.h"
+#include "update/verification_maj.h"
+
+namespace kavro::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Installation : public BancMaj {
+ protected:
+  // What a refused update must leave: the running version as it was.
+  void verifier_rien_change(const std::string& erreur_attendue) {
+    EXPECT_EQ(cible_courante(), "versions/1.23.1");
+    EXPECT_EQ(contenu_racine(), (std::vector<std::string>{"current", "versions", "versions/1.23.1"}));
+    EtatMaj e = copier_etat_maj();
+    EXPECT_FALSE(e.installationEnCours);
+    EXPECT_EQ(e.progression, "");
+    EXPECT_TRUE(e.erreur && e.erreur->find(erreur_attendue) != std::string::npos)
+        << e.erreur.value_or("(none)") << " / " << erreur_attendue;
+    EXPECT_FALSE(ecrans().contains(std::string(cle_passation)));
+    EXPECT_FALSE(maj_en_installation.load());
+    EXPECT_FALSE(relance_demandee());
+    EXPECT_TRUE(sorties.empty());
+  }
+};
+
+TEST_F(Installation, LaNouvelleVersionPrendLaPlace) {
+  installer_version_locale("1.22.0");  // an older version, no longer needed
+  publier("1.24.0", entrees_version("1.24.0"));
+  auto r = installer_maj(contexte);
+  ASSERT_TRUE(r) << r.error();
+
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+  EXPECT_EQ(contenu_racine(),
+            (std::vector<std::string>{"current", "versions", "versions/1.23.1", "versions/1.24.0"}))
+      << "the running and the new version only; the download is gone";
+  EXPECT_EQ(fs::read_symlink(racine / "versions/1.24.0/lib"), "share");
+  EXPECT_EQ(fs::status(racine / "versions/1.24.0/bin/kavro").permissions() & fs::perms::all, fs::perms(0755));
+
+  auto telechargements = web.recues(std::string(nom_archive_maj));
+  ASSERT_EQ(telechargements.size(), 1u);
+  EXPECT_EQ(telechargements[0].brute, "/Kavro-Linux-x86_64.tar.gz?release=" + sha256);
+  EXPECT_EQ(telechargements[0].entete("User-Agent"), "Kavro-Linux/1.23.1");
+
+  nlohmann::json e = ecrans();
+  EXPECT_EQ(e["majSession"], (nlohmann::json{{"jour", jour_test}, {"secondes", 42}}));
+  EXPECT_EQ(e["majArrivee"], (nlohmann::json{{"version", "1.24.0"},
+                                   {"notes", "- Faster sync"},
+                                   {"notesFr", "Synchro plus rapide"},
+                                   {"a", int64_t(instant_test)},
+                                   {"auto", false}}));
+  EXPECT_FALSE(e.contains("majEssais")) << "a manual install counts no attempt";
+  EXPECT_TRUE(maj_en_installation.load()) << "the exit handler writes the session again";
+  EXPECT_EQ(journees_sauvees.load(), 1);
+  EXPECT_EQ(sorties, std::vector<int>{0});
+  auto relance = relance_demandee();
+  ASSERT_TRUE(relance);
+  EXPECT_EQ(relance->programme, racine / "current/bin/kavro");
+  EXPECT_EQ(relance->cible_precedente, "versions/1.23.1");
+  EXPECT_EQ(relance->programme_precedent, contexte.executable);
+  EtatMaj etat = copier_etat_maj();
+  EXPECT_FALSE(etat.installationEnCours);
+  EXPECT_EQ(etat.progression, "Relaunching…");
+  EXPECT_FALSE(etat.erreur);
+}
+
+TEST_F(Installation, AdresseDuManifesteSeulementSurLeMemeServeur) {
+  ServeurFactice ailleurs;
+  const std::string vers_ailleurs = ailleurs.base() + "/k.tar.gz";
+  struct {
+    const char* nom;
+    std::string url;
+    std::string cible;
+  } cas[] = {
+      {"another host", vers_ailleurs, "/Kavro-Linux-x86_64.tar.gz?release="},
+      {"another port", "http://127.0.0.1:1/k.tar.gz", "/Kavro-Linux-x86_64.tar.gz?release="},
+      {"a user name", "http://moi@127.0.0.1:" + std::to_string(web.port()) + "/k.tar.gz",
+       "/Kavro-Linux-x86_64.tar.gz?release="},
+      {"relative", "/k.tar.gz", "/Kavro-Linux-x86_64.tar.gz?release="},
+      {"same origin in capitals, query kept", "HTTP://127.0.0.1:" + std::to_string(web.port()) + "/k.tar.gz?canal=b",
+       "/k.tar.gz?canal=b&release="},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto url = url_telechargement(web.base() + "/", c.url, sha256 = std::string(64, 'e'));
+    ASSERT_TRUE(url) << url.error();
+    EXPECT_EQ(*url, web.base() + c.cible + sha256);
+  }
+
+  // The whole chain with a cross-host url: the default is downloaded.
+  Manifeste m = publier("1.24.0", entrees_version("1.24.0"));
+  ailleurs.toujours("GET", "k.tar.gz", ReponseFactice{200, "mauvais"});
+  m.url = vers_ailleurs;
+  m.signature = cle.signer_maj("1.24.0", sha256);
+  servir(m);
+  ASSERT_TRUE(installer_maj(contexte));
+  EXPECT_TRUE(ailleurs.recues().empty());
+  EXPECT_EQ(web.recues(std::string(nom_archive_maj)).size(), 1u);
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+}
+
+TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
+  CleEssai autre_cle;
+  std::vector<EntreeArchive> remontee = entrees_version("1.24.0");
+  remontee.push_back({"../evade", EntreeArchive::fichier, "x"});
+  std::vector<EntreeArchive> lien_sortant = entrees_version("1.24.0");
+  lien_sortant.push_back({"bin/dehors", EntreeArchive::lien, "../../../.."});
+  std::vector<EntreeArchive> absolu = entrees_version("1.24.0");
+  absolu.push_back({"/tmp/kavro-absolu", EntreeArchive::fichier, "x"});
+  std::vector<EntreeArchive> set_uid = entrees_version("1.24.0");
+  set_uid.back() = {"bin/outil", EntreeArchive::fichier, "x", 04755};
+  std::vector<EntreeArchive> sans_programme = {{"bin/autre", EntreeArchive::fichier, programme_version("1.24.0")}};
+
+  struct Cas {
+    const char* nom;
+    std::string version;
+    std::vector<EntreeArchive> entrees;
+    std::function<void()> apres_publication;
+    std::string erreur;
+  };
+  std::vector<Cas> cas = {
+      {"a flipped byte", "1.24.0", entrees_version("1.24.0"),
+       [&] {
+         std::string abime = archive;
+         abime[abime.size() / 2] ^= 1;
+         web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, abime});
+       },
+       "The download could not be verified; your app has been kept."},
+      {"signed by another key", "1.24.0", entrees_version("1.24.0"), [&] { contexte.cles = {autre_cle.publique()}; },
+       texte_refus_signature()},
+      {"404", "1.24.0", entrees_version("1.24.0"),
+       [&] { web.toujours("GET", std::string(nom_archive_maj), ReponseFactice::json(404, {{"error", "no"}})); },
+       texte_serveur_maj_indisponible()},
+      {"a ../ entry", "1.24.0", remontee, nullptr, "../evade (a name outside the folder)"},
+      {"an absolute entry", "1.24.0", absolu, nullptr, "/tmp/kavro-absolu (a name outside the folder)"},
+      {"an outward link", "1.24.0", lien_sortant, nullptr, "bin/dehors (a link leading outside)"},
+      {"a set-id bit", "1.24.0", set_uid, nullptr, "bin/outil (a set-id bit)"},
+      {"--version answers another version", "1.24.0", entrees_version("1.23.9"), nullptr, "says it is \"1.23.9\""},
+      {"no program", "1.24.0", sans_programme, nullptr, "bin/kavro"},
+      {"a version that cannot name a folder", "1.24.0/../../x", entrees_version("1.24.0"), nullptr,
+       "cannot name a folder"},
+      {"the same version", "1.23.1", entrees_version("1.23.1"), nullptr, "Kavro is up to date"},
+      {"an older version", "1.22.0", entrees_version("1.22.0"), nullptr, "Kavro is up to date"},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    reinitialiser_etat_maj();
+    web.oublier();
+    contexte.cles = {cle.publique()};
+    Manifeste m = publier(c.version, c.entrees);
+    if (c.apres_publication) c.apres_publication();
+    modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+    auto r = installer_maj(contexte);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find(c.erreur), std::string::npos) << r.error();
+    if (c.erreur == texte_deja_a_jour) {
+      EXPECT_FALSE(copier_etat_maj().erreur) << "nothing was tried";
+      EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
+      continue;
+    }
+    verifier_rien_change(c.erreur);
+  }
+  EXPECT_FALSE(fs::exists(dossier.chemin() / "evade"));
+  EXPECT_FALSE(fs::exists("/tmp/kavro-absolu"));
+}
+
+TEST_F(Installation, DossierDInstallationInconnuAvantToutTelechargement) {
+  publier("1.24.0", entrees_version("1.24.0"));
+  for (fs::path executable : {fs::path(), fs::path("/usr/bin/kavro"), dossier.chemin() / "build/src/kavro"}) {
+    reinitialiser_etat_maj();
+    contexte.executable = executable;
+    auto r = installer_maj(contexte);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "installation folder unknown");
+  }
+  // A version folder that "current" does not lead to is not the installation either.
+  installer_version_locale("1.22.0");
+  reinitialiser_etat_maj();
+  contexte.executable = fs::canonical(racine / "versions/1.22.0/bin/kavro");
+  EXPECT_EQ(installer_maj(contexte).error(), "installation folder unknown");
+  EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
+}
+
+TEST_F(Installation, UneSeuleALaFois) {
+  Manifeste m = publier("1.24.0", entrees_version("1.24.0"));
+  modifier_etat_maj([&](EtatMaj& e) {
+    e.enLigne = m;
+    e.installationEnCours = true;
+  });
+  auto r = installer_maj(contexte);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "");
+  EXPECT_TRUE(web.recues().empty());
+  EXPECT_TRUE(copier_etat_maj().installationEnCours) << "the running install is left alone";
+}
+
+TEST_F(Installation, SansManifesteConnuUneVerificationDAbord) {
+  web.toujours("GET", "version-linux", ReponseFactice::json(200, {{"version", "1.23.1"}}));
+  EXPECT_EQ(installer_maj(contexte).error(), "Kavro is up to date");
+  publier("1.24.0", entrees_version("1.24.0"));
+  reinitialiser_etat_maj();
+  ASSERT_TRUE(installer_maj(contexte));
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+}
+
+TEST_F(Installation, EssaisComptesEnModeAutomatiqueSeulement) {
+  publier("1.24.0", entrees_version("1.24.0"));
+  web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{500, ""});
+  Manifeste m = *lire_manifeste(web.base(), std::chrono::seconds(5));
+  modifier_etat_maj([&](EtatMaj& e) { e.disponible = true; });
+
+  ASSERT_FALSE(installer_mise_a_jour(contexte, m, false));
+  EXPECT_FALSE(ecrans().contains("majEssais"));
+  ASSERT_FALSE(installer_mise_a_jour(contexte, m, true));
+  ASSERT_FALSE(installer_mise_a_jour(contexte, m, true));
+  EXPECT_EQ(ecrans()["majEssais"], "1.24.0|2");
+
+  web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, archive});
+  auto r = installer_mise_a_jour(contexte, m, true);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, IssueInstallation::installee);
+  EXPECT_EQ(ecrans()["majEssais"], "1.24.0|3") << "an automatic install that took counts too";
+  EXPECT_EQ(ecrans()["majArrivee"]["auto"], true);
+}
+
+TEST_F(Installation, AutomatiqueAttendLaSynchroEtGardeLArchiveVerifiee) {
+  connecter();
+  publier("1.24.0", entrees_version("1.24.0"));
+  Manifeste m = *lire_manifeste(web.base(), std::chrono::seconds(5));
+  modifier_etat_maj([&](EtatMaj& e) { e.disponible = true; });
+  web.toujours("POST", "sync", ReponseFactice{500, ""});
+
+  auto r = installer_mise_a_jour(contexte, m, true);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, IssueInstallation::pas_maintenant);
+  EXPECT_EQ(horloge->maintenant(), instant_test + 4) << "waited 4 s before the last check";
+  EtatMaj e = copier_etat_maj();
+  EXPECT_FALSE(e.erreur);
+  EXPECT_EQ(e.progression, "");
+  EXPECT_FALSE(ecrans().contains("majEssais"));
+  EXPECT_EQ(cible_courante(), "versions/1.23.1");
+
+  // Still failing: the kept archive is hashed again, not downloaded again.
+  ASSERT_EQ(*installer_mise_a_jour(contexte, m, true), IssueInstallation::pas_maintenant);
+  EXPECT_EQ(web.recues(std::string(nom_archive_maj)).size(), 1u);
+
+  // The gating now says wait (a call): not now either.
+  web.retirer("POST", "sync");
+  situation = SituationCompteur{.sessionEnCours = true, .appel = true};
+  ASSERT_EQ(*installer_mise_a_jour(contexte, m, true), IssueInstallation::pas_maintenant);
+
+  // A kept file changed on disk is downloaded again.
+  situation = {};
+  for (auto& entree : fs::directory_iterator(racine))
+    if (entree.path().filename().string().starts_with("kavro-update-"))
+      ecrire_texte(entree.path() / std::string(nom_archive_maj), "abime");
+  ASSERT_EQ(*installer_mise_a_jour(contexte, m, true), IssueInstallation::installee);
+  EXPECT_EQ(web.recues(std::string(nom_archive_maj)).size(), 2u);
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+  EXPECT_FALSE(web.recues("sync").empty());
+}
+
+TEST_F(Installation, UnLecteurTrouveToujoursCurrent) {
+  installer_version_locale("1.22.0");
+  publier("1.24.0", entrees_version("1.24.0"));
+  std::atomic<bool> fini{false};
+  std::atomic<int> lectures{0}, absences{0};
+  std::thread lecteur([&] {
+    while (!fini.load()) {
+      std::error_code ec;
+      (void)fs::read_symlink(racine / "current", ec);
+      if (ec || !fs::exists(racine / "current/bin/kavro", ec)) ++absences;
+      ++lectures;
+    }
+  });
+  for (int tour = 0; tour < 5; ++tour) {
+    // Back and forth between two versions, so that "current" changes many times.
+    reinitialiser_etat_maj();
+    contexte.executable = fs::canonical(racine / "current/bin/kavro");
+    const std::string version = tour % 2 == 0 ? "1.24.0" : "1.24.1";
+    Manifeste m = publier(version, entrees_version(version));
+    modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+    ASSERT_TRUE(installer_maj(contexte));
+  }
+  fini = true;
+  lecteur.join();
+  EXPECT_GT(lectures.load(), 0);
+  EXPECT_EQ(absences.load(), 0);
+}
+
+TEST(NomsDArchive, PartiesEtLiens) {
+  using P = std::vector<std::string>;
+  EXPECT_EQ(parties_entree("./bin//kavro"), (P{"bin", "kavro"}));
+  EXPECT_EQ(parties_entree("./"), P{});
+  EXPECT_EQ(parties_entree("a/./b/"), (P{"a", "b"}));
+  for (const char* refuse : {"../x", "a/../../x", "a/..", "/etc/passwd", "//x"}) EXPECT_FALSE(parties_entree(refuse)) << refuse;
+
+  EXPECT_TRUE(lien_interieur(1, "../share"));
+  EXPECT_TRUE(lien_interieur(0, "share/./x"));
+  EXPECT_TRUE(lien_interieur(2, "../../a/b"));
+  EXPECT_FALSE(lien_interieur(0, "../x"));
+  EXPECT_FALSE(lien_interieur(1, "../../x"));
+  EXPECT_FALSE(lien_interieur(1, "a/../../../x"));
+  EXPECT_FALSE(lien_interieur(3, "/usr/bin"));
+  EXPECT_FALSE(lien_interieur(0, ""));
+}
+
+}  // namespace
+}  // namespace kavro::test
