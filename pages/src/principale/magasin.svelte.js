@@ -15,6 +15,7 @@ function valeursDuCadre() {
     etapeArrivee: '',
     porteArrivee: null,
     photoArrivee: '',
+    choixArrivee: null,
     entree: '',
     fonctions: {},
     version: '1.11.0',

@@ -481,7 +481,8 @@ export function texteDEchec(e) {
   }
 }
 
-export async function lancerAction(action, valeur, maintenant = new Date()) {
+// `appelerCommande` lets a page send the commands through its own road (the main page's canal).
+export async function lancerAction(action, valeur, maintenant = new Date(), appelerCommande = appeler) {
   try {
     if (action in STATUTS_SERVEUR) {
       await appelApi('POST', 'status', { ...STATUTS_SERVEUR[action](valeur), today: cleDuJour(maintenant) });
@@ -490,7 +491,7 @@ export async function lancerAction(action, valeur, maintenant = new Date()) {
     const faire = ACTIONS[action];
     if (!faire) return undefined;
     const [commande, args] = faire(valeur);
-    await appeler(commande, args);
+    await appelerCommande(commande, args);
     return undefined;
   } catch (e) {
     return texteDEchec(e);

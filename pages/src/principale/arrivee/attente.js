@@ -3,7 +3,10 @@ import { page } from '../magasin.svelte.js';
 
 let enAttente = null;
 
+import { viderSaisie } from './saisie.svelte.js';
+
 export function ouvrirArrivee(etapes, { etape = etapes[0], porte = null } = {}) {
+  viderSaisie();
   page.etapesArrivee = etapes;
   page.etapeArrivee = etape;
   page.porteArrivee = porte;

@@ -1,11 +1,10 @@
 // The end of the arrival: settings, profile, the first session and the clan decision.
 import { page } from '../magasin.svelte.js';
-import { essayer } from '../services/canal.js';
+import { ecrirePref, essayer } from '../services/canal.js';
 import { enregistrerProfil } from '../services/profil.js';
 import { copierInvitation, creerMonClan, rejoindreParCode, relireMonClan } from '../services/clan.js';
 import { lireCompte } from '../services/compte.js';
 import { session } from '../services/ecritures.js';
-import { ecrirePreference } from '../../shared/api.js';
 import { SITES_DISTRAYANTS } from '../../shared/sites.js';
 import { OBJECTIFS_H } from './profil.js';
 import { texteRegleInvitations } from './regles-clan.js';
@@ -31,8 +30,8 @@ export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert
     await essayer('changer_reglage_compteur', { nom: 'distractingSites', valeur: sitesDesVoleurs(profil.dists) });
   }
   await enregistrerProfil(toast);
-  await ecrirePreference('finale_arrivee_faite', true);
-  if (profil) await ecrirePreference('objectifJour', OBJECTIFS_H[profil.goal] ?? 8);
+  await ecrirePref('finale_arrivee_faite', true);
+  if (profil) await ecrirePref('objectifJour', OBJECTIFS_H[profil.goal] ?? 8);
   page.arrivee = false;
   page.etapesArrivee = [];
   ouvrir('today');

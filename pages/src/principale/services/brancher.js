@@ -3,7 +3,8 @@ import { page, viderPourLeDirect } from '../magasin.svelte.js';
 import { essayer, lire } from './canal.js';
 import { lireConfig, lireEtatMaj } from './config.js';
 import { lireCompte, poserCompteDansLeMagasin } from './compte.js';
-import { lireProfil, enregistrerProfil } from './profil.js';
+import { lireProfil } from './profil.js';
+import { finirArrivee } from '../arrivee/finir.js';
 import { relireMonClan, lireDemandeClan, appliquerMonEtat } from './clan.js';
 import {
   lireArgentJour, lireEscouades, lireMaitrise, lireParrainage, lirePhoto, lirePortes, lireRelances, lireSaison,
@@ -85,9 +86,9 @@ export async function branche({ toast } = {}) {
     poserCompteDansLeMagasin(compte);
     poserBase(compte.serveur);
   }
+  if (nouveau) await finirArrivee(page.choixArrivee ?? { etapes: page.etapesArrivee, compteCree: true }, toast);
   await lireProfil();
-  if (nouveau) await enregistrerProfil(toast);
-  else await ouvrirArriveeSiBesoin(compte);
+  if (!nouveau) await ouvrirArriveeSiBesoin(compte);
   const connecte = compte?.connecte === true;
   const siConnecte = (f) => (connecte ? f() : Promise.resolve());
   await Promise.all([

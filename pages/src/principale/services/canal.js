@@ -2,6 +2,7 @@
 // application it is the shell's bridge; preview mode and tests swap in a
 // canal that answers from the fixtures (echantillons/).
 import { appeler as appelerPont, enApplication } from '../../shared/pont.js';
+import { ecrirePreference } from '../../shared/api.js';
 
 function canalDuPont() {
   return {
@@ -54,3 +55,14 @@ export async function api(methode, chemin, corps = null, publique = false) {
 
 export const lire = (chemin, requete = null, publique = false) => api('GET', chemin, requete, publique);
 export const poster = (chemin, corps = {}, publique = false) => api('POST', chemin, corps, publique);
+
+// A page preference: through the shared preference store in the application, else to the canal.
+export async function ecrirePref(nom, valeur) {
+  if (actuel.enDirect) return ecrirePreference(nom, valeur);
+  try {
+    await actuel.appeler('changer_preference', { nom, valeur: valeur === undefined ? null : valeur });
+  } catch {
+    /* a lost preference write is not shown */
+  }
+  return undefined;
+}

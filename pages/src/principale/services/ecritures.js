@@ -1,6 +1,6 @@
 // Writes shared by several screens: cash, the verdict's seen mark, the sprint, sessions.
 import { page } from '../magasin.svelte.js';
-import { poster } from './canal.js';
+import { appeler, poster } from './canal.js';
 import { lancerAction } from '../../shared/journee.js';
 import { cleDuJour } from '../../shared/jours.js';
 import { prenom } from '../../shared/formats.js';
@@ -52,7 +52,7 @@ export async function session(genre, toast) {
   const action = ACTIONS[genre];
   if (!action) return false;
   const secondes = page.statut?.secondesSession ?? 0;
-  const erreur = await lancerAction(action);
+  const erreur = await lancerAction(action, undefined, new Date(), appeler);
   if (erreur) {
     toast?.(erreur);
     return false;

@@ -1,0 +1,96 @@
+// The arrival flow and the entry flow: each step drawn, the account step, the souris dial.
+import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+
+const ligne = (page) => texte(page, '[data-test=ligne-etape]');
+
+export const verifications = [
+  ['main page: each arrival step, from the job to the account', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?etat=nouveau&fige=1');
+    await page.locator('[data-test=arrivee][data-etape=ob1]').waitFor();
+    verifier((await ligne(page)).startsWith('Étape 1 sur 5, moins de 2 minutes en tout'), await ligne(page));
+    verifier(await page.locator('[data-test=suivant]').isDisabled(), 'next before a job');
+    await page.locator('[data-test=recherche-metier]').fill('dév');
+    await page.getByRole('button', { name: /Développeur/ }).first().click();
+    verifier((await ligne(page)).includes('Développeur : lobby des codeurs'), await ligne(page));
+    await capture(page, captures, 'arrivee-ob1');
+    await page.locator('[data-test=suivant]').click();
+    await page.locator('[data-test=arrivee][data-etape=ob2]').waitFor();
+    verifier((await ligne(page)).includes('8 h par jour, 5 jours sur 7'), await ligne(page));
+    verifier((await texte(page, '[data-test=arrivee]')).includes('Ce qui te vole du temps'), 'stealers folded into ob2');
+    await capture(page, captures, 'arrivee-ob2');
+    await page.locator('[data-test=suivant]').click();
+    await page.locator('[data-test=arrivee][data-etape=ob6]').waitFor();
+    verifier((await ligne(page)).includes('Rien à autoriser sur PC'), await ligne(page));
+    await capture(page, captures, 'arrivee-ob6');
+    await page.locator('[data-test=suivant]').click();
+    await page.locator('[data-test=arrivee][data-etape=ob7]').waitFor();
+    verifier((await ligne(page)).includes('Ton compte vient juste après.'), await ligne(page));
+    await page.getByRole('button', { name: /J'ai un code/ }).click();
+    await page.locator('[data-test=suivant]').click();
+    await page.locator('[data-test=erreur-clan]', { hasText: 'Colle le code de ton clan' }).waitFor();
+    await page.locator('[data-test=code-clan]').fill(' forge-123 ');
+    await capture(page, captures, 'arrivee-ob7');
+    await page.locator('[data-test=suivant]').click();
+    await page.locator('[data-test=arrivee][data-etape=compte]').waitFor();
+    await page.locator('[data-test=prenom]').fill('Léa');
+    await page.locator('[data-test=email]').fill('lea@exemple');
+    await page.locator('[data-test=mdp]').fill('court');
+    await page.locator('[data-test=creer-compte]').click();
+    await page.locator('[data-test=erreur-compte]', { hasText: 'Vérifie cet e-mail' }).waitFor();
+    verifier(await page.locator('[data-test=prenom]').inputValue() === 'Léa', 'the typed name stayed');
+    await capture(page, captures, 'arrivee-compte');
+  }],
+
+  ['main page: the sign-in and forgotten-password views of the arrival', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?etat=nouveau&fige=1');
+    await page.locator('[data-test=deja-un-compte]').click();
+    await page.locator('[data-test=compte][data-vue=connexion]').waitFor();
+    await capture(page, captures, 'arrivee-connexion');
+    await page.getByRole('button', { name: 'Mot de passe oublié ?' }).click();
+    await page.locator('[data-test=compte][data-vue=oubli]').waitFor();
+    await capture(page, captures, 'arrivee-oubli');
+  }],
+
+  ['main page: app mode, a sign-in failure keeps the typed values and says why; success closes the arrival', async ({ page, adresse }) => {
+    await installerPontPrincipal(page, {
+      commandes: { etat_compte: { connecte: false, serveur: 'https://kavro.app' }, connexion: { ok: false, statut: 401, erreur: 'no' } },
+    });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=arrivee]').waitFor();
+    await page.locator('[data-test=deja-un-compte]').click();
+    await page.locator('[data-test=connexion-email]').fill('camille@example.com');
+    await page.locator('[data-test=connexion-mdp]').fill('mauvais-mdp');
+    await page.locator('[data-test=me-connecter]').click();
+    await page.locator('[data-test=erreur-compte]', { hasText: 'Mauvais e-mail ou mot de passe.' }).waitFor();
+    verifier(await page.locator('[data-test=connexion-email]').inputValue() === 'camille@example.com', 'email kept');
+    const appel = await page.evaluate(() => window.__appels.find((a) => a.cmd === 'connexion').args);
+    verifier(appel.email === 'camille@example.com' && appel.motDePasse === 'mauvais-mdp', JSON.stringify(appel));
+  }],
+
+  ['main page: entry flow souris, the dial follows the played statuses', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { commandes: { etat_compteur: { sessionEnCours: false, progressionDemarrage: 0 } } });
+    await page.addInitScript(() => localStorage.setItem('v2.updateIntro.seenEdition', '1'));
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.evaluate(() => window.__emettre('ouvrir-page', 'entree:souris'));
+    await page.locator('[data-test=entree][data-etape=souris]').waitFor();
+    const dire = () => texte(page, '[data-test=texte-souris]');
+    verifier((await dire()) === 'Bouge la souris pour commencer.', await dire());
+    await page.evaluate(() => window.__emettre('compteur', { sessionEnCours: false, progressionDemarrage: 12 }));
+    await page.locator('[data-test=cadran][data-progression="12"]').waitFor();
+    verifier((await dire()).includes('Encore 8 s sans t’arrêter.'), await dire());
+    await capture(page, captures, 'entree-souris');
+    await page.evaluate(() => window.__emettre('compteur', { sessionEnCours: false, progressionDemarrage: 0 }));
+    await page.locator('[data-test=texte-souris]', { hasText: 'Tu t’es arrêté' }).waitFor();
+    await page.evaluate(() => window.__emettre('compteur', { sessionEnCours: true, progressionDemarrage: 20 }));
+    await page.locator('[data-test=texte-souris]', { hasText: 'Ça compte.' }).waitFor();
+  }],
+
+  ...['accueil', 'rejoindre', 'regles', 'epingler', 'objectif', 'connexion'].map((etape) => [`main page: entry flow step ${etape}`, async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, `?page=entree:${etape}&fige=1`);
+    await page.locator(`[data-test=entree][data-etape=${etape}]`).waitFor();
+    verifier((await page.locator('[data-test=cadre-simple] [data-test^=onglet-]').count()) === 0, 'tabs in the entry frame');
+    await capture(page, captures, `entree-${etape}`);
+  }]),
+];
