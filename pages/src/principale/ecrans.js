@@ -1,13 +1,15 @@
 // The screens of the main frame: one line per screen, its component from its own
 // folder (ecrans/<name>/). A screen not built yet shows the placeholder.
 import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
+import Saison from './identite/Saison.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
   clan: { titre: 'Clan', composant: null },
   salle: { titre: 'Lobby', composant: null },
   week: { titre: 'Progression', composant: null },
-  season: { titre: 'Saison', composant: null },
+  // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
+  season: { titre: 'Saison', composant: Saison, classique: null },
   profil: { titre: 'Profil', composant: null },
   set: { titre: 'Réglages', composant: null },
 };

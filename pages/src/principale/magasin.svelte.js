@@ -32,6 +32,7 @@ function valeursDuCadre() {
     celebrationClan: null,
     nouveauTrophee: null,
     moment: null,
+    vueSemaine: '',
     sousVueClan: '',
     volet: '',
     horsLigne: false,

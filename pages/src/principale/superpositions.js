@@ -4,6 +4,8 @@
 // An overlay not built yet (composant null) shows a placeholder card.
 import Toast from './cadre/Toast.svelte';
 import MajForcee from './cadre/MajForcee.svelte';
+import Deblocage from './identite/Deblocage.svelte';
+import { fermerCelebration } from './identite/hote.svelte.js';
 
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
@@ -18,9 +20,9 @@ export const SUPERPOSITIONS = [
   { nom: 'fin-escouade', titre: 'Fin d’escouade', composant: null, condition: (p, g, c) => !!p.escouadeFinie && p.ov === '' && !c.arrivee && !c.forcee, fermer: (p) => { p.escouadeFinie = null; } },
   { nom: 'objectif-clan', titre: 'Objectif du clan', composant: null, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
   {
-    nom: 'deblocage', titre: 'Trophée débloqué', composant: null,
+    nom: 'deblocage', titre: 'Trophée débloqué', composant: Deblocage,
     condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && c.aucune && !c.forcee && !c.arrivee,
-    fermer: (p) => { p.nouveauTrophee = null; },
+    fermer: () => fermerCelebration(),
   },
   { nom: 'ajouter-app', titre: 'Ajouter une app', composant: null, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
   { nom: 'encaisse', titre: 'Encaisser', composant: null, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },

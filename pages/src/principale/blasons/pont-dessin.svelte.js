@@ -2,7 +2,7 @@
 // server's identity records, the SVG markup cache, clan looks and the base address.
 import { kitDessin } from './kit.js';
 import { cleDessin, estIdentite } from './options.js';
-import { nettoyerSvg } from './nettoyer.js';
+import { nettoyerSvg } from '../../shared/nettoyer-svg.js';
 
 export const BASE = $state({ url: '' });
 export const LOOKS = $state({});

@@ -1,0 +1,54 @@
+// The trophy-room host in the main page, app mode against the fixture bridge.
+import { readFile } from 'node:fs/promises';
+import { resolve } from 'node:path';
+import { installerPontPrincipal, verifier } from './aide.js';
+
+const exemple = JSON.parse(await readFile(resolve(import.meta.dirname, '../../../src/identite/exemple.json'), 'utf8'));
+const postes = (page, chemin) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST' && a.args.chemin === c).map((a) => a.args.corps), chemin);
+
+async function cadre(page, lieu) {
+  const el = page.locator(`[data-test=cadre-identite-${lieu}]`);
+  await el.waitFor();
+  return page.frameLocator(`[data-test=cadre-identite-${lieu}]`);
+}
+
+export const verifications = [
+  ['main page: trophy room: unseen trophies raise the celebration; "Ranger dans ma salle" posts seen and closes it', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock, 'GET api/clan/crest': exemple.crest } });
+    await page.goto(adresse + '/');
+    const f = await cadre(page, 'unlock');
+    await f.getByText('Trophée débloqué').waitFor();
+    await f.getByRole('heading', { name: 'Moine' }).waitFor();
+    await page.screenshot({ path: `${captures}/principale-deblocage.png` });
+    await page.waitForFunction(() => window.__appels.some((a) => a.args?.chemin === 'api/trophy-room/seen'));
+    await f.getByRole('button', { name: 'Ranger dans ma salle' }).click();
+    await page.locator('[data-test=cadre-identite-unlock]').waitFor({ state: 'detached' });
+    const vus = await postes(page, 'api/trophy-room/seen');
+    verifier(JSON.stringify(vus) === JSON.stringify([{ ids: ['monk'] }, { ids: ['monk'] }]), `seen posts ${JSON.stringify(vus)}`);
+  }],
+
+  ['main page: trophy room: "Partager la carte" writes a PNG to the clipboard and says so', async ({ page, adresse }) => {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: adresse });
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock } });
+    await page.goto(adresse + '/');
+    const f = await cadre(page, 'unlock');
+    await f.getByRole('button', { name: 'Partager la carte' }).click();
+    await f.getByText('Carte copiée : colle-la dans ta story ou tes messages.').waitFor({ timeout: 15000 });
+    const types = await page.evaluate(async () => (await navigator.clipboard.read()).flatMap((i) => i.types));
+    verifier(types.includes('image/png'), `clipboard ${types}`);
+  }],
+
+  ['main page: trophy room: the season screen shows the room, a refused load shows its text with "Réessayer"', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': { $refus: { erreur: 'unauthorized', statut: 401, raison: null, inconnue: false } } } });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille Durand' }).waitFor();
+    await page.keyboard.press('Control+5');
+    const f = await cadre(page, 'season');
+    await f.getByText('Ta connexion a expiré : reconnecte-toi dans Réglages, puis réessaie.').waitFor();
+    await f.getByRole('button', { name: 'Réessayer' }).waitFor();
+    await page.screenshot({ path: `${captures}/principale-saison-401.png` });
+  }],
+];
