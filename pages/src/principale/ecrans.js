@@ -2,6 +2,7 @@
 // folder (ecrans/<name>/). A screen not built yet shows the placeholder.
 import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
 import Saison from './identite/Saison.svelte';
+import Blasons from './ecrans/blasons/Blasons.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
@@ -12,4 +13,6 @@ export const ECRANS = {
   season: { titre: 'Saison', composant: Saison, classique: null },
   profil: { titre: 'Profil', composant: null },
   set: { titre: 'Réglages', composant: null },
+  // Design pages of preview mode (no tab leads there).
+  blasons: { titre: 'Blasons', composant: Blasons },
 };

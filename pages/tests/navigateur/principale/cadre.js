@@ -96,3 +96,15 @@ export const verifications = [
     await page.locator('[data-test=cadre][data-ecran=week]').waitFor();
   }],
 ];
+
+verifications.push(['main page: crests and medals through the drawing bridge; hostile values draw a plain crest, no markup gets through', async ({ page, adresse, captures }) => {
+  await apercu(page, adresse, '?page=blasons&fige=1');
+  await page.locator('[data-test=blasons]').waitFor();
+  const dessins = await page.locator('[data-test=blasons] svg.art162').count();
+  verifier(dessins === 8, `drawings ${dessins}`);
+  const fuites = await page.evaluate(() => document.querySelectorAll('[data-test=blasons] script, [data-test=blasons] img, [data-test=blasons] [onerror], [data-test=blasons] [onload], [data-test=blasons] foreignObject').length);
+  verifier(fuites === 0, `hostile markup: ${fuites}`);
+  const refs = await page.evaluate(() => [...document.querySelectorAll('[data-test=blasons] use')].map((u) => u.getAttribute('href') ?? u.getAttribute('xlink:href')));
+  verifier(refs.every((r) => r === null || r.startsWith('#')), `use refs ${refs}`);
+  await capture(page, captures, 'principale-blasons');
+}]);

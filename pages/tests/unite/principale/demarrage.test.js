@@ -1,0 +1,113 @@
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import { branche, brancher, chaque } from '../../../src/principale/services/brancher.js';
+import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
+import { reessayerReseau } from '../../../src/principale/services/compte.js';
+import { nouveauDepart, page, stockageMemoire } from './aide.js';
+
+const attendreQue = async (condition) => {
+  for (let i = 0; i < 200 && !condition(); i++) await new Promise((r) => setTimeout(r, 0));
+  expect(condition()).toBe(true);
+};
+const chemins = (c) => c.chemins();
+
+describe('start-up', () => {
+  test('signed in: config as linux with the core\'s version, account, profile, then the loads', async () => {
+    stockageMemoire();
+    const c = nouveauDepart();
+    await branche({ toast: () => {} });
+    expect(page.version).toBe('1.23.1');
+    expect(chemins(c)[0]).toBe('GET api/app-config');
+    expect(c.appels.find((a) => a.args?.chemin === 'api/app-config').args.corps).toEqual({ platform: 'linux', version: '1.23.1' });
+    expect(page.moi).toMatchObject({ nom: 'Camille Durand', ini: 'CD' });
+    expect(page.aUnClan).toBe(true);
+    expect(page.membres.map((m) => m.nom)).toContain('Toi');
+    expect(page.profil.existe).toBe(true);
+    expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/profile', 'GET clan-board', 'GET api/week', 'GET api/season/me', 'GET api/verdict']));
+    expect(page.arrivee).toBe(false);
+    expect(JSON.parse(localStorage.getItem('kavro-173c-journee'))).toEqual({ verdictH: 20, jours: [1, 2, 3, 4, 5] });
+  });
+
+  test('signed out: the sign-in arrival opens and start-up waits; closed, it goes on without an account', async () => {
+    const c = nouveauDepart({ commandes: { etat_compte: { connecte: false, serveur: 'https://kavro.app' } } });
+    let fini = false;
+    const p = branche({ toast: () => {} }).then(() => { fini = true; });
+    await attendreQue(() => page.arrivee === true);
+    expect(page.etapesArrivee).toEqual(['ob1', 'ob2', 'ob3', 'ob4', 'ob5', 'ob6', 'ob7', 'compte']);
+    expect(fini).toBe(false);
+    resoudreArrivee(null);
+    await p;
+    expect(page.arrivee).toBe(false);
+    expect(chemins(c)).not.toContain('GET clan-board');
+  });
+
+  test('signed out with a pending clan link: the clan step is ready to join it', async () => {
+    nouveauDepart({ commandes: { etat_compte: { connecte: false }, lien_en_cours: { code: 'FORGE123' } } });
+    const p = branche({ toast: () => {} });
+    await attendreQue(() => page.arrivee === true);
+    expect(page.porteArrivee).toEqual({ start: 'join', code: 'FORGE123', nomClan: 'Forge' });
+    resoudreArrivee(null);
+    await p;
+  });
+
+  test('profile flag on, no profile, the arrival not done: the profile arrival opens; a returning user gets four steps', async () => {
+    nouveauDepart({ commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } });
+    await branche({ toast: () => {} });
+    expect(page.arrivee).toBe(true);
+    expect(page.etapesArrivee).toEqual(['ob1', 'ob2', 'ob3', 'ob4']);
+  });
+
+  test('timers: 3 s update state, 60 s account and day, 600 s config; stopping clears them', async () => {
+    vi.useFakeTimers();
+    const c = nouveauDepart();
+    const b = brancher({ toast: () => {}, fenetre: null });
+    await vi.advanceTimersByTimeAsync(100);
+    const compter = (x) => c.appels.filter((a) => a.cmd === x || a.args?.chemin === x).length;
+    const maj = compter('etat_maj');
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(compter('etat_maj')).toBe(maj + 1);
+    const comptes = compter('etat_compte');
+    const crochet = vi.fn();
+    const retirer = chaque(60, crochet);
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(compter('etat_compte')).toBeGreaterThan(comptes);
+    expect(crochet).toHaveBeenCalledTimes(1);
+    retirer();
+    const config = compter('api/app-config');
+    await vi.advanceTimersByTimeAsync(600000);
+    expect(compter('api/app-config')).toBe(config + 1);
+    b.arreter();
+    const apres = c.appels.length;
+    await vi.advanceTimersByTimeAsync(600000);
+    expect(c.appels.length).toBe(apres);
+    vi.useRealTimers();
+  });
+});
+
+describe('retry', () => {
+  afterEach(() => vi.useRealTimers());
+  test('"Réessayer" sends reessayer_envoi and says the outcome; one at a time', async () => {
+    const c = nouveauDepart({ commandes: { etat_compte: { connecte: true, dernierEnvoiOk: false, raisonHorsLigne: 'server' } } });
+    Object.assign(page, { horsLigne: true, horsRaison: 'server', horsLong: false });
+    const toasts = [];
+    const a = reessayerReseau((t) => toasts.push(t));
+    const b = reessayerReseau((t) => toasts.push(t));
+    await Promise.all([a, b]);
+    expect(c.appels.filter((x) => x.cmd === 'reessayer_envoi')).toHaveLength(1);
+    expect(toasts).toEqual(['Le serveur ne répond toujours pas. Tes heures restent gardées sur ce PC.']);
+  });
+  test('"Se reconnecter" reloads the page when the core answers true; back online reloads the day', async () => {
+    nouveauDepart({ commandes: { se_reconnecter: true } });
+    Object.assign(page, { horsLigne: true, horsRaison: 'account' });
+    const recharger = vi.fn();
+    await reessayerReseau(() => {}, { recharger });
+    expect(recharger).toHaveBeenCalledTimes(1);
+    nouveauDepart();
+    Object.assign(page, { horsLigne: true, horsRaison: 'server' });
+    const toasts = [];
+    const rechargerJour = vi.fn();
+    await reessayerReseau((t) => toasts.push(t), { rechargerJour });
+    expect(toasts).toEqual(['C\'est reparti : tes heures sont envoyées.']);
+    expect(rechargerJour).toHaveBeenCalled();
+    expect(page.horsLigne).toBe(false);
+  });
+});
