@@ -293,6 +293,39 @@ TEST_F(Scrutation, UnJournalInchangeNEstPasRelu) {
   EXPECT_TRUE(cache.entrees.empty());
 }
 
+// Every entry below a folder: its path and kind, and for a file its size,
+// last-write time and contents.
+std::map<std::string, std::string> empreinte(const fs::path& dossier) {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::recursive_directory_iterator(dossier)) {
+    struct stat a {};
+    lstat(e.path().c_str(), &a);
+    r[e.path().string()] =
+        S_ISREG(a.st_mode)
+            ? fmt::format("{} {} {}.{} ", a.st_mode, a.st_size, a.st_mtim.tv_sec, a.st_mtim.tv_nsec) +
+                  essais::lire(e.path())
+            : fmt::format("{}", a.st_mode);
+  }
+  return r;
+}
+
+TEST_F(Scrutation, LesDossiersDesAgentsNeSontQueLus) {
+  processus.ajouter(100, 1);
+  session("100.json", R"({"pid":100,"sessionId":"s1","status":"idle"})");
+  session("101.json", R"({"pid":101})");
+  fichier(dossiers.claude / "projects" / "p" / "a.jsonl", R"({"type":"user"})" "\n");
+  rollout("2025/03/07", "r.jsonl", R"({"type":"event_msg","payload":{"type":"task_complete"}})" "\n");
+  const auto avant = empreinte(dossier.chemin());
+  for (int i = 0; i < 3; ++i) scruter(maintenant + i);
+  fs::remove(dossiers.claude / "sessions" / "100.json");
+  const auto sans_session = empreinte(dossier.chemin());
+  scruter();  // now the project logs
+  EXPECT_EQ(empreinte(dossier.chemin()), sans_session);
+  auto attendu = avant;
+  attendu.erase((dossiers.claude / "sessions" / "100.json").string());
+  EXPECT_EQ(sans_session, attendu);
+}
+
 TEST(Processus, LeParentSeLitApresLaDerniereParenthese) {
   struct Cas {
     std::string texte;

@@ -200,18 +200,24 @@ class Bureau:
                 p.kill()
 
 
-def geometries_kavro(env, pid):
-    """(x, y, width, height) of every mapped window of the program."""
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Kavro$"],
-                         env=env, capture_output=True, text=True).stdout.split()
-    geometries = []
+def fenetres_du_processus(env, pid, nom=None):
+    """(id, x, y, width, height) of every mapped window of process `pid`, whose
+    title matches the pattern `nom` when given."""
+    recherche = ["xdotool", "search", "--onlyvisible", "--pid", str(pid)] + (["--name", nom] if nom else [])
+    ids = subprocess.run(recherche, env=env, capture_output=True, text=True).stdout.split()
+    fenetres = []
     for i in ids:
         sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", i], env=env, capture_output=True,
                                 text=True).stdout
         valeurs = dict(ligne.split("=", 1) for ligne in sortie.split() if "=" in ligne)
         if "X" in valeurs:
-            geometries.append((int(valeurs["X"]), int(valeurs["Y"]), int(valeurs["WIDTH"]), int(valeurs["HEIGHT"])))
-    return geometries
+            fenetres.append((i, int(valeurs["X"]), int(valeurs["Y"]), int(valeurs["WIDTH"]), int(valeurs["HEIGHT"])))
+    return fenetres
+
+
+def geometries_kavro(env, pid):
+    """(x, y, width, height) of every mapped window of the program."""
+    return [f[1:] for f in fenetres_du_processus(env, pid, "^Kavro$")]
 
 
 class BusPrive:

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
-                       geometries_kavro)
+                       fenetres_du_processus, geometries_kavro)
 
 # Every "attente-ia" the main page hears, with the page's clock.
 ECOUTER = """
@@ -25,23 +25,11 @@ window.__KAVRO__.listen("attente-ia", (vue) => window.__attente.push({ t: Date.n
 APRES_UN_SCAN = 2.3
 
 
-def fenetres(env, pid):
-    """(id, width) of the mapped windows of process `pid`."""
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env, capture_output=True,
-                         text=True).stdout.split()
-    r = []
-    for i in ids:
-        sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", i], env=env, capture_output=True,
-                                text=True).stdout
-        valeurs = dict(ligne.split("=", 1) for ligne in sortie.split() if "=" in ligne)
-        if "WIDTH" in valeurs:
-            r.append((i, int(valeurs["WIDTH"])))
-    return r
-
-
 def activer(env, fenetre):
+    """Brings `fenetre` to the front; returns when it was asked."""
+    debut = time.time()
     subprocess.run(["xdotool", "windowactivate", "--sync", fenetre], env=env, capture_output=True, timeout=10)
-    return time.time()
+    return debut
 
 
 def fenetre_active(env):
@@ -75,11 +63,11 @@ class Scene:
             ["xterm", "-geometry", "80x20+100+300", "-e", sys.executable,
              os.path.join(os.path.dirname(__file__), "agent_factice.py"), self.claude, self.ordres, self.journal],
             env=self.bureau.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.xterm = attendre(lambda: [i for i, _ in fenetres(self.bureau.env, self.terminal.pid)], delai=20,
-                              quoi="the xterm window")[0]
+        self.xterm = attendre(lambda: [f[0] for f in fenetres_du_processus(self.bureau.env, self.terminal.pid)],
+                              delai=20, quoi="the xterm window")[0]
         attendre(lambda: os.path.exists(self.journal), quoi="the agent's session file")
         # The main window: the widest of Kavro's.
-        self.principale = max(fenetres(self.bureau.env, self.pid), key=lambda f: f[1])[0]
+        self.principale = max(fenetres_du_processus(self.bureau.env, self.pid), key=lambda f: f[3])[0]
         self.devant_kavro()
 
     def devant_kavro(self):
@@ -115,10 +103,11 @@ class Scene:
             return None
         return attendre(trouve, delai=delai, pas=0.05, quoi=quoi)
 
-    def cycle_claude(self):
-        """busy, then idle: (seconds from the write to the event, the event)."""
+    def cycle_claude(self, decalage=0.0):
+        """busy, then idle `decalage` seconds after a scan surely saw busy:
+        (seconds from the write to the event, the event)."""
         self.ordonner("busy")
-        time.sleep(APRES_UN_SCAN)
+        time.sleep(APRES_UN_SCAN + decalage)
         n = len(self.evenements())
         debut = time.time()
         self.ordonner("idle")
