@@ -3,7 +3,10 @@
 and openbox, read from /proc:
 - at rest with the bar shown and no session;
 - with a running session (handed over as by an update) and the pointer moved
-  every 3 s; the day file then shows that session.
+  every 3 s; the day file then shows that session;
+- at rest signed in (the token in a keyring of the run's own bus) as a member
+  of a clan on the fake server program, with 15 heavy stored days: the clan
+  watcher's rounds, the send task and the pages' own reads.
 Each figure is the median of --fois runs of --duree seconds. With --avant, a
 second program (such as today's main) is measured in the same runs,
 alternating with the first, so both see the same machine.
@@ -11,7 +14,9 @@ alternating with the first, so both see the same machine.
     dbus-run-session -- python3 bench/processus/cpu_kavro.py --kavro build/src/kavro [--avant old/kavro]
 """
 import argparse
+import contextlib
 import glob
+import hashlib
 import json
 import os
 import signal
@@ -24,7 +29,8 @@ ici = os.path.dirname(os.path.abspath(__file__))
 racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, ici)
-from kavro_e2e import Bureau, DossierDonnees, attendre  # noqa: E402
+from clans_e2e import ServeurClans  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, attendre  # noqa: E402
 from lecture_proc import descendants, temps_cpu  # noqa: E402
 
 
@@ -38,6 +44,52 @@ def session_reprise():
             "pause": False, "debutPause": None, "pauseDeGroupe": False, "verrouille": False,
             "verrouilleA": None, "derniereActiviteVerrouillee": None, "travaille": True,
             "app": "Code", "site": None, "tache": "", "tampon": []}
+
+
+def journee_lourde(cle, debut):
+    """A heavy day: 200 sessions, 300 apps, 500 sites, 2,000 front spans."""
+    sessions = [{"start": debut + i * 400, "end": debut + i * 400 + 300, "seconds": 225,
+                 "endReason": "idle" if i % 2 else "manual",
+                 "intervals": [{"start": debut + i * 400 + k * 60, "end": debut + i * 400 + k * 60 + 45} for k in range(5)]}
+                for i in range(200)]
+    front = [{"start": debut + i * 40, "end": debut + i * 40 + 40, "name": f"Application numéro {i % 300}",
+              **({"lost": True} if i % 7 == 0 else {})} for i in range(2000)]
+    return {"date": cle, "seconds": 28000,
+            "apps": {f"Application numéro {i}": 10 + i for i in range(300)},
+            "tasks": {f"Tâche {i}": 100 * i for i in range(20)}, "idleEvents": 4, "sessions": sessions,
+            "sites": {f"site-{i}.example.com/chemin": 5 + i for i in range(500)}, "wasted": 1200,
+            "wastedSites": {f"distraction-{i}.com": i for i in range(50)},
+            "lifeSigns": {"clicks": 5000, "keys": 40000, "appSwitches": 900, "softwareInputs": 3},
+            "calls": [{"start": debut, "end": debut + 600}],
+            "redScreens": [{"start": debut + 100, "end": debut + 160, "removed": -30, "reason": "keyboard", "delay": 300}],
+            "front": front, "agentSeconds": 3600, "agentSpans": [{"start": debut, "end": debut + 3600}]}
+
+
+def preparer_connecte(donnees, pile):
+    """Signed in as C1, member of a clan of 12 whose board the watcher reads, with the
+    15 last days stored heavy in the account's folder."""
+    serveur = pile.enter_context(ServeurClans())
+    bus = pile.enter_context(BusPrive(trousseau=True))
+    donnees.env["DBUS_SESSION_BUS_ADDRESS"] = bus.adresse
+    serveur.compte("camille@example.com", "correct-horse", "C1", "jeton-c1")
+    serveur.donner_clan("C1", {"id": "k1", "name": "Loups", "code": "LOUP"})
+    maintenant = int(time.time())
+    serveur._appel("/classement", {"id": "k1", "valeur": [
+        {"code": f"m{i}", "name": f"Membre {i}", "seconds": 1000 * i, "isMe": i == 3,
+         "liveState": "working" if i % 2 else "pause", "liveSince": maintenant - 600 * i} for i in range(12)]})
+    subprocess.run(["secret-tool", "store", "--label=Kavro", "xdg:schema", "app.kavro.Session", "nom", "Kavro/session"],
+                   input=b"jeton-c1", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.adresse), check=True)
+    compte = hashlib.sha256(f"{serveur.base}\nC1".encode()).hexdigest()
+    with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
+        json.dump({"serverUrl": serveur.base, "code": "C1", "name": "Camille Durand", "dossierCompte": compte}, f)
+    jours = os.path.join(donnees.chemin, "days", "accounts", compte)
+    os.makedirs(jours)
+    for k in range(15):
+        t = maintenant - k * 86400
+        cle = time.strftime("%Y-%m-%d", time.localtime(t))
+        with open(os.path.join(jours, cle + ".json"), "w") as f:
+            json.dump(journee_lourde(cle, t - 30000), f)
+    return serveur
 
 
 def mesurer(pid, duree, pendant=None):
@@ -56,16 +108,19 @@ def mesurer(pid, duree, pendant=None):
     return propre / ecoule * 100, autres / ecoule * 100
 
 
-def une_mesure(binaire, bureau, avec_session, duree):
-    with DossierDonnees() as donnees:
+def une_mesure(binaire, bureau, cas, duree):
+    avec_session = cas == "session"
+    with DossierDonnees() as donnees, contextlib.ExitStack() as pile:
         donnees.env.update(DISPLAY=bureau.affichage)
+        serveur = preparer_connecte(donnees, pile) if cas == "clan" else None
         if avec_session:
             with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
                 json.dump({"serverUrl": "http://127.0.0.1:9", "ecrans": {"majSession": session_reprise()}}, f)
         kavro = subprocess.Popen([binaire], env=donnees.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            time.sleep(5)
+            # Signed in, the start reads and sends the stored days once: measured after it.
+            time.sleep(15 if serveur else 5)
             position = [0]
 
             def bouger():
@@ -79,6 +134,12 @@ def une_mesure(binaire, bureau, avec_session, duree):
         for f in glob.glob(os.path.join(donnees.chemin, "days", "**", "*.json"), recursive=True):
             with open(f) as jour:
                 sessions += json.load(jour).get("sessions", [])
+        if serveur:
+            abimes = glob.glob(os.path.join(donnees.chemin, "days", "**", "*.abime-*"), recursive=True)
+            assert not abimes, f"stored days could not be read: {abimes}"
+            lockins = len(serveur.recues("api/lockin"))
+            assert lockins > 0, "the clan watcher asked nothing: not signed in?"
+            return cpu, f" (clan watcher: {lockins} lock-in polls, {len(serveur.recues('clan-board'))} board reads)"
         return cpu, sessions
 
 
@@ -88,20 +149,24 @@ def main():
     p.add_argument("--avant", help="another build measured in the same runs (today's main)")
     p.add_argument("--fois", type=int, default=5)
     p.add_argument("--duree", type=float, default=float(os.environ.get("KAVRO_DUREE_MESURE", "60")))
+    p.add_argument("--serveur-factice", help="the fake server program (default: beside the build's tests)")
     a = p.parse_args()
+    os.environ.setdefault("KAVRO_SERVEUR_FACTICE", a.serveur_factice or os.path.join(
+        os.path.dirname(os.path.abspath(a.kavro)), "..", "tests", "server", "kavro_serveur_factice"))
     binaires = {"this build": os.path.abspath(a.kavro)}
     if a.avant:
         binaires["before"] = os.path.abspath(a.avant)
-    cas = {"at rest, bar shown, no session": False, "session running, pointer moved every 3 s": True}
+    cas = {"at rest, bar shown, no session": "repos", "session running, pointer moved every 3 s": "session",
+           "at rest signed in, clan watcher, 15 heavy stored days": "clan"}
     resultats = {(b, c): [] for b in binaires for c in cas}
     with Bureau() as bureau:
         for i in range(a.fois):
-            for c, avec_session in cas.items():
+            for c, genre in cas.items():
                 for b, binaire in binaires.items():
-                    (kavro, webkit), sessions = une_mesure(binaire, bureau, avec_session, a.duree)
+                    (kavro, webkit), sessions = une_mesure(binaire, bureau, genre, a.duree)
                     resultats[(b, c)].append((kavro, webkit))
                     fin = f" (sessions in the day file: {[(s.get('seconds'), s.get('endReason')) for s in sessions]})" \
-                        if avec_session else ""
+                        if genre == "session" else (sessions if genre == "clan" else "")
                     print(f"run {i + 1}, {b}, {c}: kavro {kavro:.3f} %, WebKit processes {webkit:.3f} %{fin}",
                           flush=True)
     print(f"medians over {a.fois} runs of {a.duree:.0f} s (% of one core):")

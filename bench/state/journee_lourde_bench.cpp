@@ -13,6 +13,7 @@
 #include "platform/horloge.h"
 #include "state/empreinte.h"
 #include "state/jours.h"
+#include "state/journee_lourde.h"  // bench/state
 
 namespace kavro {
 namespace {
@@ -21,39 +22,6 @@ class HorlogeFixe : public Horloge {
  public:
   double maintenant() const override { return 1741338000.0; }
 };
-
-// Sizes of a heavy day by default; a usual day is about a tenth of it.
-struct Taille {
-  int sessions = 200, apps = 300, sites = 500, devant = 2000;
-};
-
-Journee journee_lourde(Taille t = {}) {
-  Journee j = journee_vide("2025-03-07");
-  const int64_t debut = 1741302000;
-  for (int i = 0; i < t.apps; ++i) j.apps[fmt::format("Application numéro {}", i)] = 10 + i;
-  for (int i = 0; i < t.sites; ++i) j.sites[fmt::format("site-{}.example.com/chemin", i)] = 5 + i;
-  for (int i = 0; i < 50; ++i) j.wastedSites[fmt::format("distraction-{}.com", i)] = i;
-  for (int i = 0; i < 20; ++i) j.tasks[fmt::format("Tâche {}", i)] = 100 * i;
-  for (int i = 0; i < t.sessions; ++i) {
-    int64_t s = debut + i * 400;
-    std::vector<Intervalle> intervalles;
-    for (int k = 0; k < 5; ++k) intervalles.push_back({s + k * 60, s + k * 60 + 45});
-    j.sessions.push_back(Session{s, s + 300, 225, i % 2 ? "idle" : "manual", std::move(intervalles)});
-  }
-  j.front.emplace();
-  for (int i = 0; i < t.devant; ++i)
-    j.front->push_back(Devant{debut + i * 40, debut + i * 40 + 40, fmt::format("Application numéro {}", i % t.apps),
-                              i % 7 == 0 ? std::optional<bool>(true) : std::nullopt});
-  j.redScreens = {{EcranRougeDuJour{debut + 100, debut + 160, -30, "keyboard", 300}}};
-  j.calls = {{Intervalle{debut, debut + 600}}};
-  j.lifeSigns = SignesDeVie{5000, 40000, 900, 3};
-  j.seconds = 28000;
-  j.idleEvents = 4;
-  j.wasted = 1200;
-  j.agentSeconds = 3600;
-  j.agentSpans = {{Intervalle{debut, debut + 3600}}};
-  return j;
-}
 
 void BM_LireJournee(benchmark::State& etat) {
   const std::string texte = texte_canonique(journee_lourde());
@@ -97,7 +65,7 @@ void BM_EnregistrerJourneeUsuelle(benchmark::State& etat) {
   std::filesystem::path dossier = std::filesystem::current_path() / fmt::format("bench-state-usuel-{}", ::getpid());
   RangementJours rangement = rangement_jours(dossier, "guest");
   HorlogeFixe horloge;
-  const Journee j = journee_lourde(Taille{20, 30, 50, 200});
+  const Journee j = journee_lourde(TailleJournee{20, 30, 50, 200});
   for (auto _ : etat) {
     if (enregistrer_journee(rangement, j, horloge)) etat.SkipWithError("the save failed");
   }

@@ -1,6 +1,7 @@
 #include "server/veille_clan.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "server/etat_compte.h"
 #include "server/gestes.h"
 #include "server/serveur.h"
+#include "state/jours.h"
 #include "state/temps.h"
 #include "state/traduction.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr std::chrono::seconds entre_deux_tours{5};
 constexpr std::chrono::seconds delai_appel{10};
-constexpr int jours_lus = 15;
+constexpr int jours_passes_lus = 14;
 
 bool francais() { return langue_interface() == "fr"; }
 
@@ -98,12 +100,17 @@ LigneClassement lire_ligne(const Json& v) {
   return l;
 }
 
-int64_t debut_habituel(const std::vector<Journee>& jours, const std::string& aujourdhui) {
+ResumeJour resume_de(const Journee& jour) {
+  ResumeJour r{jour.date, jour.seconds, std::nullopt};
+  if (!jour.sessions.empty()) r.premier_debut = std::ranges::min_element(jour.sessions, {}, &Session::start)->start;
+  return r;
+}
+
+int64_t debut_habituel(const std::vector<ResumeJour>& jours, const std::string& aujourdhui) {
   std::vector<int64_t> minutes;
-  for (const Journee& j : jours) {
-    if (j.date == aujourdhui || j.sessions.empty()) continue;
-    auto premier = std::ranges::min_element(j.sessions, {}, &Session::start);
-    if (auto m = minute_locale(premier->start)) minutes.push_back(*m);
+  for (const ResumeJour& j : jours) {
+    if (j.date == aujourdhui || !j.premier_debut) continue;
+    if (auto m = minute_locale(*j.premier_debut)) minutes.push_back(*m);
   }
   if (minutes.empty()) return 570;
   if (minutes.size() > 14) minutes.erase(minutes.begin(), minutes.end() - 14);
@@ -111,7 +118,7 @@ int64_t debut_habituel(const std::vector<Journee>& jours, const std::string& auj
   return minutes[minutes.size() / 2];
 }
 
-std::optional<int> jours_sans_session(const std::vector<Journee>& jours, const std::string& aujourdhui) {
+std::optional<int> jours_sans_session(const std::vector<ResumeJour>& jours, const std::string& aujourdhui) {
   int k = 0;
   for (auto it = jours.rbegin(); it != jours.rend(); ++it) {
     if (it->date >= aujourdhui) continue;
@@ -197,9 +204,7 @@ void VeilleClan::tour() {
   Lectures lues;
   lire_serveur(lues, id, jour, secondes);
 
-  std::vector<Journee> jours;
-  jours.reserve(jours_lus);
-  for (int k = jours_lus - 1; k >= 0; --k) jours.push_back(lire_journee(coeur, cle_jour_de(secondes - k * 86400, horloge(s))));
+  const std::vector<ResumeJour> jours = jours_passes(secondes);
   if (jour_absence_ != jour && id) {
     jour_absence_ = jour;
     verifier_absence(jours, *id, jour, secondes);
@@ -287,7 +292,48 @@ void VeilleClan::lire_serveur(Lectures& l, const std::optional<std::string>& id,
   }
 }
 
-void VeilleClan::verifier_absence(const std::vector<Journee>& jours, const std::string& id, const std::string& jour,
+namespace {
+
+// What a day file and its backup look like now: changed by every save (each save
+// writes a new file and renames it).
+std::string signature_fichiers(const std::filesystem::path& jour, const std::filesystem::path& prev) {
+  std::string s;
+  for (const auto* chemin : {&jour, &prev}) {
+    struct stat infos {};
+    if (::stat(chemin->c_str(), &infos) != 0) {
+      s += "-;";
+      continue;
+    }
+    s += fmt::format("{}:{}.{}:{};", infos.st_ino, infos.st_mtim.tv_sec, infos.st_mtim.tv_nsec, infos.st_size);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<ResumeJour> VeilleClan::jours_passes(int64_t maintenant) {
+  // The 14 days before today, oldest first; today's record plays no part in a round.
+  Coeur& coeur = d_.serveur->coeur;
+  std::vector<ResumeJour> jours;
+  std::map<std::string, JourLu> lus;
+  for (int k = jours_passes_lus; k >= 1; --k) {
+    const std::string cle = cle_jour_de(maintenant - k * 86400, horloge(*d_.serveur));
+    auto [chemin, prev] = coeur.jours.avec([&](RangementJours& r) {
+      return std::make_pair(chemin_journee(r, cle), chemin_journee_prev(r, cle));
+    });
+    std::string signature = signature_fichiers(chemin, prev);
+    auto deja = jours_lus_.find(cle);
+    JourLu lu = deja != jours_lus_.end() && deja->second.signature == signature
+                    ? deja->second
+                    : JourLu{std::move(signature), resume_de(lire_journee(coeur, cle))};
+    jours.push_back(lu.resume);
+    lus[cle] = std::move(lu);
+  }
+  jours_lus_ = std::move(lus);
+  return jours;
+}
+
+void VeilleClan::verifier_absence(const std::vector<ResumeJour>& jours, const std::string& id, const std::string& jour,
                                   int64_t maintenant) {
   auto k = jours_sans_session(jours, jour);
   if (!k) return;

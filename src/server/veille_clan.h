@@ -7,6 +7,7 @@
 // lock-in) when the user acts on a clan note or notification.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,12 +36,22 @@ std::optional<Lockin> lire_lockin(const Json& valeur, int64_t maintenant);
 MembreEnDirect lire_membre(const Json& valeur);
 LigneClassement lire_ligne(const Json& valeur);
 
+// What a round reads of a stored day.
+struct ResumeJour {
+  std::string date;
+  int64_t seconds = 0;
+  std::optional<int64_t> premier_debut;  // the earliest session start
+  bool operator==(const ResumeJour&) const = default;
+};
+ResumeJour resume_de(const Journee& jour);
+
 // The usual start minute of the day: the upper median of the earliest session
 // start of up to 14 past days (09:30 without any).
-int64_t debut_habituel(const std::vector<Journee>& jours, const std::string& aujourdhui);
-// How many days the user has not worked, counted from yesterday (position of the
-// newest past day with counted seconds, 0 = yesterday); none without work in them.
-std::optional<int> jours_sans_session(const std::vector<Journee>& jours, const std::string& aujourdhui);
+int64_t debut_habituel(const std::vector<ResumeJour>& jours, const std::string& aujourdhui);
+// How many days the user has not worked, counted from yesterday: the position of
+// the newest past day with counted seconds (0 = yesterday), only when it is 1 to
+// 13; none when the user worked yesterday or not in the 14 past days.
+std::optional<int> jours_sans_session(const std::vector<ResumeJour>& jours, const std::string& aujourdhui);
 // The days-away note (secs: what the other members did in that period, when the board answered).
 NoteClan note_absence(int jours, std::optional<int64_t> secondes_clan, int64_t maintenant, bool francais);
 
@@ -85,7 +96,8 @@ class VeilleClan : public std::enable_shared_from_this<VeilleClan> {
   struct Lectures;
   void programmer();
   void lire_serveur(Lectures& l, const std::optional<std::string>& id, const std::string& aujourdhui, int64_t maintenant);
-  void verifier_absence(const std::vector<Journee>& jours, const std::string& id, const std::string& aujourdhui,
+  std::vector<ResumeJour> jours_passes(int64_t maintenant);
+  void verifier_absence(const std::vector<ResumeJour>& jours, const std::string& id, const std::string& aujourdhui,
                         int64_t maintenant);
   void ecrire_memoire(const MemoireAvis& memoire);
   void montrer(const AvisClan& avis, double maintenant);
@@ -98,6 +110,13 @@ class VeilleClan : public std::enable_shared_from_this<VeilleClan> {
   std::optional<Lockin> lockin_;
   std::optional<std::string> jour_absence_;
   uint64_t generation_vue_ = 0;
+  // The past days as last read, with what their files looked like then: a round
+  // reads a day file again only when it changed.
+  struct JourLu {
+    std::string signature;
+    ResumeJour resume;
+  };
+  std::map<std::string, JourLu> jours_lus_;
 };
 
 // The memory read from the settings' ecrans.

@@ -67,19 +67,21 @@ TEST(LecteursClan, DebutHabituelEtJoursSansSession) {
   const int64_t minuit = 1741305600;  // 2025-03-07 00:00 UTC
   ::setenv("TZ", "UTC", 1);
   ::tzset();
-  std::vector<Journee> jours;
+  std::vector<ResumeJour> jours;
   EXPECT_EQ(debut_habituel(jours, aujourdhui), 570);
   // 08:00, 09:00, 10:00 and 11:00 on four past days: the upper median is 10:00.
-  for (int k = 4; k >= 1; --k) jours.push_back(jour_avec_session(cle_jour_de(minuit - k * 86400, HorlogeFactice()), minuit - k * 86400 + (12 - k) * 3600));
-  jours.push_back(jour_avec_session(aujourdhui, minuit + 3600));  // today does not count
+  for (int k = 4; k >= 1; --k)
+    jours.push_back(resume_de(jour_avec_session(cle_jour_de(minuit - k * 86400, HorlogeFactice()),
+                                                minuit - k * 86400 + (12 - k) * 3600)));
+  jours.push_back(resume_de(jour_avec_session(aujourdhui, minuit + 3600)));  // today does not count
   EXPECT_EQ(debut_habituel(jours, aujourdhui), 600);
 
   auto jours_vides = [&](std::vector<int> travailles) {
-    std::vector<Journee> r;
+    std::vector<ResumeJour> r;
     for (int k = 14; k >= 0; --k) {
       Journee j = journee_vide(cle_jour_de(minuit - k * 86400, HorlogeFactice()));
       if (std::ranges::find(travailles, k) != travailles.end()) j.seconds = 100;
-      r.push_back(j);
+      r.push_back(resume_de(j));
     }
     return r;
   };
@@ -442,6 +444,20 @@ TEST_F(VeilleClanTest, UnEchecAttendLeProchainTourPrevu) {
   tour();  // round 5
   EXPECT_EQ(web.recues("api/lockin").size(), 2u);
   EXPECT_EQ(notifications.montrees().size(), 1u);
+}
+
+TEST_F(VeilleClanTest, UnJourPasseEnregistreEntreDeuxToursEstRelu) {
+  connecter();
+  demarrer();
+  tour();  // 09:00, no past day: the usual start is 09:30
+  EXPECT_TRUE(notifications.montrees().empty());
+  for (int k = 1; k <= 3; ++k) {
+    const int64_t jour = int64_t(instant_test) - k * 86400;
+    enregistrer(jour_avec_session(cle_jour_de(jour, *horloge), jour - 3600));  // started at 08:00
+  }
+  tour();
+  ASSERT_EQ(notifications.montrees().size(), 1u) << "the usual start is now 08:00";
+  EXPECT_EQ(notifications.montrees()[0].lignes[1], "You usually start at 8:00.");
 }
 
 TEST_F(VeilleClanTest, UnServeurQuiPendNeTientQuUneTache) {
