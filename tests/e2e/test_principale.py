@@ -21,6 +21,13 @@ def attribut(pilote, selecteur, nom):
                          selecteur, nom)
 
 
+def recharger(pilote):
+    """Reloads the page and waits for the new one's signed-in frame."""
+    pilote.script("window.__ancienne = true; location.reload(); return 1;")
+    attendre(lambda: pilote.script("return !window.__ancienne && !!document.querySelector('[data-test=puce-profil]') && "
+                                   "!!document.querySelector('[data-test=onglet-today]');"), delai=20, quoi="the reloaded frame")
+
+
 def capture_fenetre(bureau, pid, nom):
     grandes = [g for g in geometries_kavro(bureau.env, pid) if g[2] >= 800]
     if not grandes:
@@ -51,15 +58,24 @@ def main():
             v.verifier("signed out, start-up asks the config as linux and opens the arrival", sans_compte_l_arrivee)
 
             def connexion():
-                r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-                assert r["ok"] and r["valeur"]["ok"] is True, r
-                pilote.script("location.reload(); return 1;")
+                capture_fenetre(bureau, pid, "principale-arrivee.png")
+                cliquer(pilote, "[data-test=deja-un-compte]")
+                attendre(lambda: attribut(pilote, "[data-test=compte]", "data-vue") == "connexion", quoi="the sign-in view")
+                for champ, valeur in (("connexion-email", "camille@example.com"), ("connexion-mdp", "correct-horse")):
+                    pilote.script("""const e = document.querySelector(arguments[0]);
+                      e.value = arguments[1]; e.dispatchEvent(new Event('input', { bubbles: true })); return 1;""",
+                                  f"[data-test={champ}]", valeur)
+                capture_fenetre(bureau, pid, "principale-connexion.png")
+                cliquer(pilote, "[data-test=me-connecter]")
                 attendre(lambda: "Camille Durand" in (pilote.script(
                     "const e = document.querySelector('[data-test=puce-profil]'); return e ? e.innerText : '';") or ""),
                     delai=20, quoi="the signed-in frame")
+                connexion = serveur.requetes("POST", "login")[-1]
+                assert connexion.corps["email"] == "camille@example.com", connexion.corps
                 serveur.attendre_requete("GET", "api/profile")
+                assert serveur.attendre_requete("GET", "clan-board").entetes.get("Authorization", "").startswith("Bearer ")
                 capture_fenetre(bureau, pid, "principale-connecte.png")
-            v.verifier("sign in by connexion: the frame shows the account", connexion)
+            v.verifier("sign in through the arrival's sign-in view (connexion): the frame shows the account", connexion)
 
             def onglets():
                 for ecran in ("clan", "salle", "week", "today"):
@@ -75,15 +91,39 @@ def main():
                          quoi="settings on the privacy panel")
             v.verifier('ouvrir_page "settings:privacy" opens the settings on their privacy panel', page_ouverte_par_le_coeur)
 
+            def mise_a_jour_forcee():
+                serveur.toujours("GET", "api/app-config", corps={"features": {"room": True}, "minVersion": "99.0.0"})
+                pilote.script("location.reload(); return 1;")
+                attendre(lambda: pilote.script("return !!document.querySelector('[data-test=maj-forcee]');"), delai=20,
+                         quoi="the forced-update screen")
+                texte = pilote.script("return document.querySelector('[data-test=maj-forcee]').innerText;")
+                assert "Il faut au moins la 99.0.0" in texte, texte
+                capture_fenetre(bureau, pid, "principale-maj-forcee.png")
+                serveur.oublier("GET", "api/app-config")
+                recharger(pilote)
+            v.verifier("a minimum version above ours shows the forced-update screen", mise_a_jour_forcee)
+
+            def parcours_d_entree():
+                assert pilote.script_async(INVOQUER, "ouvrir_page", {"page": "entree:regles"})["ok"]
+                attendre(lambda: attribut(pilote, "[data-test=entree]", "data-etape") == "regles", quoi="the entry flow")
+                capture_fenetre(bureau, pid, "principale-entree-regles.png")
+                cliquer(pilote, "[data-test=entree] .retour")
+                attendre(lambda: attribut(pilote, "[data-test=entree]", "data-etape") == "accueil", quoi="the welcome step")
+                capture_fenetre(bureau, pid, "principale-entree-accueil.png")
+                recharger(pilote)
+            v.verifier('"entree:<step>" opens the entry flow in its plain frame', parcours_d_entree)
+
             def fermer_cache_et_les_minuteries_lisent():
+                attendre(lambda: pilote.script("return !!document.querySelector('[data-test=onglet-salle]');"), quoi="the lobby tab")
                 cliquer(pilote, "[data-test=onglet-salle]")
                 attendre(lambda: attribut(pilote, "[data-test=cadre]", "data-ecran") == "salle", quoi="the lobby")
                 cliquer(pilote, "[data-test=fermer]")
                 attendre(lambda: pilote.script_async(INVOQUER, "window|is_visible", {})["valeur"] is False, quoi="the window hidden")
                 assert pid == donnees.pid_en_cours(), "the program ended"
                 cache_depuis = time.time()
-                # The lobby is read every 30 s while it is the screen shown, hidden or not.
-                serveur.attendre_requete("GET", "api/room", apres=cache_depuis, delai=45)
+                # The lobby is read every 30 s while it is the screen shown, hidden or not: a read
+                # 20 s or more after hiding can only come from that timer.
+                serveur.attendre_requete("GET", "api/room", apres=cache_depuis + 20, delai=45)
             v.verifier("Fermer hides the window; its timers still read while hidden", fermer_cache_et_les_minuteries_lisent)
 
             def second_lancement_montre():
