@@ -77,7 +77,8 @@ def main():
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
             json.dump({"deviceId": "e2e", "serverUrl": installation.serveur.base,
                        "ecrans": {"majSession": passation_recente()}}, f)
-        env = dict(donnees.env, DISPLAY=bureau.affichage)
+        bureau_xdg = os.path.join(donnees.chemin, "xdg")
+        env = dict(donnees.env, DISPLAY=bureau.affichage, XDG_DATA_HOME=bureau_xdg)
         kavro = subprocess.Popen([installation.programme_courant()], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         erreurs = Sortie(kavro.stderr)
@@ -93,6 +94,14 @@ def main():
                 attendre(lambda: erreurs.compter(LIGNE_REPRISE) == 1, delai=30, quoi="the first resume line")
                 assert executable_de(kavro.pid).startswith(os.path.join(installation.racine, "versions", "1.23.1"))
             v.verifier("installed as versions/1.23.1, the handed-over session runs", session_reprise_au_demarrage)
+
+            def liens_par_current():
+                entree = os.path.join(bureau_xdg, "applications", "kavro.desktop")
+                attendre(lambda: os.path.exists(entree), quoi="the kavro:// desktop entry")
+                with open(entree) as f:
+                    exec_ = [ligne for ligne in f.read().splitlines() if ligne.startswith("Exec=")]
+                assert exec_ and installation.programme_courant() in exec_[0] and "versions" not in exec_[0], exec_
+            v.verifier("the kavro:// entry starts <root>/current/bin/kavro", liens_par_current)
 
             def remplace_par_1_24_0():
                 nouvelle = os.path.join(installation.racine, "versions", "1.24.0") + "/"
@@ -122,6 +131,14 @@ def main():
                 attendre(lambda: len(fenetres_visibles_sur(env, kavro.pid)) == 2, delai=20,
                          quoi="two windows: the new bar and main window")
             v.verifier("no window of the replaced program is left", plus_de_fenetre_ancienne)
+
+            def capture():
+                time.sleep(3)  # the main page paints
+                sortie = os.path.join(os.getcwd(), "apres-mise-a-jour.png")
+                subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1600x900",
+                                "-i", bureau.affichage, "-frames:v", "1", sortie], env=env, check=True)
+                print(f"screenshot: {sortie}")
+            v.verifier("a screenshot after the update", capture)
 
             def quitte_proprement():
                 kavro.send_signal(signal.SIGTERM)
