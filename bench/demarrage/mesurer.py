@@ -82,6 +82,8 @@ def main():
     p.add_argument("--avant", help="another build measured in the same runs (today's main)")
     p.add_argument("--fois", type=int, default=5)
     p.add_argument("--repos", type=float, default=60.0)
+    p.add_argument("--en-direct", type=int, default=0, metavar="N",
+                   help="also N runs of launch to the main frame painted with live data (en_direct.py)")
     a = p.parse_args()
     binaires = {"this build": os.path.abspath(a.kavro)}
     if a.avant:
@@ -103,6 +105,12 @@ def main():
         print(f"  {b}: first answered command {ms(mediane('reponse'))}, first paint {ms(mediane('peinture'))}, "
               f"kavro private {mio(mediane('prive'))} (anonymous {mio(mediane('anonyme'))}), "
               f"PSS of all processes {mio(mediane('pss_total'))}")
+
+
+    if a.en_direct:
+        from en_direct import mesurer as mesurer_en_direct
+        valeurs = mesurer_en_direct(a.kavro, a.en_direct)
+        print(f"  launch to the frame painted with live data: median {ms(statistics.median(valeurs))} over {a.en_direct} runs")
 
 
 if __name__ == "__main__":

@@ -134,7 +134,11 @@ class ServeurFactice:
 
             do_GET = do_POST = do_PUT = do_DELETE = _traiter
 
-        self._http = ThreadingHTTPServer(("127.0.0.1", 0), Gestionnaire)
+        class Serveur(ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                pass  # a program ended in the middle of a request is not an error of the test
+
+        self._http = Serveur(("127.0.0.1", 0), Gestionnaire)
         self._http.daemon_threads = True
         self.port = self._http.server_address[1]
         self.base = f"http://127.0.0.1:{self.port}"
