@@ -68,8 +68,8 @@ inline constexpr std::string_view origine_fichiers = "kavro-fichier://localhost"
 // allowed; the bridge is a script-message handler, so it needs no origin.
 inline constexpr std::string_view politique_securite =
     "default-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self'; "
-    "img-src 'self' data: blob: https: kavro-fichier:; media-src 'self' kavro-fichier:; "
-    "connect-src 'self'";
+    "img-src 'self' data: blob: https: kavro-fichier:; media-src 'self' blob: kavro-fichier:; "
+    "connect-src 'self' kavro-fichier:";
 
 // Local-file scope, relative to the data folder: "musique/*" covers the files
 // directly inside, "musique-origine/**" every file at any depth.

@@ -146,6 +146,9 @@ ReponseActif servir_fichier_local(std::string_view adresse, std::string_view ent
   std::ifstream(*fichier, std::ios::binary).read(debut, sizeof debut);
   reponse.type = type_de_fichier(*fichier, std::string_view(debut, sizeof debut));
   reponse.entetes.emplace_back("Accept-Ranges", "bytes");
+  // Our pages read a track with fetch() and play it from a blob: WebKit's media
+  // player loads no custom scheme. No other origin may read it.
+  reponse.entetes.emplace_back("Access-Control-Allow-Origin", std::string(origine_pages));
   if (demande.etat == LecturePlage::Valide) {
     reponse.statut = 206;
     reponse.entetes.emplace_back("Content-Range",

@@ -32,7 +32,6 @@ bool contient(const std::vector<std::string>& sources, std::string_view source) 
 TEST(Configuration, PolicyLetsPagesReachOnlyTheirOriginAndTheMusicScheme) {
   auto politique = directives(politique_securite);
   EXPECT_EQ(politique["default-src"], std::vector<std::string>{"'self'"});
-  EXPECT_EQ(politique["connect-src"], std::vector<std::string>{"'self'"});
   EXPECT_EQ(politique["style-src"], (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
   EXPECT_FALSE(politique.contains("script-src")) << "added per page when served";
 
@@ -41,6 +40,9 @@ TEST(Configuration, PolicyLetsPagesReachOnlyTheirOriginAndTheMusicScheme) {
   std::string schema = adresse.substr(0, adresse.find(':') + 1);
   EXPECT_TRUE(contient(politique["media-src"], schema));
   EXPECT_TRUE(contient(politique["img-src"], schema));
+  // WebKitGTK plays no custom scheme: a track is read with fetch() and played from a blob.
+  EXPECT_EQ(politique["connect-src"], (std::vector<std::string>{"'self'", schema}));
+  EXPECT_TRUE(contient(politique["media-src"], "blob:"));
   for (auto src : {"data:", "blob:", "https:"}) EXPECT_TRUE(contient(politique["img-src"], src));
   for (const auto& [nom, sources] : politique)
     for (const auto& s : sources) EXPECT_TRUE(s.find("asset") == std::string::npos) << s;

@@ -128,6 +128,11 @@ TEST_F(FichiersLocaux, RangesAreServedAsPartialContent) {
     EXPECT_EQ(content_range, c.content_range) << c.plage;
   }
   EXPECT_EQ(servir_fichier_local(source, "", donnees).type, "audio/mp4");
+  // Our pages, and only they, may read a track with fetch().
+  auto entetes = servir_fichier_local(source, "", donnees).entetes;
+  EXPECT_NE(std::find(entetes.begin(), entetes.end(),
+                      std::pair<std::string, std::string>{"Access-Control-Allow-Origin", "kavro-app://localhost"}),
+            entetes.end());
 }
 
 TEST(AdresseFichierLocal, EncodesEveryReservedCharacter) {

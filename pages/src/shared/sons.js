@@ -1,5 +1,6 @@
 // The pages' sound player: one sound at a time per page, at the user's volume.
 import { appeler, enApplication, lirePreferences, suivrePreferences } from './api.js';
+import { audioLocal } from './audio-local.js';
 
 export const FACTEURS = {
   'agent-waiting': null, // its own gain rule: min(1, volume / 50)
@@ -58,7 +59,7 @@ export function creerLecteurSons(creerAudio) {
   return { reglages, jouerSon, sonEnCours, couperSon };
 }
 
-const lecteur = creerLecteurSons((adresse) => new Audio(adresse));
+const lecteur = creerLecteurSons((adresse) => audioLocal(adresse, { garder: true }));
 export const { reglages: reglagesSons, jouerSon, sonEnCours, couperSon } = lecteur;
 
 // Settings from the core, then kept current by events and statuses.

@@ -145,17 +145,25 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
 
+  // Our pages play their sounds and music without a click first; WebKit's
+  // default policy only lets media start muted.
+  auto* politiques = webkit_website_policies_new_with_policies(
+      "autoplay", lecture_sans_geste ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND, nullptr);
+
   // Every page after the main one shares its web process: one process for
   // all our pages instead of one per window.
   auto* principale = static_cast<FenetreGtk*>(fenetre("principale"));
   auto* vue = principale && principale->vue()
                   ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", principale->vue(),
-                                                 "user-content-manager", contenu, "settings", reglages, nullptr))
+                                                 "user-content-manager", contenu, "settings", reglages,
+                                                 "website-policies", politiques, nullptr))
                   : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_,
                                                  "user-content-manager", contenu, "settings", reglages,
+                                                 "website-policies", politiques,
                                                  "is-controlled-by-automation", automatisee ? TRUE : FALSE, nullptr));
   g_object_unref(contenu);
   g_object_unref(reglages);
+  g_object_unref(politiques);
   return vue;
 }
 
