@@ -12,6 +12,10 @@ second program (such as today's main) is measured in the same runs,
 alternating with the first, so both see the same machine.
 
     dbus-run-session -- python3 bench/processus/cpu_kavro.py --kavro build/src/kavro [--avant old/kavro]
+
+With --musique: one run of --duree seconds (600 by default) of focus music with the
+main window hidden, a session running and the pointer moved: the tracks come from
+the fake server, made by sox so that one changes every --duree / 20 seconds.
 """
 import argparse
 import contextlib
@@ -23,6 +27,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 ici = os.path.dirname(os.path.abspath(__file__))
@@ -30,8 +35,9 @@ racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, ici)
 from clans_e2e import ServeurClans  # noqa: E402
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, attendre  # noqa: E402
-from lecture_proc import descendants, temps_cpu  # noqa: E402
+from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, WebDriver, attendre  # noqa: E402
+from lecture_proc import descendants, memoire_ko, nom, temps_cpu  # noqa: E402
+from serveur_factice import ServeurFactice  # noqa: E402
 
 
 def session_reprise():
@@ -143,14 +149,97 @@ def une_mesure(binaire, bureau, cas, duree):
         return cpu, sessions
 
 
+PISTES_MUSIQUE = [
+    "s1-thymotic-moments", "s1-traveling-in-binaural", "s1-what-cant-be-undone", "s2-annas-log", "s2-catatonia",
+    "s2-commence-orbit-Bvq", "s2-erasing-the-page", "s2-lost-empire", "s2-lucidity-flux", "s2-omfamnad", "s2-orthosie",
+    "s2-particle-emission", "s2-solar-plexus-369", "s2-sunshine-rain", "s2-the-divine-BGaYkzX", "s3-a-gentle-pulse",
+    "s3-aquarius", "s3-beneath-the-waves", "s3-clearer-views", "s3-holding-on-to-hope", "s3-opposite-to-destruction",
+    "s3-pollinia", "s3-sailor-dream", "s3-satellites", "s3-the-lost-forest", "s3-tiny-surprises",
+    "s3-travel-to-centaurus", "s3-video-call-from-los-angeles", "rain-01-resting-loopable", "rain-03-drainpipe",
+    "rain-04-playbox-cove", "rain-05-light-rainfall", "wind-04-gusts-snow-howling", "wind-05-mountain-leaves"]
+
+# Tracks the page started: every audio element it added.
+COMPTER_PISTES = """
+window.__pistes = 0;
+new MutationObserver((changes) => {
+  for (const c of changes) for (const n of c.addedNodes) if (n.matches && n.matches('audio[data-musique]')) window.__pistes++;
+}).observe(document.body, { childList: true });
+return true;
+"""
+
+
+def piste_sox(dossier, secondes):
+    wav = os.path.join(dossier, "piste.wav")
+    m4a = os.path.join(dossier, "piste.m4a")
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", wav, "synth", str(secondes), "pinknoise", "vol", "0.1"],
+                   check=True)
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-b:a", "128k", m4a], check=True)
+    with open(m4a, "rb") as f:
+        return f.read()
+
+
+def memoire_web(pid):
+    return {f"{nom(e)}[{e}]": memoire_ko(e) for e in descendants(pid) if nom(e).startswith("WebKit")}
+
+
+def mesurer_musique(binaire, duree):
+    """CPU of kavro and its WebKit processes, and the web process's memory, while music plays hidden."""
+    # The next track starts 4 s before the end of the last one.
+    longueur = duree / 20 + 4
+    with tempfile.TemporaryDirectory() as temp, Bureau() as bureau, ServeurFactice() as serveur, \
+            DossierDonnees(serveur.base) as donnees:
+        octets = piste_sox(temp, longueur)
+        for piste in PISTES_MUSIQUE:
+            serveur.toujours("GET", f"focus/{piste}.m4a", brut=octets, entetes={"Content-Type": "audio/mp4"})
+        with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
+            json.dump({"serverUrl": serveur.base, "ecrans": {"majSession": session_reprise()}}, f)
+        donnees.env.update(DISPLAY=bureau.affichage)
+        pilote = WebDriver(donnees)
+        try:
+            # Started as at sign-in: the main window stays hidden.
+            pilote.ouvrir_session(("--automation", "--au-demarrage"))
+            attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
+                     quoi="the main page")
+            pilote.script(COMPTER_PISTES)
+            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+            attendre(lambda: [r for r in serveur.requetes("GET") if r.chemin.startswith("focus/")], delai=30,
+                     quoi="a first track")
+            time.sleep(5)
+            assert pilote.script_async(INVOQUER, "window|is_visible", {})["valeur"] is False
+            avant = memoire_web(pid)
+            position = [0]
+
+            def bouger():
+                position[0] = (position[0] + 37) % 500
+                subprocess.run(["xdotool", "mousemove", str(400 + position[0]), "500"], env=bureau.env)
+            kavro, webkit = mesurer(pid, duree, bouger)
+            apres = memoire_web(pid)
+            pistes = pilote.script("return window.__pistes;")
+        finally:
+            pilote.fermer()
+        telecharges = len({r.chemin for r in serveur.requetes("GET") if r.chemin.startswith("focus/")})
+    print(f"music {duree:.0f} s, main window hidden, tracks of {longueur:.0f} s: {pistes} tracks started "
+          f"({pistes - 1} changes), {telecharges} tracks downloaded")
+    print(f"  CPU: kavro {kavro:.3f} %, WebKit processes {webkit:.3f} % of one core")
+    for cle in avant:
+        a, b = avant[cle], apres.get(cle, {})
+        print(f"  {cle}: PSS {a['pss'] / 1024:.1f} → {b.get('pss', 0) / 1024:.1f} MiB, "
+              f"private {a['prive'] / 1024:.1f} → {b.get('prive', 0) / 1024:.1f} MiB, "
+              f"anonymous {a['anonyme'] / 1024:.1f} → {b.get('anonyme', 0) / 1024:.1f} MiB")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--kavro", required=True)
     p.add_argument("--avant", help="another build measured in the same runs (today's main)")
     p.add_argument("--fois", type=int, default=5)
-    p.add_argument("--duree", type=float, default=float(os.environ.get("KAVRO_DUREE_MESURE", "60")))
+    p.add_argument("--duree", type=float, default=None)
     p.add_argument("--serveur-factice", help="the fake server program (default: beside the build's tests)")
+    p.add_argument("--musique", action="store_true", help="focus music, main window hidden (600 s by default)")
     a = p.parse_args()
+    if a.musique:
+        return mesurer_musique(os.path.abspath(a.kavro), a.duree or 600.0)
+    a.duree = a.duree or float(os.environ.get("KAVRO_DUREE_MESURE", "60"))
     os.environ.setdefault("KAVRO_SERVEUR_FACTICE", a.serveur_factice or os.path.join(
         os.path.dirname(os.path.abspath(a.kavro)), "..", "tests", "server", "kavro_serveur_factice"))
     binaires = {"this build": os.path.abspath(a.kavro)}

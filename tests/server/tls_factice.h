@@ -98,6 +98,7 @@ class ServeurTlsFactice {
       : noms_(std::move(noms)),
         certificats_(noms_),
         serveur_(certificats_.certificat_serveur().c_str(), certificats_.cle_serveur().c_str()) {
+    serveur_.set_tcp_nodelay(true);  // replies as soon as written, as a real server does
     serveur_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
       std::lock_guard g(verrou_);
       demandes_.push_back(req.get_header_value("Host") + req.path);
