@@ -97,8 +97,11 @@ export function contenuPilule({ statut, modele, rebours, nuit, attente, fr = fra
   const noteClan = session.noteClan;
   let c = { gauche: [], droite: [], garde: null, lumiere: false, attente: false, regle: '' };
 
+  // A declared pause with no session counts as no phase here: the AI-activity
+  // notice only ever comes then, and asks to start a session.
+  const sansSession = phase === 'aucune' || (phase === 'pause' && !statut?.sessionEnCours);
   const clanVisible = noteClan && rebours === null
-    && (phase === 'aucune' || (statut?.sessionEnCours && noteClan.fraiche && !session.enReunion && session.etat !== 'meeting'));
+    && (sansSession || (statut?.sessionEnCours && noteClan.fraiche && !session.enReunion && session.etat !== 'meeting'));
   if (clanVisible) {
     c.regle = 'clan';
     if (noteClan.aller) {

@@ -176,6 +176,34 @@ export const verifications = [
     await page.waitForFunction(() => window.__appels.filter((a) => a.cmd === 'clan_y_aller').length === 2);
   }],
 
+  ['bar shows the AI-activity notice during a declared pause; a click starts the session', async ({ page, adresse, captures }) => {
+    const pause = { statut: 'NO SESSION', sessionEnCours: false, secondesJour: 600, etat: 'pause', enPause: true, pauseDepuis: 1500 };
+    await installerPontFactice(page, {
+      label: 'barre',
+      reponses: { etat_compte: { connecte: false }, journee_du_jour: { seconds: 600 }, etat_compteur: pause },
+    });
+    await page.goto(adresse + '/barre.html?lang=en');
+    await page.locator('[data-test=pilule][data-regle=pause]').waitFor();
+    await page.evaluate((s) => window.__emettre('compteur', {
+      ...s,
+      noteClan: { gauche: 'Claude working', droite: 'for 20 min', texte: 'Claude has been working for 20 min. Want to count this time?',
+        aller: true, charbon: false, fraiche: true, bouton: 'Start the session' },
+    }), pause);
+    await page.locator('[data-test=pilule][data-regle=clan]', { hasText: 'Claude working for 20 min' }).waitFor();
+    verifier((await page.locator('[data-test=pilule]').getAttribute('title')) === 'Start the session', 'the tooltip says what a click does');
+    // The pill's width follows its new content with an animation: the picture once it fits.
+    await page.waitForFunction(() => {
+      const p = document.querySelector('[data-test=pilule]');
+      return p.scrollWidth <= p.clientWidth && p.getAnimations({ subtree: true }).length === 0;
+    });
+    await capture(page, captures, 'barre-note-ia');
+    await page.locator('[data-test=pilule]').click({ position: { x: 10, y: 10 } });
+    await page.waitForFunction(() => window.__appels.filter((a) => a.cmd === 'clan_y_aller').length === 1);
+    // Gone with the next status: the pause shows again.
+    await page.evaluate((s) => window.__emettre('compteur', { ...s, noteClan: null }), pause);
+    await page.locator('[data-test=pilule][data-regle=pause]').waitFor();
+  }],
+
   ['bar shows server and member text as text, never as markup', async ({ page, adresse }) => {
     await installerPontFactice(page, {
       label: 'barre',

@@ -93,10 +93,15 @@ describe('pill content rules', () => {
   const maintenant = new Date(2026, 4, 13, 15, 0).getTime();
   const modeleDe = (statut, extra = {}) => ({ ...construireJournee({ statut, journee: { seconds: statut.secondesJour ?? 0 } }, maintenant), ...extra });
   const clan = { gauche: 'Léa', droite: 'a lancé une session', texte: 't', aller: true, fraiche: true, bouton: null };
+  const ia = { gauche: 'Claude working', droite: 'for 20 min', texte: 't', aller: true, charbon: false, bouton: 'Start the session' };
   const textes = (items) => items.filter((i) => i.texte !== undefined).map((i) => i.texte);
 
   it.each([
     ['clan notice with no phase', { sessionEnCours: false, noteClan: clan }, 'clan', ['Léa a lancé une session', 'Count me in']],
+    ['AI-activity notice in a declared pause', { sessionEnCours: false, etat: 'pause', enPause: true, noteClan: { ...ia, fraiche: false } },
+      'clan', ['Claude working for 20 min', 'Start the session']],
+    ['a note waits while a session is paused', actif({ enPause: true, etat: 'pause', pauseDepuis: 42, noteClan: { ...clan, fraiche: false } }),
+      'pause', ['Pause', 'for 42 s']],
     ['countdown first', actif({ secondesInactif: 130, noteClan: clan, secondesSession: 100 }), 'rebours', ['Move', '0:50']],
     ['working notice', { sessionEnCours: false, note: { genre: 'working', minutes: 7 } }, 'note', ['Working for 7 min', 'Start a session', 'Off']],
     ['meeting', actif({ enReunion: true, etat: 'meeting', secondesSession: 3725 }), 'session', ['In a meeting', '1:02:05']],
