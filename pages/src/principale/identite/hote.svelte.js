@@ -162,6 +162,7 @@ export function brancherPage({ lieu, fenetre, medaille = null }) {
   const cadre = { lieu, fenetre, medaille, minuterie: null };
   if (lieu !== 'medal') for (const c of [...cadres]) if (c.lieu === lieu) debrancherPage(c);
   cadres.add(cadre);
+  marquer(`identite:branche:${lieu}`);
   try {
     fenetre.__kavroSend = (m) => traiter(cadre, m);
     if (page.fonctions.mastery) fenetre.OUTILS114 = true;
@@ -200,6 +201,15 @@ export function debrancherPage(cadre) {
 }
 
 export const cadresBranches = () => [...cadres];
+
+// Performance marks read by the measurements (frame attached, screen drawn).
+function marquer(nom) {
+  try {
+    globalThis.performance?.mark?.(nom);
+  } catch {
+    /* no performance timeline */
+  }
+}
 
 // ---------------------------------------------------------------- messages
 
@@ -314,6 +324,7 @@ export function traiter(cadre, m) {
   switch (m.type) {
     case 'ready': pret(cadre); break;
     case 'drawn':
+      marquer(`identite:dessine:${cadre.lieu}:${m.screen}`);
       if (m.screen === 'deblocage') {
         clearTimeout(cadre.minuterie);
         cadre.minuterie = null;

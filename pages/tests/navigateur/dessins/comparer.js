@@ -19,7 +19,7 @@ export const GROUPES = ['blason', 'medaille', 'picto', 'outil'];
 
 // Share of differing pixels allowed: the same engine, and across engines.
 export const TOLERANCE_MEME_MOTEUR = 0.002;
-export const TOLERANCE_ENTRE_MOTEURS = 0.06;
+export const TOLERANCE_ENTRE_MOTEURS = 0.05;
 
 export function decouper(png, rect) {
   const image = PNG.sync.read(png);

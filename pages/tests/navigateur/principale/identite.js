@@ -1,5 +1,5 @@
 // The trophy-room host in the main page, app mode against the fixture bridge.
-import { readFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { installerPontPrincipal, verifier } from './aide.js';
 
@@ -28,7 +28,7 @@ export const verifications = [
     verifier(JSON.stringify(vus) === JSON.stringify([{ ids: ['monk'] }, { ids: ['monk'] }]), `seen posts ${JSON.stringify(vus)}`);
   }],
 
-  ['main page: trophy room: "Partager la carte" writes a PNG to the clipboard and says so', async ({ page, adresse }) => {
+  ['main page: trophy room: "Partager la carte" writes a PNG to the clipboard and says so', async ({ page, adresse, captures }) => {
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: adresse });
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock } });
@@ -36,8 +36,14 @@ export const verifications = [
     const f = await cadre(page, 'unlock');
     await f.getByRole('button', { name: 'Partager la carte' }).click();
     await f.getByText('Carte copiée : colle-la dans ta story ou tes messages.').waitFor({ timeout: 15000 });
-    const types = await page.evaluate(async () => (await navigator.clipboard.read()).flatMap((i) => i.types));
-    verifier(types.includes('image/png'), `clipboard ${types}`);
+    const png = await page.evaluate(async () => {
+      const [element] = await navigator.clipboard.read();
+      if (!element.types.includes('image/png')) return null;
+      const b = await element.getType('image/png');
+      return [...new Uint8Array(await b.arrayBuffer())];
+    });
+    verifier(png && png[0] === 0x89 && png[1] === 0x50, 'a PNG on the clipboard');
+    await writeFile(`${captures}/principale-carte-partagee.png`, Buffer.from(png));
   }],
 
   ['main page: trophy room: the season screen shows the room, a refused load shows its text with "Réessayer"', async ({ page, adresse, captures }) => {

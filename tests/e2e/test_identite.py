@@ -1,0 +1,207 @@
+"""The trophy room in the real window against the fake server: signed in, a room
+with an unseen trophy raises the celebration over the whole window; "Partager la
+carte" leaves a PNG on the clipboard; "Ranger dans ma salle" posts it seen; the
+season screen draws the room's medals; started at login (--au-demarrage, the
+window hidden) the celebration is still open 12 s later. Screenshots and the
+attach-to-drawn times are kept next to the test's build output."""
+import base64
+import json
+import os
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(__file__))
+from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
+from serveur_factice import ServeurFactice  # noqa: E402
+from test_principale import capture_fenetre  # noqa: E402
+
+EXEMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "identite", "exemple.json")
+
+def png_uni(largeur, hauteur, rvba):
+    """A PNG of one colour, made here."""
+    def bloc(genre, donnees):
+        return struct.pack(">I", len(donnees)) + genre + donnees + struct.pack(">I", zlib.crc32(genre + donnees))
+    lignes = b"".join(b"\x00" + bytes(rvba) * largeur for _ in range(hauteur))
+    return (b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", largeur, hauteur, 8, 6, 0, 0, 0))
+            + bloc(b"IDAT", zlib.compress(lignes)) + bloc(b"IEND", b""))
+
+
+# The player's photo comes as a data: address.
+PHOTO = "data:image/png;base64," + base64.b64encode(png_uni(8, 8, (255, 106, 61, 255))).decode()
+
+
+def salle_a_celebrer():
+    with open(EXEMPLE, encoding="utf-8") as f:
+        exemple = json.load(f)
+    room = exemple["unlock"]
+    room["photo"] = {"id": "p1", "url": PHOTO, "status": "ok", "crop": {"x": 0, "y": 0, "zoom": 1, "shape": "rond"}}
+    return room
+
+
+TEXTE_CADRE = """
+const c = document.querySelector(arguments[0]);
+try { return c && c.contentDocument && c.contentDocument.body ? c.contentDocument.body.innerText : null; } catch (e) { return null; }
+"""
+
+MARQUES = "return performance.getEntriesByType('mark').filter((m) => m.name.startsWith('identite:')).map((m) => [m.name, m.startTime]);"
+
+
+def cliquer_dans_le_cadre(pilote, bureau, pid, lieu, texte):
+    """A real click of the mouse, through X, on the button of the frame that reads
+    `texte`: the clipboard and the file chooser want a true user gesture."""
+    position = pilote.script("""
+        const [lieu, texte] = arguments;
+        const cadre = document.querySelector(`[data-test=cadre-identite-${lieu}]`);
+        const d = cadre.contentDocument;
+        const b = [...d.querySelectorAll('button')].find((x) => x.innerText.toLowerCase().includes(texte.toLowerCase()));
+        if (!b) return null;
+        const r = b.getBoundingClientRect();
+        const c = cadre.getBoundingClientRect();
+        const k = c.width / cadre.contentWindow.innerWidth;
+        // Under the screen's CSS zoom an engine may give the button's box zoomed or not:
+        // the point that hits the button is the one to click.
+        const zoom = Number(getComputedStyle(d.querySelector('.ecran')).zoom) || 1;
+        const point = [1, zoom, 1 / zoom].map((z) => [(r.left + r.width / 2) * z, (r.top + r.height / 2) * z])
+          .find(([px, py]) => d.elementFromPoint(px, py)?.closest('button') === b);
+        if (!point) return null;
+        return [c.left + point[0] * k, c.top + point[1] * k, innerWidth];""", lieu, texte)
+    assert position, f"no button {texte!r} in the {lieu} frame"
+    x, y, l, h = max(geometries_kavro(bureau.env, pid), key=lambda g: g[2] * g[3])
+    k = l / position[2]
+    subprocess.run(["xdotool", "mousemove", "--sync", str(round(x + position[0] * k)), str(round(y + position[1] * k)), "click", "1"],
+                   env=bureau.env, check=True)
+
+
+def types_du_presse_papiers(env):
+    r = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env, capture_output=True, text=True, timeout=5)
+    return r.stdout.split()
+
+
+def processus_web(pid_kavro):
+    """The web processes of the program (children named WebKitWebProcess)."""
+    sortie = subprocess.run(["ps", "-e", "-o", "pid=,ppid=,comm="], capture_output=True, text=True).stdout
+    enfants = {}
+    for ligne in sortie.splitlines():
+        p, pp, nom = ligne.split(None, 2)
+        enfants.setdefault(int(pp), []).append((int(p), nom.strip()))
+    trouves, file = [], [pid_kavro]
+    while file:
+        for p, nom in enfants.get(file.pop(), []):
+            file.append(p)
+            if nom.startswith("WebKitWebProces"):
+                trouves.append(p)
+    return trouves
+
+
+def rss_ko(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for ligne in f:
+            if ligne.startswith("VmRSS:"):
+                return int(ligne.split()[1])
+    return 0
+
+
+def ecart(marques, debut, fin):
+    t = dict(marques)
+    return round(t[fin] - t[debut]) if debut in t and fin in t else None
+
+
+def main():
+    v = Verifications()
+    mesures = {}
+    with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
+        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
+        serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
+        pilote = WebDriver(donnees)
+        try:
+            pilote.ouvrir_session()
+            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
+            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+
+            def celebration_apres_connexion():
+                r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
+                assert r["ok"] and r["valeur"]["ok"] is True, r
+                pilote.script("location.reload(); return 1;")
+                texte = attendre(lambda: "MOINE" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or "").upper() and
+                                 pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]"), delai=25, quoi="the celebration")
+                assert "TROPHÉE DÉBLOQUÉ" in texte.upper(), texte
+                vu = serveur.attendre_requete("POST", "api/trophy-room/seen")
+                assert vu.corps == {"ids": ["monk"]}, vu.corps
+                geometrie = pilote.script("""const r = document.querySelector('[data-test=cadre-identite-unlock]').getBoundingClientRect();
+                    return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];""")
+                assert geometrie[:2] == [0, 0] and abs(geometrie[2] - geometrie[4]) < 2 and abs(geometrie[3] - geometrie[5]) < 2, geometrie
+                time.sleep(1.2)  # the medal's entrance
+                capture_fenetre(bureau, pid, "identite-deblocage.png")
+                marques = pilote.script(MARQUES)
+                mesures["celebration attach to drawn (ms)"] = ecart(marques, "identite:branche:unlock", "identite:dessine:unlock:deblocage")
+            v.verifier("signed in, an unseen trophy raises the celebration over the whole window", celebration_apres_connexion)
+
+            def partager():
+                cliquer_dans_le_cadre(pilote, bureau, pid, "unlock", "Partager la carte")
+                attendre(lambda: "Carte copiée" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or "") or
+                         "n'a pas pu" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or ""), delai=15, quoi="the share toast")
+                texte = pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]")
+                assert "Carte copiée : colle-la dans ta story ou tes messages." in texte, texte
+                types = attendre(lambda: [t for t in types_du_presse_papiers(bureau.env) if t == "image/png"], delai=10, quoi="image/png on the clipboard")
+                assert types == ["image/png"], types
+                png = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=bureau.env, capture_output=True, timeout=10).stdout
+                assert png[:8] == b"\x89PNG\r\n\x1a\n", png[:16]
+                with open("identite-carte-partagee.png", "wb") as f:
+                    f.write(png)
+            v.verifier('"Partager la carte" leaves image/png on the clipboard', partager)
+
+            def ranger():
+                avant = time.time()
+                cliquer_dans_le_cadre(pilote, bureau, pid, "unlock", "Ranger dans ma salle")
+                vu = serveur.attendre_requete("POST", "api/trophy-room/seen", apres=avant)
+                assert vu.corps == {"ids": ["monk"]}, vu.corps
+                attendre(lambda: not pilote.script("return !!document.querySelector('[data-test=cadre-identite-unlock]');"), quoi="the celebration closed")
+            v.verifier('"Ranger dans ma salle" posts the trophy seen and closes the celebration', ranger)
+
+            def salle_des_trophees():
+                web = processus_web(pid)
+                avant = sum(rss_ko(p) for p in web)
+                pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: '5', code: 'Digit5', ctrlKey: true })); return 1;")
+                attendre(lambda: dict(pilote.script(MARQUES)).get("identite:dessine:season:salle"), delai=20, quoi="the trophies screen drawn")
+                medailles = pilote.script("""const d = document.querySelector('[data-test=cadre-identite-season]').contentDocument;
+                    return d.querySelectorAll('svg.trophy').length;""")
+                assert medailles == 69, medailles
+                time.sleep(1.0)
+                apres = sum(rss_ko(p) for p in processus_web(pid))
+                mesures["69-medal room attach to drawn (ms)"] = ecart(pilote.script(MARQUES), "identite:branche:season", "identite:dessine:season:salle")
+                mesures["web process RSS growth as the room opens (MB)"] = round((apres - avant) / 1024, 1)
+                capture_fenetre(bureau, pid, "identite-salle.png")
+            v.verifier("the season screen draws the room's 69 medals in its frame", salle_des_trophees)
+        finally:
+            pilote.fermer()
+            # The first run ends as a session does (SIGTERM saves the day); the second starts at login.
+            premier = donnees.pid_en_cours()
+            if premier and os.path.exists(f"/proc/{premier}"):
+                os.kill(premier, signal.SIGTERM)
+            attendre(lambda: not premier or not os.path.exists(f"/proc/{premier}") or open(f"/proc/{premier}/stat").read().split()[2] == "Z",
+                     delai=15, quoi="the first run's end")
+
+        pilote = WebDriver(donnees)
+        try:
+            def au_demarrage():
+                pilote.ouvrir_session(("--automation", "--au-demarrage"))
+                attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre-identite-unlock]');"), delai=30,
+                         quoi="the celebration in the hidden window")
+                visible = pilote.script("return document.visibilityState;")
+                time.sleep(12)
+                assert pilote.script("return !!document.querySelector('[data-test=cadre-identite-unlock]');"), "the celebration was given up"
+                mesures["hidden window at login"] = visible
+            v.verifier("started at login, the celebration is still open 12 s later", au_demarrage)
+        finally:
+            pilote.fermer()
+    for nom, valeur in mesures.items():
+        print(f"measure {nom}: {valeur}")
+    v.terminer()
+
+
+if __name__ == "__main__":
+    main()
