@@ -4,7 +4,7 @@ import { poster } from './canal.js';
 import { autorise, lireGarde } from './lecture.js';
 import { lignesDe } from './gardes.js';
 import { ecrireCopie, lireCopie } from './copies.js';
-import { cleDuJour, decalageMinutes, lundiDeLaSemaine } from '../../shared/jours.js';
+import { cleDuJour, decalageMinutes, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -78,7 +78,21 @@ export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}
   } : null;
   page.semaine.declare = nombreOu(raw.manualSeconds, 0);
   page.semaine.rangSalle = raw.roomRank && typeof raw.roomRank === 'object' ? raw.roomRank : null;
+  if (r.ok) await lireProfondeurDeSemaine(decalage, maintenant);
   return true;
+}
+
+// The week's depth: the clan's week card, and the server's record of each day up to today.
+async function lireProfondeurDeSemaine(decalage, maintenant) {
+  const aujourdhui = cleDuJour(maintenant);
+  const lundi = jourAvant(-7 * decalage, new Date(`${lundiDeLaSemaine(maintenant)}T12:00:00`));
+  const jours = Array.from({ length: 7 }, (_, i) => jourAvant(-i, new Date(`${lundi}T12:00:00`))).filter((j) => j <= aujourdhui);
+  const [carte, ...parJour] = await Promise.all([
+    page.club?.id ? lireGarde('api/clan/week-card', { id: page.club.id, week: lundi, today: aujourdhui }) : Promise.resolve({ ok: false }),
+    ...jours.map((date) => lireGarde('day', { date })),
+  ]);
+  if (carte.ok) page.semaine.carte = carte.v;
+  page.semaine.joursServeur = Object.fromEntries(jours.map((j, i) => [j, parJour[i].ok ? parJour[i].v : null]).filter(([, v]) => v));
 }
 
 export async function lireSaison() {

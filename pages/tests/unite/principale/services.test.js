@@ -95,6 +95,17 @@ describe('reads with copies and shape guards', () => {
     expect(page.trophees).toMatchObject({ lu: 'garde', tropheesGarde: 99, liste: [{ id: 'intouchable' }] });
   });
 
+  test('the week read goes on with the clan\'s week card and each day up to today', async () => {
+    const c = nouveauDepart();
+    page.club = { id: 'clan-forge' };
+    const mercredi = new Date(2026, 2, 4, 15, 0);
+    await lireSemaine(0, { maintenant: mercredi });
+    const carte = c.appels.find((a) => a.args?.chemin === 'api/clan/week-card').args.corps;
+    expect(carte).toEqual({ id: 'clan-forge', week: '2026-03-02', today: '2026-03-04' });
+    expect(c.appels.filter((a) => a.args?.chemin === 'day').map((a) => a.args.corps.date)).toEqual(['2026-03-02', '2026-03-03', '2026-03-04']);
+    expect(page.semaine.carte).toEqual({ rank: 2, of: 5 });
+  });
+
   test('week money: the hourly rate falls back to eur × 3600 / seconds from 1800 s', async () => {
     nouveauDepart({ serveur: { 'GET api/week': { seconds: 7200, days: [], money: { eur: 100 } } } });
     await lireSemaine(0);
