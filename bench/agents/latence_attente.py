@@ -16,7 +16,6 @@ import sys
 
 ici = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(ici)), "tests", "e2e"))
-import kavro_e2e  # noqa: E402
 from kavro_e2e import Bureau, DossierDonnees  # noqa: E402
 from test_agents import Scene  # noqa: E402
 
@@ -27,7 +26,6 @@ def main():
     p.add_argument("--fois", type=int, default=10)
     a = p.parse_args()
     os.environ["KAVRO_BINAIRE"] = os.path.abspath(a.kavro)
-    assert kavro_e2e.binaire() == os.environ["KAVRO_BINAIRE"]
     vers_evenement, vers_nul = [], []
     with Bureau() as bureau, DossierDonnees() as donnees:
         scene = Scene(bureau, donnees)
