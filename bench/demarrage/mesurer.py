@@ -6,10 +6,16 @@
   anonymous part of it), and the PSS of kavro and every process it started.
 Each figure is the median of --fois runs. With --avant, a second program (such
 as today's main) is measured in the same runs, alternating with the first.
+With --bus, each run has a session bus of its own: with no service at all
+(vide), with GNOME Keyring running and keeping a session token (trousseau), or
+with GNOME Keyring only startable by the bus, as on a desktop that installs it
+but does not start it (trousseau-activable); by default (hote) the bus around.
 
-    dbus-run-session -- python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--avant old/kavro] [--fois 5]
+    dbus-run-session -- python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--avant old/kavro] [--fois 5] \
+        [--bus hote|vide|trousseau|trousseau-activable]
 """
 import argparse
+import contextlib
 import os
 import signal
 import statistics
@@ -22,7 +28,7 @@ ici = os.path.dirname(os.path.abspath(__file__))
 racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, os.path.join(racine, "bench", "processus"))
-from kavro_e2e import Bureau  # noqa: E402
+from kavro_e2e import Bureau, BusPrive  # noqa: E402
 from lecture_proc import descendants, memoire_ko, nom  # noqa: E402
 
 
@@ -35,13 +41,28 @@ def lire_instant(chemin, limite):
     return None
 
 
-def une_mesure(binaire, bureau, repos):
-    with tempfile.TemporaryDirectory(prefix="kavro-bench-") as dossier:
+@contextlib.contextmanager
+def bus_de_mesure(genre):
+    """The variables that put kavro on the run's bus."""
+    if genre == "hote":
+        yield {}
+        return
+    activables = ["org.freedesktop.secrets"] if genre == "trousseau-activable" else []
+    with BusPrive(trousseau=genre == "trousseau", activables=activables) as bus:
+        if genre == "trousseau":
+            subprocess.run(["secret-tool", "store", "--label=Kavro", "nom", "Kavro/session", "xdg:schema",
+                            "app.kavro.Session"], input="jeton-de-mesure", text=True, env=bus.env_trousseau,
+                           check=True, timeout=10)
+        yield {"DBUS_SESSION_BUS_ADDRESS": bus.adresse}
+
+
+def une_mesure(binaire, bureau, repos, genre_bus="hote"):
+    with tempfile.TemporaryDirectory(prefix="kavro-bench-") as dossier, bus_de_mesure(genre_bus) as bus:
         with open(os.path.join(dossier, "reglages.json"), "w") as f:
             f.write('{"serverUrl": "http://127.0.0.1:9"}')
         repere = os.path.join(dossier, "premiere-reponse")
         env = dict(os.environ, KAVRO_DATA_DIRECTORY=dossier, GDK_BACKEND="x11", KAVRO_MESURE_DEMARRAGE=repere,
-                   DISPLAY=bureau.affichage)
+                   DISPLAY=bureau.affichage, **bus)
         debut = time.time()
         processus = subprocess.Popen([binaire], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -84,6 +105,7 @@ def main():
     p.add_argument("--repos", type=float, default=60.0)
     p.add_argument("--en-direct", type=int, default=0, metavar="N",
                    help="also N runs of launch to the main frame painted with live data (en_direct.py)")
+    p.add_argument("--bus", choices=["hote", "vide", "trousseau", "trousseau-activable"], default="hote")
     a = p.parse_args()
     binaires = {"this build": os.path.abspath(a.kavro)}
     if a.avant:
@@ -92,7 +114,7 @@ def main():
     with Bureau() as bureau:
         for i in range(a.fois):
             for b, binaire in binaires.items():
-                r = une_mesure(binaire, bureau, a.repos)
+                r = une_mesure(binaire, bureau, a.repos, a.bus)
                 resultats[b].append(r)
                 print(f"run {i + 1}, {b}: first answered command {ms(r['reponse'])}, first paint {ms(r['peinture'])}; "
                       f"kavro private {mio(r['prive'])} (anonymous {mio(r['anonyme'])}, PSS {mio(r['pss_kavro'])}); "

@@ -8,6 +8,7 @@
 #include "server/etat_compte.h"
 #include "server/gestes.h"
 #include "server/serveur.h"
+#include "state/texte.h"
 
 namespace kavro {
 
@@ -41,7 +42,8 @@ void enregistrer_commandes_serveur(Repartiteur& r, Serveur& s) {
 
 std::string lire_jeton_garde(Coffre* coffre) {
   if (!coffre || !coffre->disponible()) return "";
-  return coffre->lire(NOM_SECRET_SESSION).value_or("");
+  std::string jeton = coffre->lire(NOM_SECRET_SESSION).value_or("");
+  return est_utf8_valide(jeton) ? jeton : "";
 }
 
 void preparer_serveur(Serveur& serveur) {

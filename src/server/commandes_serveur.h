@@ -18,7 +18,8 @@ struct Coeur;
 // server: the dispatcher runs them as tasks.
 void enregistrer_commandes_serveur(Repartiteur& repartiteur, Serveur& serveur);
 
-// The session token kept in the secret store ("" when none or no store).
+// The session token kept in the secret store ("" when none, not UTF-8, or no store:
+// without a store nothing is asked of the desktop).
 std::string lire_jeton_garde(Coffre* coffre);
 
 // Setup, in this order: the shared client, the send state from hors_ligne.json,

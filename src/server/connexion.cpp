@@ -1,5 +1,6 @@
 #include "server/connexion.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "server/adresse_serveur.h"
@@ -51,6 +52,21 @@ void changer_de_compte(Serveur& serveur, const std::string& nouveau) {
   changer_dossier_jours(serveur.coeur, nouveau);
 }
 
+// The token goes to the secret store. Where there is none, or it refuses, the session
+// lives in memory for this run only, said once on standard error; a token the store
+// still keeps for an earlier session is removed, so that the next start does not
+// come back signed in to it.
+void garder_jeton(Serveur& serveur, const std::string& jeton) {
+  Coffre* coffre = serveur.coffre;
+  if (coffre && coffre->disponible()) {
+    if (coffre->ecrire(NOM_SECRET_SESSION, jeton)) return;
+    (void)coffre->effacer(NOM_SECRET_SESSION);
+  }
+  if (serveur.session_en_memoire_dite.exchange(true)) return;
+  std::fprintf(stderr, "%s\n", std::string(ligne_session_en_memoire).c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 std::string nom_dossier_compte(const std::string& serveur, const std::string& code) {
@@ -64,9 +80,7 @@ std::expected<void, ErreurServeur> recevoir_session(Serveur& serveur, const Json
     return std::unexpected(Autre{std::string(texte_session_invalide)});
   const std::string jeton = reponse["token"].get<std::string>();
   const std::string code = reponse["code"].get<std::string>();
-  if (serveur.coffre && serveur.coffre->disponible())
-    if (auto ecrit = serveur.coffre->ecrire(NOM_SECRET_SESSION, jeton); !ecrit)
-      return std::unexpected(Autre{ecrit.error()});
+  garder_jeton(serveur, jeton);
 
   serveur.coeur.generation.fetch_add(1);
   serveur.coeur.compte_change.store(true);

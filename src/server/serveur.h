@@ -77,6 +77,8 @@ struct Serveur {
   Garde<GenreEnvoye> genre_envoye;
   Garde<EtatSecours> secours;
   std::atomic<bool> envoi_tokens_en_cours{false};
+  // The session went to memory instead of the secret store, and that was said.
+  std::atomic<bool> session_en_memoire_dite{false};
   // envoyes.json and envoyes-secondes.json change together, under this lock.
   std::mutex verrou_envoyes;
   JournalGestes gestes;

@@ -3,6 +3,7 @@ temporary data folder, and a small WebDriver client (WebKitWebDriver over
 plain HTTP) to drive its main page."""
 import json
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -97,10 +98,11 @@ class WebDriver:
         self.session = None
         attendre(self._pret, quoi="WebKitWebDriver")
 
-    def ouvrir_session(self, arguments=("--automation",), delai=30):
-        """Has the driver start kavro with `arguments` and open a session on its main page."""
+    def ouvrir_session(self, arguments=("--automation",), delai=30, programme=None):
+        """Has the driver start kavro (or `programme`, a script that starts it) with
+        `arguments` and open a session on its main page."""
         reponse = self.requete("POST", "/session", {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": binaire(), "args": list(arguments)}}}}, delai=delai)
+            "webkitgtk:browserOptions": {"binary": programme or binaire(), "args": list(arguments)}}}}, delai=delai)
         self.session = reponse["sessionId"]
         return self
 
@@ -223,7 +225,8 @@ def geometries_kavro(env, pid):
 class BusPrive:
     """A private session bus on which no service can be started by name, with,
     when `trousseau` is true, a Secret Service of its own (gnome-keyring-daemon,
-    unlocked with an empty password, its files in a temporary folder). Its
+    unlocked with an empty password, its files in a temporary folder). The
+    installed services named in `activables` can be started by the bus. Its
     address goes into an env as DBUS_SESSION_BUS_ADDRESS."""
 
     CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -236,17 +239,30 @@ class BusPrive:
 </busconfig>
 """
 
-    def __init__(self, trousseau=False):
+    def __init__(self, trousseau=False, activables=()):
         self.trousseau = trousseau
+        self.activables = activables
         self.processus = []
 
     def __enter__(self):
         self._dossier = tempfile.TemporaryDirectory(prefix="kavro-bus-", ignore_cleanup_errors=True)
         configuration = os.path.join(self._dossier.name, "bus.conf")
+        texte = self.CONFIGURATION
+        if self.activables:
+            services = os.path.join(self._dossier.name, "services")
+            os.mkdir(services)
+            for nom in self.activables:
+                shutil.copy(f"/usr/share/dbus-1/services/{nom}.service", services)
+            texte = texte.replace("<auth>", f"<servicedir>{services}</servicedir>\n  <auth>")
         with open(configuration, "w") as f:
-            f.write(self.CONFIGURATION)
+            f.write(texte)
+        # What the bus starts keeps its files in the bus's folder.
+        env_bus = dict(os.environ)
+        for nom in ("XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"):
+            env_bus[nom] = os.path.join(self._dossier.name, "demarres", nom.lower())
+            os.makedirs(env_bus[nom], mode=0o700)
         bus = subprocess.Popen(["dbus-daemon", f"--config-file={configuration}", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                               env=env_bus, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.processus.append(bus)
         self.adresse = bus.stdout.readline().strip()
         assert self.adresse, "the private session bus did not start"
@@ -260,10 +276,23 @@ class BusPrive:
             cle.stdin.write(b"\n")
             cle.stdin.close()
             self.processus.append(cle)
+            self.env_trousseau = env
             attendre(lambda: subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
                                              "org.freedesktop.DBus.GetNameOwner", "string:org.freedesktop.secrets"],
                                             env=env, capture_output=True).returncode == 0, quoi="the keyring")
         return self
+
+    def a_un_proprietaire(self, nom):
+        sortie = subprocess.run(["gdbus", "call", "--address", self.adresse, "--dest", "org.freedesktop.DBus",
+                                 "--object-path", "/org/freedesktop/DBus",
+                                 "--method", "org.freedesktop.DBus.NameHasOwner", nom], capture_output=True, text=True)
+        return "true" in sortie.stdout
+
+    def secret(self, nom):
+        """The secret the keyring keeps for Kavro under `nom`, or None."""
+        sortie = subprocess.run(["secret-tool", "lookup", "nom", nom], env=self.env_trousseau, capture_output=True,
+                                text=True, timeout=10)
+        return sortie.stdout if sortie.returncode == 0 else None
 
     def __exit__(self, *exc):
         for p in reversed(self.processus):
@@ -273,3 +302,31 @@ class BusPrive:
             except subprocess.TimeoutExpired:
                 p.kill()
         self._dossier.cleanup()
+
+
+def lanceur_avec_erreurs(dossier, fichier_erreurs):
+    """A small script that starts the program with its standard error in
+    `fichier_erreurs` (appended): give it to WebDriver.ouvrir_session as `programme`."""
+    chemin = os.path.join(dossier, "kavro-erreurs.sh")
+    with open(chemin, "w") as f:
+        f.write(f'#!/bin/sh\nexec "{binaire()}" "$@" 2>>"{fichier_erreurs}"\n')
+    os.chmod(chemin, 0o755)
+    return chemin
+
+
+def fichiers_contenant(dossiers, texte):
+    """Every regular file under `dossiers` whose bytes hold `texte`."""
+    motif = texte.encode()
+    trouves = []
+    for dossier in dossiers:
+        for racine, _, noms in os.walk(dossier):
+            for nom in noms:
+                chemin = os.path.join(racine, nom)
+                try:
+                    if os.path.isfile(chemin) and not os.path.islink(chemin):
+                        with open(chemin, "rb") as f:
+                            if motif in f.read():
+                                trouves.append(chemin)
+                except OSError:
+                    pass
+    return trouves

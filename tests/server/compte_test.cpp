@@ -85,8 +85,6 @@ TEST_F(CompteTest, UneSessionInvalideNeChangeRien) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), (Json{{"erreur", std::string(texte_session_invalide)}, {"raison", nullptr}, {"statut", nullptr}, {"inconnue", false}}));
   }
-  coffre.refus_ecriture = "The keyring is locked";
-  EXPECT_EQ(session_recue(*serveur, Json{{"token", "t"}, {"code", "c"}}).error()["erreur"], "The keyring is locked");
   EXPECT_EQ(coeur->generation.load(), 0u);
   EXPECT_EQ(lire_jeton(*coeur), "");
   EXPECT_TRUE(web.recues().empty());
@@ -189,18 +187,42 @@ TEST_F(CompteTest, SeReconnecterNeDeconnecteQueSiLeServeurRefuseLeCompte) {
 namespace kavro::test {
 namespace {
 
-TEST_F(CompteTest, SansServiceDeSecretsLaSessionVitEnMemoireSeulement) {
-  coffre.present = false;
-  ASSERT_TRUE(recevoir_session(*serveur, Json{{"token", "jeton-tres-secret"}, {"code", "c"}}));
-  EXPECT_TRUE(est_connecte(*coeur));
-  EXPECT_FALSE(coffre.lire(NOM_SECRET_SESSION));
-  for (auto& e : std::filesystem::recursive_directory_iterator(dossier.chemin())) {
-    if (e.is_regular_file()) {
-      EXPECT_EQ(lire_texte(e.path()).find("jeton-tres-secret"), std::string::npos) << e.path();
+TEST_F(CompteTest, SansCoffreOuRefuseeLaSessionVitEnMemoireSeulement) {
+  struct Cas {
+    const char* nom;
+    bool present;
+    std::optional<std::string> refus;
+  };
+  const std::vector<Cas> cas = {{"no secret service", false, std::nullopt},
+                                {"the store refuses", true, "The keyring is locked"}};
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    serveur = std::make_unique<Serveur>(*coeur, executeur, &coffre);
+    coffre.present = true;
+    coffre.refus_ecriture.reset();
+    ASSERT_TRUE(coffre.ecrire(NOM_SECRET_SESSION, "jeton-d-avant"));
+    coffre.present = c.present;
+    coffre.refus_ecriture = c.refus;
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(recevoir_session(*serveur, Json{{"token", "jeton-tres-secret"}, {"code", "c"}}));
+    ASSERT_TRUE(recevoir_session(*serveur, Json{{"token", "jeton-tres-secret"}, {"code", "c"}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(ligne_session_en_memoire) + "\n");  // once
+    EXPECT_TRUE(est_connecte(*coeur));
+    EXPECT_EQ(lire_jeton(*coeur), "jeton-tres-secret");
+    EXPECT_NE(coffre.lire(NOM_SECRET_SESSION), "jeton-tres-secret");
+    // The next start must not come back signed in to the earlier session.
+    if (c.present) {
+      EXPECT_EQ(coffre.lire(NOM_SECRET_SESSION), std::nullopt);
     }
+    for (auto& e : std::filesystem::recursive_directory_iterator(dossier.chemin())) {
+      if (e.is_regular_file()) {
+        EXPECT_EQ(lire_texte(e.path()).find("jeton-tres-secret"), std::string::npos) << e.path();
+      }
+    }
+    se_deconnecter(*serveur);
+    EXPECT_EQ(lire_jeton(*coeur), "");
   }
-  se_deconnecter(*serveur);
-  EXPECT_EQ(lire_jeton(*coeur), "");
 }
 
 }  // namespace

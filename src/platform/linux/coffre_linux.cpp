@@ -1,10 +1,13 @@
-// The session token in the desktop's Secret Service (libsecret). Without a
-// secret service the store refuses; nothing is ever written to a plain file.
+// The session token in the desktop's Secret Service (libsecret). Whether there is
+// one is asked of the session bus first: libsecret would otherwise try to start a
+// service that no desktop file provides, and a start-up read would wait for it.
+// Without a secret service nothing is ever written to a plain file.
 #include <libsecret/secret.h>
 
 #include <memory>
 
 #include "platform/coffre.h"
+#include "platform/linux/bus_session.h"
 
 namespace kavro {
 
@@ -28,14 +31,14 @@ std::string texte_erreur(GError* erreur, const char* defaut) {
 class CoffreLinux : public Coffre {
  public:
   bool disponible() override {
-    GError* erreur = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &erreur);
-    if (erreur) g_error_free(erreur);
-    if (!service) return false;
-    g_object_unref(service);
-    return true;
+    GDBusConnection* bus = bus_session();
+    if (!bus) return false;
+    const bool joignable = nom_joignable(bus, "org.freedesktop.secrets");
+    g_object_unref(bus);
+    return joignable;
   }
   std::optional<std::string> lire(std::string_view nom) override {
+    if (!disponible()) return std::nullopt;
     std::string n(nom);
     GError* erreur = nullptr;
     gchar* secret = secret_password_lookup_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
@@ -47,6 +50,7 @@ class CoffreLinux : public Coffre {
     return copie;
   }
   Resultat<void> ecrire(std::string_view nom, std::string_view secret) override {
+    if (!disponible()) return std::unexpected(std::string("No secret service on this desktop"));
     std::string n(nom), s(secret);
     GError* erreur = nullptr;
     gboolean ok = secret_password_store_sync(schema_kavro(), SECRET_COLLECTION_DEFAULT, "Kavro", s.c_str(),
@@ -55,6 +59,7 @@ class CoffreLinux : public Coffre {
     return {};
   }
   Resultat<void> effacer(std::string_view nom) override {
+    if (!disponible()) return {};  // no store keeps anything
     std::string n(nom);
     GError* erreur = nullptr;
     secret_password_clear_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
