@@ -1,12 +1,16 @@
 // Notifications through libnotify. Shown and clicked on the GLib main loop; a click
 // on the body is the action "default" carrying the launch value, each button an
 // action carrying its argument. "Allowed" = a notification server that shows actions.
+// libnotify is called only while a server answers on the session bus (it complains
+// on standard error at every call otherwise); the bus tells when one comes or goes.
 #include <libnotify/notify.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/linux/bus_session.h"
 #include "platform/linux/notifications_linux.h"
 #include "platform/notifications.h"
 
@@ -65,23 +69,54 @@ gboolean montrer_sur_principal(gpointer donnee) {
   return G_SOURCE_REMOVE;
 }
 
+constexpr const char* nom_serveur_notifications = "org.freedesktop.Notifications";
+
 class NotificationsLinux : public Notifications {
  public:
-  NotificationsLinux() { pret_ = notify_is_initted() || notify_init("Kavro"); }
+  NotificationsLinux() {
+    pret_ = notify_is_initted() || notify_init("Kavro");
+    bus_ = bus_session();
+    if (!bus_) return;
+    proprietaire_ = nom_a_un_proprietaire(bus_, nom_serveur_notifications);
+    // Follows the server's owner changes; the callbacks run on the main loop.
+    surveillance_ = g_bus_watch_name_on_connection(bus_, nom_serveur_notifications, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                                   nom_apparu, nom_disparu, &proprietaire_, nullptr);
+  }
+  ~NotificationsLinux() override {
+    if (surveillance_) g_bus_unwatch_name(surveillance_);
+    if (bus_) g_object_unref(bus_);
+  }
 
   bool permises() override {
-    if (!pret_) return false;
+    if (!serveur_joignable()) return false;
     return serveur_a_la_capacite("actions");
   }
 
   Resultat<void> montrer(const DescriptionAnnonce& annonce, RappelAnnonce rappel) override {
-    if (!pret_) return std::unexpected(std::string("no notification service"));
+    if (!serveur_joignable()) return std::unexpected(std::string("no notification service"));
     g_main_context_invoke(nullptr, montrer_sur_principal, new Demande{annonce, std::move(rappel)});
     return {};
   }
 
  private:
+  static void nom_apparu(GDBusConnection*, const char*, const char*, gpointer proprietaire) {
+    static_cast<std::atomic<bool>*>(proprietaire)->store(true);
+  }
+  static void nom_disparu(GDBusConnection*, const char*, gpointer proprietaire) {
+    static_cast<std::atomic<bool>*>(proprietaire)->store(false);
+  }
+
+  // A server runs, or the bus starts one when libnotify calls it. Without an owner
+  // the bus is asked again each time: a server may have been installed meanwhile.
+  bool serveur_joignable() {
+    if (!pret_ || !bus_) return false;
+    return proprietaire_.load() || nom_activable(bus_, nom_serveur_notifications);
+  }
+
   bool pret_ = false;
+  GDBusConnection* bus_ = nullptr;
+  guint surveillance_ = 0;
+  std::atomic<bool> proprietaire_{false};
 };
 
 }  // namespace
