@@ -25,6 +25,9 @@ ApplicationKavro::ApplicationKavro(Services services)
     services_.echelle_texte = [bureau] { return lire_echelle_texte(*bureau); };
     integre_.echelle_texte = services_.echelle_texte;
   }
+  integre_.barre_changee = [this] {
+    if (suivi_barre_) suivi_barre_->signaler();
+  };
   enregistrer_commandes_integrees(*repartiteur_, integre_);
   enregistrer_commandes_tokens_pc(*repartiteur_);
   if (services_.demarrage_auto) enregistrer_commandes_demarrage(*repartiteur_, *services_.demarrage_auto);
@@ -75,6 +78,9 @@ bool ApplicationKavro::reagir_fenetre(std::string_view etiquette, EvenementFenet
   if (etiquette == "menu" && evenement == EvenementFenetre::FocusPerdu) {
     if (auto* f = coquille.fenetre(etiquette)) f->cacher();
   }
+  if (etiquette == "barre" && suivi_barre_ &&
+      (evenement == EvenementFenetre::Redimensionnee || evenement == EvenementFenetre::Montree))
+    suivi_barre_->signaler();
   return false;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/navigateur.h"
 #include "windows/alarme.h"
 #include "windows/commandes_fenetres.h"
+#include "windows/suivi_barre.h"
 #include "windows/icones_apps.h"
 
 namespace kavro {
@@ -67,6 +68,8 @@ class ApplicationKavro : public Application {
 
   // Starts a work session from the AI-activity prompt (its notice's button).
   void demarrer_session_ia();
+  // The bar follower; its signaler() makes it look again (any thread).
+  std::shared_ptr<SuiviDeBarre> suivi_barre() const { return suivi_barre_; }
   const std::filesystem::path& dossier() const { return dossier_; }
 
   // Works out what a kavro:// link points to (the clan link resolution):
@@ -109,6 +112,7 @@ class ApplicationKavro : public Application {
   PointMenu point_menu_;
   DependancesFenetres fenetres_;
   std::shared_ptr<EtatCapteurs> capteurs_;
+  std::shared_ptr<SuiviDeBarre> suivi_barre_;
   std::unique_ptr<LecteurSite> lecteur_site_;  // used by the per-second loop only
   std::unique_ptr<Son> son_muet_;
   std::shared_ptr<EtatAlarme> alarme_;

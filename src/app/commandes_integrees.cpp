@@ -64,10 +64,13 @@ void enregistrer_commandes_integrees(Repartiteur& r, const ContexteIntegre& c) {
       c.zones.rectangles = std::move(rectangles);
     }
     barre_ouverte.exchange(args.value("ouvert", false));
+    if (c.barre_changee) c.barre_changee();
     return rien();
   });
   r.enregistrer("taille_barre", [&c](const Json& args) {
-    return taille_barre(c, args["largeur"].get<double>(), args["hauteur"].get<double>());
+    auto reponse = taille_barre(c, args["largeur"].get<double>(), args["hauteur"].get<double>());
+    if (c.barre_changee) c.barre_changee();
+    return reponse;
   });
   r.enregistrer("etat_maj", [](const Json&) { return Reponse(serialiser_etat_maj(copier_etat_maj())); });
   r.enregistrer("micro_allume", [&c](const Json&) { return Reponse(Json(c.micro_allume && c.micro_allume())); });

@@ -16,6 +16,8 @@ struct ContexteIntegre {
   std::function<double()> echelle_texte;
   // Whether another program uses the microphone; empty = false.
   std::function<bool()> micro_allume;
+  // The bar's zones, panel or size changed (the follower looks again); may be empty.
+  std::function<void()> barre_changee;
 };
 
 // Registers `quitter`, `ouvrir_kavro`, `ouvrir_page`, `musique_etat`,

@@ -113,6 +113,7 @@ std::optional<bool> traduire_evenement(EvenementSession evenement, std::atomic<b
 }
 
 void RecepteurEtat::entree(const EntreeBrute& brute) {
+  if (relais_) relais_(brute);
   auto classee = classer_entree(brute);
   if (!classee) return;
   double t = horloge_.maintenant();
@@ -126,9 +127,10 @@ void RecepteurEtat::evenement(EvenementSession evenement) {
 Resultat<std::shared_ptr<EtatCapteurs>> demarrer_capteurs(ConfigurationCapteurs c) {
   auto etat = std::make_shared<EtatCapteurs>();
   etat->inactivite = c.inactivite;
-  auto corps = [etat, source = c.source, horloge = c.horloge, perdu = c.sur_affichage_perdu] {
+  auto corps = [etat, source = c.source, horloge = c.horloge, perdu = c.sur_affichage_perdu,
+                relais = c.relais_entrees] {
     if (!source) return;
-    RecepteurEtat recepteur(etat, *horloge);
+    RecepteurEtat recepteur(etat, *horloge, relais);
     if (source->ecouter(recepteur) == FinEcoute::affichage_perdu && perdu) perdu();
   };
   if (!c.fils || !c.horloge || !c.fils->demarrer("kavro-capteurs", pile_par_defaut, corps))

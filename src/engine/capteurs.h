@@ -105,14 +105,17 @@ std::optional<bool> traduire_evenement(EvenementSession evenement, std::atomic<b
 // Feeds the record from a source: what the sensor thread runs.
 class RecepteurEtat : public RecepteurCapteurs {
  public:
-  RecepteurEtat(std::shared_ptr<EtatCapteurs> etat, const Horloge& horloge)
-      : etat_(std::move(etat)), horloge_(horloge) {}
+  // `relais`, when set, also sees every raw input, on the sensor thread.
+  RecepteurEtat(std::shared_ptr<EtatCapteurs> etat, const Horloge& horloge,
+                std::function<void(const EntreeBrute&)> relais = {})
+      : etat_(std::move(etat)), horloge_(horloge), relais_(std::move(relais)) {}
   void entree(const EntreeBrute& entree) override;
   void evenement(EvenementSession evenement) override;
 
  private:
   std::shared_ptr<EtatCapteurs> etat_;
   const Horloge& horloge_;
+  std::function<void(const EntreeBrute&)> relais_;
 };
 
 struct ConfigurationCapteurs {
@@ -123,6 +126,9 @@ struct ConfigurationCapteurs {
   // Called on the sensor thread when the display connection is lost (the session
   // ended): the program must leave through its exit path so the day is saved.
   std::function<void()> sur_affichage_perdu;
+  // Sees every raw input on the sensor thread (the bar follower waits for
+  // some); must return at once.
+  std::function<void(const EntreeBrute&)> relais_entrees;
 };
 
 // Creates the record and starts "kavro-capteurs"; the error "fil des capteurs" when

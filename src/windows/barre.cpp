@@ -60,25 +60,36 @@ bool est_plein_ecran(const std::optional<FenetreDevant>& devant, const Rect& m, 
   return barre_des_taches_masquee && devant->maximisee && r.y <= m.y + 8;
 }
 
-ActionsBarre SuiviBarre::pas(const ObservationBarre& vue, const std::vector<Zone>& zones, int32_t decalage_actuel,
-                             bool barre_ouverte) {
-  ActionsBarre actions;
-  if (vue.haut_ecran) {
-    const int32_t haut = *vue.haut_ecran;
-    revele_ = vue.plein_ecran_devant &&
-              (vue.curseur.y <= haut + 1 || (revele_ && vue.curseur.y < haut + vue.hauteur + 8));
-    int32_t cible = vue.hauteur;
-    if (vue.hauteur <= 0 || revele_ || !vue.plein_ecran_devant || vue.attente_ia || barre_ouverte) cible = 0;
-    if (cible != decalage_actuel) actions.nouveau_decalage = pas_decalage(decalage_actuel, cible);
+std::vector<Rect> forme_des_zones(const std::vector<Zone>& zones, double f) {
+  std::vector<Rect> forme;
+  if (!(f > 0)) return forme;
+  // The first whole pixel p with p >= v: the shape holds exactly the pixels
+  // where l <= p / f < l + w.
+  auto pixel = [f](double v) {
+    const double p = std::ceil(v * f);
+    if (!(p > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (p >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(p);
+  };
+  for (const Zone& z : zones) {
+    if (!(z.largeur > 0) || !(z.hauteur > 0)) continue;
+    const int32_t x = pixel(z.gauche), y = pixel(z.haut);
+    const int32_t x_fin = pixel(z.gauche + z.largeur), y_fin = pixel(z.haut + z.hauteur);
+    if (x_fin <= x || y_fin <= y) continue;
+    forme.push_back({x, y, static_cast<uint32_t>(int64_t(x_fin) - x), static_cast<uint32_t>(int64_t(y_fin) - y)});
   }
-  const bool dedans = dans_zones(zones, vue.curseur, vue.fenetre, vue.echelle_ecran * zoom_);
-  if (vue.bouton_gauche && !bouton_enfonce_ && !dedans && barre_ouverte) actions.fermer_panneau = true;
-  bouton_enfonce_ = vue.bouton_gauche;
-  if (ignore_souris_ != !dedans) {
-    ignore_souris_ = !dedans;
-    actions.ignorer_souris = ignore_souris_;
-  }
-  return actions;
+  return forme;
+}
+
+std::optional<int32_t> SuiviBarre::pas(const ObservationBarre& vue, int32_t decalage_actuel, bool barre_ouverte) {
+  if (!vue.haut_ecran) return std::nullopt;
+  const int32_t haut = *vue.haut_ecran;
+  revele_ = vue.plein_ecran_devant &&
+            (vue.curseur.y <= haut + 1 || (revele_ && vue.curseur.y < haut + vue.hauteur + 8));
+  int32_t cible = vue.hauteur;
+  if (vue.hauteur <= 0 || revele_ || !vue.plein_ecran_devant || vue.attente_ia || barre_ouverte) cible = 0;
+  if (cible == decalage_actuel) return std::nullopt;
+  return pas_decalage(decalage_actuel, cible);
 }
 
 }  // namespace kavro

@@ -34,37 +34,32 @@ int32_t pas_decalage(int32_t courant, int32_t cible);
 bool est_plein_ecran(const std::optional<FenetreDevant>& devant, const Rect& ecran_principal,
                      bool barre_des_taches_masquee);
 
-// What the follower sees on one tick.
+// The bar's input shape: each zone as the whole physical pixels, relative to
+// the window's inner origin, that `dans_zones` counts as inside. Empty zones
+// (and empty or invalid rectangles) leave nothing clickable.
+std::vector<Rect> forme_des_zones(const std::vector<Zone>& zones, double f);
+
+// What the follower looks at when it looks.
 struct ObservationBarre {
-  Point curseur;
-  Point fenetre;                      // the bar's inner position
-  double echelle_ecran = 1.0;
+  Point curseur;                      // only read while a full-screen window is in front
   int32_t hauteur = 0;                // the bar's outer height, 0 when unknown
   std::optional<int32_t> haut_ecran;  // the primary monitor's top, when known
   bool plein_ecran_devant = false;    // the last full-screen reading
   bool attente_ia = false;            // an AI agent waits for the user
-  bool bouton_gauche = false;         // the left button is down now
 };
 
-// What the follower must do after the tick.
-struct ActionsBarre {
-  std::optional<int32_t> nouveau_decalage;  // store it and re-place the bar
-  bool fermer_panneau = false;              // clear barre_ouverte, emit "barre-fermer"
-  std::optional<bool> ignorer_souris;       // click-through changed to this value
-};
-
-// The follower's own state between ticks.
+// Where the bar must be: shown, or slid up out of view while another program is
+// full screen, unless the mouse touches the top edge, an AI agent waits or the
+// panel is open.
 class SuiviBarre {
  public:
-  explicit SuiviBarre(double zoom) : zoom_(zoom) {}
-  ActionsBarre pas(const ObservationBarre& vue, const std::vector<Zone>& zones, int32_t decalage_actuel,
-                   bool barre_ouverte);
+  // The offset after one easing step towards the target; absent when the bar is there.
+  std::optional<int32_t> pas(const ObservationBarre& vue, int32_t decalage_actuel, bool barre_ouverte);
+  // The mouse touched the top edge over a full-screen program.
+  bool revele() const { return revele_; }
 
  private:
-  double zoom_;
   bool revele_ = false;
-  bool bouton_enfonce_ = false;
-  bool ignore_souris_ = false;
 };
 
 }  // namespace kavro

@@ -22,6 +22,7 @@
 #include "platform/fake/executeur_factice.h"
 #include "platform/fake/fils_factice.h"
 #include "platform/fake/horloge_factice.h"
+#include "platform/fake/lecteur_bureau_factice.h"
 #include "platform/fake/plateau_factice.h"
 #include "platform/fake/processus_factice.h"
 #include "platform/fatal.h"
@@ -151,6 +152,45 @@ TEST_F(Demarrage, LesEtapesDansLeurOrdre) {
   EXPECT_TRUE(fs::exists(dossier / "reglages.json")) << "the arrival check always writes the settings";
   EXPECT_TRUE(plateau.rouge) << "the tray starts with the red image";
   EXPECT_EQ(plateau.info_bulle, "Kavro");
+}
+
+// The bar follower as setup wires it: the page's zones become the bar's input
+// shape, and a left press the sensor thread reads outside them closes the panel.
+TEST_F(Demarrage, LaBarreSuitSesZonesEtLesClicsDuFilDesCapteurs) {
+  LecteurBureauFactice bureau;
+  Services s = services();
+  s.lecteur_bureau = &bureau;
+  s.monotone = [] { return 100.0; };
+  app = std::make_unique<ApplicationKavro>(s);
+  source->ajouter_entree({.type = EntreeBrute::Type::bouton_enfonce, .bouton = 1});
+  ASSERT_TRUE(app->preparer(arguments));
+  auto* barre = coquille.fenetre_factice("barre");
+  EXPECT_EQ(barre->forme, std::vector<Rect>{}) << "no zone yet: clicks go through";
+
+  invoquer("zones_barre", {{"zones", Json::parse("[[0,0,100,40]]")}, {"ouvert", true}});
+  coquille.executer_principal();
+  EXPECT_EQ(barre->forme, (std::vector<Rect>{{0, 0, 100, 40}}));
+
+  bureau.pointeur_ = LecteurBureau::Pointeur{{300, 600}, true};
+  ASSERT_TRUE(fils.executer("kavro-capteurs"));
+  coquille.executer_principal();
+  EXPECT_EQ(emissions_nommees("barre-fermer").size(), 1u);
+  EXPECT_FALSE(barre_ouverte.load());
+
+  // Over a full-screen program the bar slides away; an AI agent that begins to wait brings it back.
+  bureau.devant = FenetreDevant{false, "mpv", true, {0, 0, 1920, 1080}, false};
+  bureau.signaler_devant();
+  coquille.avancer(std::chrono::seconds(1));
+  EXPECT_EQ(barre->position()->y, -48);
+  {
+    auto etat = app->attente_ia();
+    std::lock_guard garde(etat->verrou);
+    etat->agents.push_back(AgentEnAttente{});
+    etat->echeance = 106.0;
+  }
+  app->attente_ia()->signaler(true);
+  coquille.avancer(std::chrono::seconds(1));
+  EXPECT_EQ(barre->position()->y, 0);
 }
 
 TEST_F(Demarrage, AuDemarrageSansEtatSauve) {

@@ -59,70 +59,74 @@ TEST(Barre, FullScreenOnlyOnThePrimaryMonitor) {
 }
 
 TEST(SuiviBarre, SlidesAwayForFullScreenAndBackWhenTheMouseTouchesTheTop) {
-  SuiviBarre suivi(1.0);
+  SuiviBarre suivi;
   ObservationBarre vue;
   vue.curseur = {500, 500};
   vue.hauteur = 48;
   vue.haut_ecran = 0;
   vue.plein_ecran_devant = true;
   int32_t decalage = 0;
-  for (int i = 0; i < 20; ++i) {
-    auto a = suivi.pas(vue, {}, decalage, false);
-    if (a.nouveau_decalage) decalage = *a.nouveau_decalage;
-  }
+  for (int i = 0; i < 20; ++i)
+    if (auto d = suivi.pas(vue, decalage, false)) decalage = *d;
   EXPECT_EQ(decalage, 48);
   vue.curseur = {500, 1};  // the top edge
-  auto a = suivi.pas(vue, {}, decalage, false);
-  ASSERT_TRUE(a.nouveau_decalage);
-  decalage = *a.nouveau_decalage;
-  vue.curseur = {500, 50};  // still within height + 8: stays revealed
-  for (int i = 0; i < 20; ++i) {
-    auto b = suivi.pas(vue, {}, decalage, false);
-    if (b.nouveau_decalage) decalage = *b.nouveau_decalage;
-  }
+  auto d = suivi.pas(vue, decalage, false);
+  ASSERT_TRUE(d);
+  decalage = *d;
+  EXPECT_TRUE(suivi.revele());
+  vue.curseur = {500, 55};  // still within height + 8: stays revealed
+  for (int i = 0; i < 20; ++i)
+    if (auto e = suivi.pas(vue, decalage, false)) decalage = *e;
   EXPECT_EQ(decalage, 0);
   vue.curseur = {500, 56};  // left the band: hides again
-  EXPECT_TRUE(suivi.pas(vue, {}, decalage, false).nouveau_decalage.has_value());
+  EXPECT_TRUE(suivi.pas(vue, decalage, false).has_value());
+  EXPECT_FALSE(suivi.revele());
 }
 
 TEST(SuiviBarre, AWaitingAgentOrAnOpenPanelKeepsTheBarShown) {
   for (bool attente : {true, false}) {
-    SuiviBarre suivi(1.0);
+    SuiviBarre suivi;
     ObservationBarre vue;
     vue.curseur = {500, 500};
     vue.hauteur = 48;
     vue.haut_ecran = 0;
     vue.plein_ecran_devant = true;
     vue.attente_ia = attente;
-    EXPECT_FALSE(suivi.pas(vue, {}, 0, /*barre_ouverte=*/!attente).nouveau_decalage.has_value());
+    EXPECT_FALSE(suivi.pas(vue, 0, /*barre_ouverte=*/!attente).has_value());
   }
 }
 
-TEST(SuiviBarre, ClickOutsideClosesThePanelOncePerPress) {
-  SuiviBarre suivi(1.0);
-  std::vector<Zone> zones{{0, 0, 100, 40}};
+TEST(SuiviBarre, NoPrimaryMonitorNoMove) {
+  SuiviBarre suivi;
   ObservationBarre vue;
-  vue.curseur = {800, 600};
-  vue.fenetre = {0, 0};
-  vue.bouton_gauche = true;
-  EXPECT_TRUE(suivi.pas(vue, zones, 0, true).fermer_panneau);
-  EXPECT_FALSE(suivi.pas(vue, zones, 0, true).fermer_panneau) << "button held: no second close";
-  vue.bouton_gauche = false;
-  suivi.pas(vue, zones, 0, true);
-  vue.bouton_gauche = true;
-  vue.curseur = {10, 10};
-  EXPECT_FALSE(suivi.pas(vue, zones, 0, true).fermer_panneau) << "a click inside the bar";
+  vue.hauteur = 48;
+  vue.plein_ecran_devant = true;
+  EXPECT_FALSE(suivi.pas(vue, 0, false).has_value());
 }
 
-TEST(SuiviBarre, ClickThroughChangesOnlyWhenTheCursorCrossesAZone) {
-  SuiviBarre suivi(1.0);
-  std::vector<Zone> zones{{0, 0, 100, 40}};
-  ObservationBarre vue;
-  vue.curseur = {500, 500};
-  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::optional<bool>(true));
-  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::nullopt);
-  vue.curseur = {20, 20};
-  EXPECT_EQ(suivi.pas(vue, zones, 0, false).ignorer_souris, std::optional<bool>(false));
+// The shape holds exactly the pixels the zone test counts as inside.
+TEST(Barre, InputShapeIsTheZonesInPhysicalPixels) {
+  struct Cas { std::vector<Zone> zones; double f; std::vector<Rect> forme; };
+  const Cas cas[] = {
+      {{{0, 0, 100, 40}}, 1.5, {{0, 0, 150, 60}}},
+      {{{0, 0, 100, 40}}, 1.0, {{0, 0, 100, 40}}},
+      {{{16.5, 0, 200.2, 32}, {0, 38, 416, 300}}, 1.0, {{17, 0, 200, 32}, {0, 38, 416, 300}}},
+      {{{10, 10, 0, 20}, {10, 10, -5, 20}}, 1.0, {}},  // empty and reversed rectangles take nothing
+      {{}, 1.25, {}},
+      {{{0, 0, 100, 40}}, 0.0, {}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(forme_des_zones(c.zones, c.f), c.forme) << c.f;
+  // Every pixel of the shape is inside, and its neighbours outside are not.
+  const std::vector<Zone> zones{{3.3, 1.7, 50.1, 20.2}};
+  for (double f : {1.0, 1.25, 1.5, 2.0}) {
+    const Rect r = forme_des_zones(zones, f).at(0);
+    const int32_t droite = r.x + int32_t(r.largeur), bas = r.y + int32_t(r.hauteur);
+    EXPECT_TRUE(dans_zones(zones, {r.x, r.y}, {0, 0}, f)) << f;
+    EXPECT_TRUE(dans_zones(zones, {droite - 1, bas - 1}, {0, 0}, f)) << f;
+    EXPECT_FALSE(dans_zones(zones, {r.x - 1, r.y}, {0, 0}, f)) << f;
+    EXPECT_FALSE(dans_zones(zones, {droite, r.y}, {0, 0}, f)) << f;
+    EXPECT_FALSE(dans_zones(zones, {r.x, bas}, {0, 0}, f)) << f;
+  }
 }
 
 TEST(Menu, BottomRightCornerAtTheClickInsideTheMonitor) {

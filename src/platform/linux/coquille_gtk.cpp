@@ -199,7 +199,10 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
   gtk_window_set_skip_pager_hint(w, !c.barre_des_taches);
   gtk_window_set_accept_focus(w, c.peut_prendre_focus);
   gtk_window_set_focus_on_map(w, c.focus_a_la_creation);
-  if (!c.maximisable && !c.redimensionnable) gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+  // The bar: a dock, which window managers keep above, out of the focus chain,
+  // and free to slide past the screen's top edge (a utility window is held
+  // partly on screen).
+  if (!c.maximisable && !c.redimensionnable) gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_DOCK);
   if (c.transparente) {
     GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(w));
     if (GdkVisual* visuel = gdk_screen_get_rgba_visual(ecran)) gtk_widget_set_visual(GTK_WIDGET(w), visuel);
@@ -277,16 +280,14 @@ void CoquilleGtk::emettre_a(std::string_view etiquette, std::string_view nom, co
 
 void CoquilleGtk::sur_principal(std::function<void()> travail) { poster_sur_principal(std::move(travail)); }
 
-bool CoquilleGtk::repeter_sur_principal(std::chrono::milliseconds periode, std::function<void()> travail) {
-  // A timer of the main loop itself: no other thread wakes up for it.
+void CoquilleGtk::plus_tard_sur_principal(std::chrono::milliseconds delai, std::function<void()> travail) {
   g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(periode.count()),
+      G_PRIORITY_DEFAULT, static_cast<guint>(delai.count()),
       [](gpointer t) -> gboolean {
         (*static_cast<std::function<void()>*>(t))();
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(travail)), [](gpointer t) { delete static_cast<std::function<void()>*>(t); });
-  return true;
 }
 
 void CoquilleGtk::demander_sortie(int code) {

@@ -44,7 +44,7 @@ class CoquilleGtk : public Coquille {
   void emettre(std::string_view nom, const Json& charge) override;
   void emettre_a(std::string_view etiquette, std::string_view nom, const Json& charge) override;
   void sur_principal(std::function<void()> travail) override;
-  bool repeter_sur_principal(std::chrono::milliseconds periode, std::function<void()> travail) override;
+  void plus_tard_sur_principal(std::chrono::milliseconds delai, std::function<void()> travail) override;
   void demander_sortie(int code) override;
   // Main thread only.
   FenetreWeb* fenetre(std::string_view etiquette) override;

@@ -1,6 +1,7 @@
 #include "platform/linux/fenetre_gtk.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include <fmt/format.h>
@@ -64,6 +65,20 @@ class ReponseEnAttente {
   std::atomic<bool> donnee_{false};
 };
 
+// Physical rectangles as a region in GDK's logical pixels, rounded outwards.
+cairo_region_t* region_logique(const std::vector<Rect>& rectangles, int facteur) {
+  cairo_region_t* region = cairo_region_create();
+  const double f = facteur;
+  for (const Rect& r : rectangles) {
+    const int x = static_cast<int>(std::floor(r.x / f)), y = static_cast<int>(std::floor(r.y / f));
+    const int x_fin = static_cast<int>(std::ceil((double(r.x) + r.largeur) / f));
+    const int y_fin = static_cast<int>(std::ceil((double(r.y) + r.hauteur) / f));
+    cairo_rectangle_int_t logique{x, y, x_fin - x, y_fin - y};
+    cairo_region_union_rectangle(region, &logique);
+  }
+  return region;
+}
+
 Json taille_json(const std::optional<Taille>& t) {
   if (!t) return nullptr;
   return Json{{"largeur", t->largeur}, {"hauteur", t->hauteur}};
@@ -95,6 +110,7 @@ FenetreGtk::FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automa
   g_signal_connect(fenetre_, "focus-out-event", G_CALLBACK(sur_focus_perdu), this);
   g_signal_connect(fenetre_, "configure-event", G_CALLBACK(sur_configuration), this);
   g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(sur_etat), this);
+  g_signal_connect(fenetre_, "map", G_CALLBACK(sur_montree), this);
   g_signal_connect(fenetre_, "destroy", G_CALLBACK(sur_destruction), this);
 }
 
@@ -278,6 +294,12 @@ void FenetreGtk::signaler_taille() {
                       Json{{"maximisee", maximisee_}, {"taille", taille_json(actuelle)}});
 }
 
+void FenetreGtk::sur_montree(GtkWidget*, gpointer moi) {
+  auto* fenetre = static_cast<FenetreGtk*>(moi);
+  if (Application* application = fenetre->coquille_.application())
+    application->reagir_fenetre(fenetre->etiquette_, EvenementFenetre::Montree);
+}
+
 gboolean FenetreGtk::sur_appui(GtkWidget*, GdkEvent* evenement, gpointer moi) {
   auto& bouton = evenement->button;
   static_cast<FenetreGtk*>(moi)->dernier_appui_ =
@@ -389,18 +411,20 @@ Resultat<void> FenetreGtk::plein_ecran(bool actif) {
   return {};
 }
 
-void FenetreGtk::ignorer_souris(bool ignorer) {
+// The X server itself routes each click: inside the shape to this window,
+// elsewhere to the window below.
+void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles) {
   if (!fenetre_) return;
+  gtk_widget_realize(GTK_WIDGET(fenetre_));  // a hidden window keeps its shape for when it shows
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(fenetre_));
   if (!gdk) return;
-  if (ignorer) {
-    // An empty input shape: clicks reach the window below.
-    cairo_region_t* vide = cairo_region_create();
-    gdk_window_input_shape_combine_region(gdk, vide, 0, 0);
-    cairo_region_destroy(vide);
-  } else {
+  if (!rectangles) {
     gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+    return;
   }
+  cairo_region_t* region = region_logique(*rectangles, facteur());
+  gdk_window_input_shape_combine_region(gdk, region, 0, 0);
+  cairo_region_destroy(region);
 }
 
 void FenetreGtk::recharger() {

@@ -44,7 +44,7 @@ class FenetreGtk : public FenetreWeb {
   void discrete() override;
   Resultat<void> plein_ecran(bool actif) override;
   void fermer() override;
-  void ignorer_souris(bool ignorer) override;
+  void forme_entree(const std::optional<std::vector<Rect>>& rectangles) override;
   void recharger() override;
   void au_dessus(bool dessus) override;
   std::optional<bool> maximisee() const override;
@@ -69,6 +69,7 @@ class FenetreGtk : public FenetreWeb {
   static gboolean sur_focus_perdu(GtkWidget*, GdkEvent*, gpointer moi);
   static gboolean sur_configuration(GtkWidget*, GdkEvent*, gpointer moi);
   static gboolean sur_etat(GtkWidget*, GdkEvent*, gpointer moi);
+  static void sur_montree(GtkWidget*, gpointer moi);
   static gboolean sur_appui(GtkWidget*, GdkEvent*, gpointer moi);
   static void sur_destruction(GtkWidget*, gpointer moi);
 
