@@ -47,12 +47,15 @@ def main():
                 petites = [g for g in geometries_kavro(env, pid) if g[2] < 600 and g[3] < 200 and g[1] <= 0]
                 return petites[0] if len(petites) == 1 else None
 
+            # The page sends its zones, then the size it wants: once the window has
+            # left its first size (240 × 48) and holds still, the zones are in.
+            vues = []
+
             def barre_en_place():
-                g = barre()
-                return g if g and g[1] == 0 and g[2] < 600 else None
-            x, y, largeur, hauteur = attendre(barre_en_place, delai=20, quoi="the bar at the top edge")
-            time.sleep(1.5)  # the page measures its pill and sends its zones
-            x, y, largeur, hauteur = barre()
+                vues.append(barre())
+                g = vues[-1]
+                return g if g and g[1] == 0 and g[2:] != (240, 48) and vues[-6:] == [g] * 6 else None
+            x, y, largeur, hauteur = attendre(barre_en_place, delai=20, quoi="the bar at the top edge at its page's size")
 
             def clic_dehors():
                 # 5 px from the bar window's left edge: beside the pill, over the window below.
