@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "platform/fake/executeur_factice.h"
+#include "server/serveur_factice.h"
 #include "platform/fake/horloge_factice.h"
 #include "state/coeur.h"
 #include "state/empreinte.h"
@@ -108,18 +109,6 @@ std::string signer(std::string_view message, std::string& publique) {
   return encoder_base64(std::string_view(reinterpret_cast<char*>(signature), taille));
 }
 
-int port_libre() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t t = sizeof a;
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), t);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &t);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
 bool repond(int port) {
   int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -153,8 +142,9 @@ int main(int argc, char** argv) {
   std::ofstream(publie / "version-linux") << manifeste_en_json(m).dump();
 
   // The server in another process, so that its memory is not counted here.
-  const int port = port_libre();
-  const std::string port_texte = std::to_string(port), repertoire = publie.string();
+  const std::string libre = test::adresse_fermee();  // a free loopback port
+  const std::string port_texte = libre.substr(libre.rfind(':') + 1), repertoire = publie.string();
+  const int port = std::atoi(port_texte.c_str());
   const char* commande[] = {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
                             repertoire.c_str(), port_texte.c_str(), nullptr};
   posix_spawn_file_actions_t actions;

@@ -103,4 +103,34 @@ std::expected<void, ErreurServeur> verifier_adresse_base(std::string_view adress
   return {};
 }
 
+Resultat<PartiesUrl> analyser_url(std::string_view url) {
+  Url u(curl_url());
+  if (!u) return std::unexpected(std::string("out of memory"));
+  const std::string texte(url);
+  if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0); code != CURLUE_OK)
+    return std::unexpected(texte + ": " + curl_url_strerror(code));
+  PartiesUrl p;
+  p.schema = minuscules(partie(u.get(), CURLUPART_SCHEME).value_or(""));
+  p.hote = minuscules(partie(u.get(), CURLUPART_HOST).value_or(""));
+  p.port = partie(u.get(), CURLUPART_PORT);
+  p.utilisateur = partie(u.get(), CURLUPART_USER);
+  p.mot_de_passe = partie(u.get(), CURLUPART_PASSWORD);
+  p.texte = partie(u.get(), CURLUPART_URL).value_or(texte);
+  return p;
+}
+
+Resultat<std::string> ajouter_paire_requete(std::string_view url, std::string_view paire) {
+  Url u(curl_url());
+  if (!u) return std::unexpected(std::string("out of memory"));
+  const std::string texte(url), p(paire);
+  if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0); code != CURLUE_OK)
+    return std::unexpected(texte + ": " + curl_url_strerror(code));
+  if (auto code = curl_url_set(u.get(), CURLUPART_QUERY, p.c_str(), CURLU_APPENDQUERY); code != CURLUE_OK)
+    return std::unexpected(texte + ": " + curl_url_strerror(code));
+  auto resultat = partie(u.get(), CURLUPART_URL);
+  if (!resultat) return std::unexpected(texte + ": cannot be written back");
+  return *resultat;
+}
+
 }  // namespace kavro
+

@@ -121,18 +121,18 @@ ClientHttp::~ClientHttp() {
   for (void* p : poignees_libres_) curl_easy_cleanup(static_cast<CURL*>(p));
 }
 
-void* ClientHttp::prendre_poignee() {
+std::unique_ptr<void, ClientHttp::Rendre> ClientHttp::prendre_poignee() {
   {
     std::lock_guard garde(verrou_);
     if (!poignees_libres_.empty()) {
       void* p = poignees_libres_.back();
       poignees_libres_.pop_back();
-      return p;
+      return {p, Rendre{this}};
     }
   }
   CURL* p = curl_easy_init();
   if (!p) fatal("client http");
-  return p;
+  return {p, Rendre{this}};
 }
 
 void ClientHttp::rendre_poignee(void* poignee) {
@@ -143,12 +143,8 @@ void ClientHttp::rendre_poignee(void* poignee) {
 
 Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
                                         const std::function<bool(std::string_view)>& morceau) {
-  CURL* c = static_cast<CURL*>(prendre_poignee());
-  struct Rendre {
-    ClientHttp* client;
-    CURL* c;
-    ~Rendre() { client->rendre_poignee(c); }
-  } rendre{this, c};
+  auto poignee = prendre_poignee();
+  CURL* c = static_cast<CURL*>(poignee.get());
   char tampon_erreur[CURL_ERROR_SIZE] = {};
   ListeEntetes entetes, routes;
   if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
@@ -165,12 +161,8 @@ Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
 }
 
 Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
-  CURL* c = static_cast<CURL*>(prendre_poignee());
-  struct Rendre {
-    ClientHttp* client;
-    CURL* c;
-    ~Rendre() { client->rendre_poignee(c); }
-  } rendre{this, c};
+  auto poignee = prendre_poignee();
+  CURL* c = static_cast<CURL*>(poignee.get());
 
   char tampon_erreur[CURL_ERROR_SIZE] = {};
   ReponseHttp reponse;

@@ -61,7 +61,12 @@ class ClientHttp {
   Resultat<uint16_t> recevoir(const RequeteHttp& requete, const std::function<bool(std::string_view)>& morceau);
 
  private:
-  void* prendre_poignee();
+  // A handle of the pool; it goes back to the pool when its holder goes.
+  struct Rendre {
+    ClientHttp* client;
+    void operator()(void* poignee) const { client->rendre_poignee(poignee); }
+  };
+  std::unique_ptr<void, Rendre> prendre_poignee();
   void rendre_poignee(void* poignee);
 
   std::string agent_;

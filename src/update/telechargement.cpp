@@ -1,6 +1,5 @@
 #include "update/telechargement.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "server/adresse_serveur.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
 #include "state/texte.h"
@@ -22,39 +22,9 @@ namespace kavro {
 namespace fs = std::filesystem;
 namespace {
 
-struct LibererUrl {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-using Url = std::unique_ptr<CURLU, LibererUrl>;
-
-std::optional<std::string> partie(CURLU* u, CURLUPart p) {
-  char* valeur = nullptr;
-  if (curl_url_get(u, p, &valeur, 0) != CURLUE_OK || !valeur) return std::nullopt;
-  std::string texte(valeur);
-  curl_free(valeur);
-  return texte;
-}
-
-std::string minuscules(std::optional<std::string> t) {
-  std::string r = t.value_or("");
-  std::ranges::transform(r, r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return r;
-}
-
-// The URL parsed, or libcurl's own text of why it does not parse.
-Resultat<Url> analyser(const std::string& texte) {
-  Url u(curl_url());
-  if (!u) return std::unexpected(std::string("out of memory"));
-  if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0); code != CURLUE_OK)
-    return std::unexpected(fmt::format("{}: {}", texte, curl_url_strerror(code)));
-  return u;
-}
-
-bool meme_origine(CURLU* base, CURLU* url) {
-  return minuscules(partie(base, CURLUPART_SCHEME)) == minuscules(partie(url, CURLUPART_SCHEME)) &&
-         minuscules(partie(base, CURLUPART_HOST)) == minuscules(partie(url, CURLUPART_HOST)) &&
-         partie(base, CURLUPART_PORT) == partie(url, CURLUPART_PORT) && !partie(url, CURLUPART_USER) &&
-         !partie(url, CURLUPART_PASSWORD);
+bool meme_origine(const PartiesUrl& base, const PartiesUrl& url) {
+  return base.schema == url.schema && base.hote == url.hote && base.port == url.port && !url.utilisateur &&
+         !url.mot_de_passe;
 }
 
 class FichierEcrit {
@@ -96,19 +66,11 @@ Resultat<std::string> url_telechargement(std::string_view base, const std::optio
   std::string choisie = std::string(b) + "/" + std::string(nom_archive_maj);
   const std::string offerte(sans_blancs(url_manifeste.value_or("")));
   if (!offerte.empty()) {
-    auto u_base = analyser(std::string(sans_blancs(base)));
-    auto u_offerte = analyser(offerte);
-    if (u_base && u_offerte && meme_origine(u_base->get(), u_offerte->get()))
-      if (auto normalisee = partie(u_offerte->get(), CURLUPART_URL)) choisie = *normalisee;
+    auto p_base = analyser_url(sans_blancs(base));
+    auto p_offerte = analyser_url(offerte);
+    if (p_base && p_offerte && meme_origine(*p_base, *p_offerte)) choisie = p_offerte->texte;
   }
-  auto url = analyser(choisie);
-  if (!url) return std::unexpected(url.error());
-  const std::string paire = "release=" + std::string(sha256);
-  if (auto code = curl_url_set(url->get(), CURLUPART_QUERY, paire.c_str(), CURLU_APPENDQUERY); code != CURLUE_OK)
-    return std::unexpected(fmt::format("{}: {}", choisie, curl_url_strerror(code)));
-  auto finale = partie(url->get(), CURLUPART_URL);
-  if (!finale) return std::unexpected(fmt::format("{}: cannot be written back", choisie));
-  return *finale;
+  return ajouter_paire_requete(choisie, "release=" + std::string(sha256));
 }
 
 Resultat<ArchiveTelechargee> telecharger_archive(ClientHttp& client, const std::string& url, const fs::path& racine,
