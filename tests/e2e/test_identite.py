@@ -50,6 +50,15 @@ try { return c && c.contentDocument && c.contentDocument.body ? c.contentDocumen
 MARQUES = "return performance.getEntriesByType('mark').filter((m) => m.name.startsWith('identite:')).map((m) => [m.name, m.startTime]);"
 
 
+def connecter_et_attendre_la_celebration(pilote):
+    """Signs in by the core's command, reloads the page, waits for the celebration; its text."""
+    r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
+    assert r["ok"] and r["valeur"]["ok"] is True, r
+    pilote.script("location.reload(); return 1;")
+    return attendre(lambda: "MOINE" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or "").upper() and
+                    pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]"), delai=25, quoi="the celebration")
+
+
 def cliquer_dans_le_cadre(pilote, bureau, pid, lieu, texte):
     """A real click of the mouse, through X, on the button of the frame that reads
     `texte`: the clipboard and the file chooser want a true user gesture."""
@@ -123,11 +132,7 @@ def main():
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
 
             def celebration_apres_connexion():
-                r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-                assert r["ok"] and r["valeur"]["ok"] is True, r
-                pilote.script("location.reload(); return 1;")
-                texte = attendre(lambda: "MOINE" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or "").upper() and
-                                 pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]"), delai=25, quoi="the celebration")
+                texte = connecter_et_attendre_la_celebration(pilote)
                 assert "TROPHÉE DÉBLOQUÉ" in texte.upper(), texte
                 vu = serveur.attendre_requete("POST", "api/trophy-room/seen")
                 assert vu.corps == {"ids": ["monk"]}, vu.corps
@@ -155,6 +160,10 @@ def main():
             v.verifier('"Partager la carte" leaves image/png on the clipboard', partager)
 
             def ranger():
+                # As a server would after the post: nothing left to celebrate.
+                rangee = salle_a_celebrer()
+                rangee["unseen"] = []
+                serveur.toujours("GET", "api/trophy-room", corps=rangee)
                 avant = time.time()
                 cliquer_dans_le_cadre(pilote, bureau, pid, "unlock", "Ranger dans ma salle")
                 vu = serveur.attendre_requete("POST", "api/trophy-room/seen", apres=avant)
@@ -184,6 +193,7 @@ def main():
                 os.kill(premier, signal.SIGTERM)
             attendre(lambda: not premier or not os.path.exists(f"/proc/{premier}") or open(f"/proc/{premier}/stat").read().split()[2] == "Z",
                      delai=15, quoi="the first run's end")
+        serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
 
         pilote = WebDriver(donnees)
         try:

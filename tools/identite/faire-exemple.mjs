@@ -7,11 +7,12 @@
 import { writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { EMB_FAM, PAT_NOM, SHAPE, TIERS } from '../../pages/src/identite/art.js';
 
 const NNBSP = '\u202f';
 const ANNEE = 2025;
 const JOUEURS = 38000;
-const TIERS = ['commun', 'rare', 'epique', 'legendaire', 'mythique'];
+
 
 const FAMILLES = [
   { id: 'heures', icon: 'compteur', fr: 'Heures', frDesc: 'Le temps de travail compté, en 5 paliers du fer au prisme' },
@@ -210,12 +211,9 @@ unlock.earnedCount = room.earnedCount + 1;
 const fiche = structuredClone(room);
 fiche.frame = cadreNiveau6;
 
-const FORMES = ['ecu', 'rond', 'hex', 'losange', 'pointe', 'etendard', 'carre', 'cornes', 'etoile', 'ogive', 'insigne', 'medaillon'];
-const MOTIFS = ['uni', 'demi', 'tierce', 'chevron', 'bandes', 'damier', 'rayures', 'losanges', 'ecailles', 'carbone', 'circuit', 'bourse',
-  'graphique', 'eclats', 'rayons', 'vagues', 'camo', 'flammes', 'etoiles', 'briques', 'grille', 'diagonale', 'croix', 'degrade'];
-const EMBLEMES = ['lion', 'loup', 'requin', 'aigle', 'taureau', 'cobra', 'corbeau', 'scorpion', 'diamant', 'lingot', 'couronne', 'sac',
-  'piece', 'coffre', 'bourse', 'cle', 'epee', 'hache', 'poing', 'bouclier', 'eclair', 'flamme', 'crane', 'casque', 'sablier', 'montre',
-  'soleillevant', 'lune', 'cafe', 'alarme', 'horloge', 'feu', 'fusee', 'montagne', 'echelle', 'trophee', 'etoile', 'fleche', 'cible', 'phare'];
+const FORMES = Object.keys(SHAPE);
+const MOTIFS = Object.keys(PAT_NOM);
+const EMBLEMES = EMB_FAM.flatMap((f) => f.cles);
 const NUANCIER = ['#0d1a3a', '#1c4fb8', '#5aa9ff', '#0e6b6b', '#13573a', '#2ee59d', '#b6ff3b', '#f2b544', '#ff9a4a', '#ff6a3d', '#c8251a', '#7c130c',
   '#ff2d95', '#7a1fd0', '#3d1266', '#c58bff', '#e9ecef', '#a8b0b8', '#5f564e', '#2a2520', '#0b0b0c', '#d6a84a', '#8a5f1c', '#fff1d6'];
 

@@ -4,12 +4,11 @@
 // parameters, so the same parameters always give the same text (random-looking
 // textures use fixed seeds) and results are cached by key. The pages place the
 // text with {@html}; the shared gradients and filters (defsSVG) go once at the
-// start of the page.
+// start of the page; the pages that draw import ./art.css (faces and motion).
 import { pathRound } from 'd3-path';
 import { lireCouleur } from '../shared/lecture-serveur.js';
 import { E, EMB_FAM } from './emblemes.js';
 import { banner, BANNIERES, SCENE, scene } from './bannieres.js';
-import './art.css';
 
 export { E, EMB_FAM, banner, BANNIERES, SCENE };
 

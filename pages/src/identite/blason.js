@@ -4,6 +4,7 @@
 import { crest, defsSVG, medal } from './art.js';
 import { outil } from './outil.js';
 import './blason.css';
+import './art.css';
 
 document.body.insertAdjacentHTML('afterbegin', defsSVG());
 const scene = document.getElementById('app');

@@ -3,6 +3,7 @@
 // data (preview mode, with the address parameter s).
 import { mount } from 'svelte';
 import './identite.css';
+import './art.css';
 import Identite from './Identite.svelte';
 import { G, envoyer, etat, signalerErreur } from './page.svelte.js';
 import { donneesDeBase, ecranApercu, ongletApercu } from './apercu.js';

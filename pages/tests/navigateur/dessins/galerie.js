@@ -2,16 +2,12 @@
 // crest shape, pattern, emblem, decor and frame tier, every medal design
 // (won, locked, secret, the special one at its three sizes), tool emblems and
 // photo crests. Each entry is the query given to window.dessiner.
-const FORMES = ['ecu', 'rond', 'hex', 'losange', 'pointe', 'etendard', 'carre', 'cornes', 'etoile', 'ogive', 'insigne', 'medaillon'];
-const MOTIFS = ['uni', 'demi', 'tierce', 'chevron', 'bandes', 'damier', 'rayures', 'losanges', 'ecailles', 'carbone', 'circuit', 'bourse',
-  'graphique', 'eclats', 'rayons', 'vagues', 'camo', 'flammes', 'etoiles', 'briques', 'grille', 'diagonale', 'croix', 'degrade'];
-const EMBLEMES = ['lion', 'loup', 'requin', 'aigle', 'taureau', 'cobra', 'corbeau', 'scorpion', 'diamant', 'lingot', 'couronne', 'sac',
-  'piece', 'coffre', 'bourse', 'cle', 'epee', 'hache', 'poing', 'bouclier', 'eclair', 'flamme', 'crane', 'casque', 'sablier', 'montre',
-  'soleillevant', 'lune', 'cafe', 'alarme', 'horloge', 'feu', 'fusee', 'montagne', 'echelle', 'trophee', 'etoile', 'fleche', 'cible', 'phare'];
-const PICTOS = ['compteur', 'soleil', 'semaine', 'mois', 'flocon', 'sabbat', 'temple', 'phenix', 'ghost', 'moine', 'reflexe', 'zerorouge',
-  'blocs', 'balance', 'ancre', 'duo', 'metronome', 'galon1', 'galon2', 'galon3', 'galonetoile', 'drapeau', 'chateau', 'cadenas', 'chaine',
-  'etendard', 'megaphone', 'remontada', 'liasse', 'hibou', 'champagne', 'gateau'];
-const TIERS = ['commun', 'rare', 'epique', 'legendaire', 'mythique'];
+import { EMB_FAM, PAT_NOM, SHAPE, TIERS } from '../../../src/identite/art.js';
+import { PICTOS } from '../../../src/identite/emblemes.js';
+
+const FORMES = Object.keys(SHAPE);
+const MOTIFS = Object.keys(PAT_NOM);
+const EMBLEMES = EMB_FAM.flatMap((f) => f.cles);
 const COULEURS = ['#0d1a3a', '#7c130c', '#13573a', '#3d1266', '#2a2520', '#0e6b6b', '#c8251a', '#1c4fb8'];
 const DECORS = [['aura'], ['rayons'], ['flammes'], ['ailes'], ['pointes'], ['chaines'], ['lauriers'], ['couronne']];
 
