@@ -330,3 +330,9 @@ def fichiers_contenant(dossiers, texte):
                 except OSError:
                     pass
     return trouves
+
+
+def capture(env, x, y, l, h, chemin):
+    """A PNG of that rectangle of the X screen of `env`."""
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
+                    "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", chemin], env=env, check=True)

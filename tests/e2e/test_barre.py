@@ -3,19 +3,13 @@ at the top edge of the monitor at the size its page asks, showing live
 counter data once a session runs.
 A screenshot of it is kept next to the test's build output."""
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
+from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, capture, geometries_kavro  # noqa: E402,E501
 
 LARGEUR_ECRAN = 1600
-
-
-def capture(env, x, y, l, h, chemin):
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                    "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", chemin], env=env, check=True)
 
 
 def main():

@@ -10,7 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
+from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, capture, geometries_kavro  # noqa: E402,E501
 from serveur_factice import ServeurFactice  # noqa: E402
 
 DUREE_PISTE = 9  # seconds: the next track starts 4 s before the end
@@ -140,9 +140,7 @@ def main():
                     if barre:
                         x, y, l, h = barre[0]
                         sortie = os.path.join(os.getcwd(), "barre-musique-speciale.png")
-                        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                                        "-i", f"{bureau.affichage}+{x},{max(y, 0)}", "-frames:v", "1", sortie],
-                                       env=bureau.env, check=True)
+                        capture(bureau.env, x, max(y, 0), l, h, sortie)
                         print(f"screenshot: {sortie}")
                     etats = pilote.script("return window.__etatsMusique;")
                 finally:
