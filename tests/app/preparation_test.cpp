@@ -469,6 +469,7 @@ TEST_F(Demarrage, SortieSansSessionNAjouteAucuneSession) {
 }
 
 TEST_F(Demarrage, VerrouEtReveilArriventAuCompteur) {
+  maj_a_verifier = false;
   auto& a = creer();
   ASSERT_TRUE(a.preparer(arguments));
   {
@@ -481,9 +482,37 @@ TEST_F(Demarrage, VerrouEtReveilArriventAuCompteur) {
   EXPECT_TRUE(a.compteur()->verrouille);
   ASSERT_TRUE(a.compteur()->verrouilleA);
   EXPECT_EQ(*a.compteur()->verrouilleA, horloge.maintenant());
+  EXPECT_FALSE(maj_a_verifier.load());
   a.capteurs()->signaler_activite(true);
   EXPECT_FALSE(a.compteur()->verrouille);
   EXPECT_FALSE(a.compteur()->verrouilleA);
+  EXPECT_TRUE(maj_a_verifier.exchange(false)) << "the update task checks soon after a wake-up";
+}
+
+TEST_F(Demarrage, CommandesDeMiseAJour) {
+  reinitialiser_etat_maj();
+  Reglages r;
+  r.deviceId = "appareil";
+  r.serverUrl = "http://127.0.0.1:9";  // nothing listens there
+  r.ecrans = {{"majArrivee", {{"version", "1.23.1"}, {"a", 1}}}, {"majEssais", "1.24.0|2"}};
+  fs::create_directories(dossier);
+  std::ofstream(dossier / "reglages.json") << texte_reglages(r);
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+
+  EXPECT_EQ(invoquer("maj_vue").resolu, Json(nullptr));
+  EXPECT_FALSE(ecrans_du_fichier().contains("majArrivee"));
+  EXPECT_FALSE(ecrans_du_fichier().contains("majEssais"));
+
+  auto verification = invoquer("verifier_maj");
+  ASSERT_TRUE(verification.rejete);
+  ASSERT_TRUE(verification.rejete->is_string());
+  EXPECT_EQ(invoquer("etat_maj").resolu->at("erreur"), *verification.rejete);
+  // A build tree cannot install; with no manifest known, the check comes first and fails.
+  auto installation = invoquer("installer_maj");
+  ASSERT_TRUE(installation.rejete);
+  EXPECT_EQ(*installation.rejete, *verification.rejete);
+  reinitialiser_etat_maj();
 }
 
 TEST_F(Demarrage, PageDeDepartApresTroisSecondes) {
