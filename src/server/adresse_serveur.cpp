@@ -103,11 +103,12 @@ std::expected<void, ErreurServeur> verifier_adresse_base(std::string_view adress
   return {};
 }
 
-Resultat<PartiesUrl> analyser_url(std::string_view url) {
+Resultat<PartiesUrl> analyser_url(std::string_view url, bool tout_schema) {
   Url u(curl_url());
   if (!u) return std::unexpected(std::string("out of memory"));
   const std::string texte(url);
-  if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0); code != CURLUE_OK)
+  const unsigned int drapeaux = tout_schema ? CURLU_NON_SUPPORT_SCHEME : 0;
+  if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), drapeaux); code != CURLUE_OK)
     return std::unexpected(texte + ": " + curl_url_strerror(code));
   PartiesUrl p;
   p.schema = minuscules(partie(u.get(), CURLUPART_SCHEME).value_or(""));
@@ -115,6 +116,7 @@ Resultat<PartiesUrl> analyser_url(std::string_view url) {
   p.port = partie(u.get(), CURLUPART_PORT);
   p.utilisateur = partie(u.get(), CURLUPART_USER);
   p.mot_de_passe = partie(u.get(), CURLUPART_PASSWORD);
+  p.chemin = partie(u.get(), CURLUPART_PATH).value_or("");
   p.texte = partie(u.get(), CURLUPART_URL).value_or(texte);
   return p;
 }

@@ -42,15 +42,17 @@ bool est_hote_local(std::string_view hote);
 std::string hote_de(std::string_view url);
 bool est_http_clair(std::string_view url);
 
-// An absolute URL as libcurl reads it: scheme and host in lower case, absent
-// parts absent, and its normalised text.
+// An absolute URL as libcurl reads it: scheme and host in lower case (an absent
+// host empty), absent parts absent, its path, and its normalised text.
 struct PartiesUrl {
   std::string schema, hote;
   std::optional<std::string> port, utilisateur, mot_de_passe;
+  std::string chemin;
   std::string texte;
 };
 // The error is libcurl's text of why it does not read (a relative URL does not).
-Resultat<PartiesUrl> analyser_url(std::string_view url);
+// With `tout_schema`, schemes libcurl does not speak (kavro:) are read too.
+Resultat<PartiesUrl> analyser_url(std::string_view url, bool tout_schema = false);
 // The URL with the query pair appended ("&" after an existing query).
 Resultat<std::string> ajouter_paire_requete(std::string_view url, std::string_view paire);
 

@@ -18,7 +18,6 @@ namespace kavro {
 
 namespace {
 
-bool alnum_ascii(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
 bool que_des_chiffres(std::string_view t) { return !t.empty() && std::ranges::all_of(t, chiffre); }
@@ -29,13 +28,6 @@ bool suffixe_de_copie(std::string_view reste) {
   if (reste.front() == '(' && reste.back() == ')' && reste.size() >= 3)
     return que_des_chiffres(reste.substr(1, reste.size() - 2));
   return reste.front() == '-' && que_des_chiffres(reste.substr(1));
-}
-
-std::string majuscules(std::string_view t) {
-  std::string r(t);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return r;
 }
 
 std::optional<std::string> id_texte(const Json& clan) { return texte_json(clan, "id"); }
@@ -50,9 +42,9 @@ std::optional<std::string> code_de_l_installateur(std::string_view nom) {
     if (!nom.starts_with(forme.prefixe) || !nom.ends_with(forme.extension)) continue;
     std::string_view milieu = nom.substr(forme.prefixe.size(), nom.size() - forme.prefixe.size() - forme.extension.size());
     size_t n = 0;
-    while (n < milieu.size() && alnum_ascii(milieu[n])) ++n;
+    while (n < milieu.size() && alphanumerique_ascii(milieu[n])) ++n;
     if (n < 4 || n > 16 || !suffixe_de_copie(rogner(milieu.substr(n)))) return std::nullopt;
-    return majuscules(milieu.substr(0, n));
+    return majuscules_ascii(milieu.substr(0, n));
   }
   return std::nullopt;
 }

@@ -1,43 +1,21 @@
 #include "server/liens_clan.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "engine/applications.h"
+#include "server/adresse_serveur.h"
 #include "server/clans.h"
 #include "server/gestes.h"
 #include "server/serveur.h"
+#include "state/texte.h"
 
 namespace kavro {
 
 namespace {
 
-struct LibererUrl {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-std::optional<std::string> partie(CURLU* u, CURLUPart p) {
-  char* valeur = nullptr;
-  if (curl_url_get(u, p, &valeur, 0) != CURLUE_OK || !valeur) return std::nullopt;
-  std::string texte(valeur);
-  curl_free(valeur);
-  return texte;
-}
-
 bool est_code(std::string_view t) {
-  return t.size() >= 4 && t.size() <= 16 && std::ranges::all_of(t, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-         });
-}
-
-std::string majuscules(std::string_view t) {
-  std::string r(t);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return r;
+  return t.size() >= 4 && t.size() <= 16 && std::ranges::all_of(t, alphanumerique_ascii);
 }
 
 std::vector<std::string> segments(std::string_view chemin) {
@@ -55,19 +33,17 @@ std::vector<std::string> segments(std::string_view chemin) {
 // The candidate code of an absolute URL: kavro://join|clan|c/<code>, or any
 // http(s) host with .../c/<code>.
 std::optional<std::string> candidat_de_l_url(const std::string& texte) {
-  std::unique_ptr<CURLU, LibererUrl> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-    return std::nullopt;
-  const std::string schema = minuscules(partie(u.get(), CURLUPART_SCHEME).value_or(""));
-  const auto hote = partie(u.get(), CURLUPART_HOST);
-  const auto morceaux = segments(partie(u.get(), CURLUPART_PATH).value_or(""));
+  auto url = analyser_url(texte, true);
+  if (!url) return std::nullopt;
+  const std::string& schema = url->schema;
+  const std::string& hote = url->hote;
+  const auto morceaux = segments(url->chemin);
   if (schema == "kavro") {
-    const std::string h = minuscules(hote.value_or(""));
-    if ((h == "join" || h == "clan" || h == "c") && morceaux.size() == 1) return morceaux[0];
+    if ((hote == "join" || hote == "clan" || hote == "c") && morceaux.size() == 1) return morceaux[0];
     return std::nullopt;
   }
   if (schema == "https" || schema == "http") {
-    if (!hote || hote->empty() || morceaux.size() < 2) return std::nullopt;
+    if (hote.empty() || morceaux.size() < 2) return std::nullopt;
     if (minuscules(morceaux[morceaux.size() - 2]) == "c") return morceaux.back();
   }
   return std::nullopt;
@@ -86,10 +62,10 @@ Json apercu_retenu(Serveur& serveur, const std::string& code) {
 
 std::string code_de_lien(std::string_view texte) {
   const std::string_view propre = rogner(texte);
-  if (est_code(propre)) return majuscules(propre);
+  if (est_code(propre)) return majuscules_ascii(propre);
   auto candidat = candidat_de_l_url(std::string(propre));
   if (!candidat || !est_code(*candidat)) return {};
-  return majuscules(*candidat);
+  return majuscules_ascii(*candidat);
 }
 
 std::optional<Json> resoudre_lien_clan(Serveur& serveur, const std::string& texte) {
@@ -103,7 +79,7 @@ std::optional<Json> resoudre_lien_clan(Serveur& serveur, const std::string& text
 }
 
 std::optional<Json> resoudre_code_garde(Serveur& serveur) {
-  const std::string code = majuscules(rogner(lire_reglages(serveur.coeur).pendingClanCode));
+  const std::string code = majuscules_ascii(rogner(lire_reglages(serveur.coeur).pendingClanCode));
   if (!est_connecte(serveur.coeur) || code.empty()) return std::nullopt;
   return apercu_retenu(serveur, code);
 }

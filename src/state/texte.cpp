@@ -138,5 +138,13 @@ std::string en_hexadecimal(std::string_view octets) {
   return hex;
 }
 
-}  // namespace kavro
+bool alphanumerique_ascii(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+std::string majuscules_ascii(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return r;
+}
+
+}  // namespace kavro

@@ -26,6 +26,11 @@ std::string_view sans_blancs(std::string_view texte);
 // None for anything else (library decoders accept bad padding and blanks).
 std::optional<std::string> decoder_base64_strict(std::string_view texte);
 
+// ASCII letters and digits only, as codes and names of files are checked.
+bool alphanumerique_ascii(char c);
+// ASCII letters upper-cased; every other byte as it is.
+std::string majuscules_ascii(std::string_view texte);
+
 // Lower-case hexadecimal of the bytes.
 std::string en_hexadecimal(std::string_view octets);
 

@@ -6,13 +6,13 @@ becomes the clan note of the status, and is not announced again after a restart.
 A screenshot of the bar with the clan note is kept next to the test's output."""
 import json
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from clans_e2e import ECOUTER, RECUS, NotificationsMock, ServeurClans, fuseau_a  # noqa: E402
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
+from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
+                       capture, geometries_kavro)
 
 EMAIL, MDP = "camille@example.com", "correct-horse"
 
@@ -36,14 +36,9 @@ def etat_compteur(pilote):
 
 def capture_barre(bureau, pid, nom):
     barres = [g for g in geometries_kavro(bureau.env, pid) if g[1] < 100 and g[2] < 800]
-    if not barres:
-        return None
-    x, y, l, h = barres[0]
-    sortie = os.path.join(os.getcwd(), nom)
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                    "-i", f"{bureau.env['DISPLAY']}+{max(x, 0)},{max(y, 0)}", "-frames:v", "1", sortie],
-                   env=bureau.env, check=True)
-    return sortie
+    if barres:
+        x, y, l, h = barres[0]
+        capture(bureau.env, max(x, 0), max(y, 0), l, h, os.path.join(os.getcwd(), nom))
 
 
 def lockin_a_la_notification(v, bureau):

@@ -4,6 +4,7 @@
 // standing for both hosts of the service.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <filesystem>
@@ -55,6 +56,13 @@ inline void ecrire_texte(const std::filesystem::path& chemin, const std::string&
   std::ofstream(chemin, std::ios::binary) << texte;
 }
 
+// A file's inode: a file replaced by an atomic write has a new one.
+inline ino_t inode_de(const std::filesystem::path& chemin) {
+  struct stat s {};
+  ::stat(chemin.c_str(), &s);
+  return s.st_ino;
+}
+
 // A day with something counted.
 inline Journee journee_comptee(const std::string& cle, int64_t secondes) {
   Journee j = journee_vide(cle);
@@ -88,6 +96,8 @@ class BancServeur : public ::testing::Test {
     (void)modifier_reglages(*coeur, [&](Reglages& r) { r.code = code; });
   }
   void enregistrer(const Journee& j) { (void)enregistrer_journee(*coeur, j); }
+  // reglages.json is replaced by each write: its inode tells a rewrite.
+  ino_t inode_reglages() { return inode_de(dossier.chemin() / "reglages.json"); }
   std::filesystem::path compte() { return dossier_compte_courant(*coeur); }
 
   ServeurFactice web, direct;

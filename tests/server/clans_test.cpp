@@ -3,7 +3,6 @@
 #include "server/clans.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "banc.h"
 #include "server/liens_clan.h"
@@ -73,12 +72,6 @@ class ClansTest : public BancServeur {
     std::vector<std::string> r;
     for (auto& [g, t] : serveur->gestes.en_attente()) r.push_back(g.evenement);
     return r;
-  }
-  // reglages.json is replaced by each write: its inode tells a rewrite.
-  ino_t inode_reglages() {
-    struct stat s {};
-    ::stat((dossier.chemin() / "reglages.json").c_str(), &s);
-    return s.st_ino;
   }
   void telecharge(const std::string& nom, double il_y_a) {
     auto chemin = telechargements / nom;

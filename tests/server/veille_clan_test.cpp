@@ -3,7 +3,6 @@
 // what acting on a note or a notification does.
 #include "server/veille_clan.h"
 
-#include <sys/stat.h>
 
 #include "banc.h"
 #include "engine/coeur_compteur.h"
@@ -146,11 +145,6 @@ class VeilleClanTest : public BancServeur {
       for (auto& e : q.json()["events"]) r.push_back(e["event"]);
     for (auto& [g, t] : serveur->gestes.en_attente()) r.push_back(g.evenement);
     return r;
-  }
-  ino_t inode_reglages() {
-    struct stat s {};
-    ::stat((dossier.chemin() / "reglages.json").c_str(), &s);
-    return s.st_ino;
   }
   void un_clan(Json clan = {{"id", "k1"}, {"name", "Loups"}, {"code", "LOUP"}}) {
     web.donner_clan("A1", clan);
