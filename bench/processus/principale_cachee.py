@@ -60,11 +60,15 @@ def main():
                 print(f"{(time.time() - cache_depuis) / 60:5.1f} min: kavro PSS {mio(dernier[pid]['pss'])}, "
                       f"web processes PSS {mio(sum(v['pss'] for v in web))}", flush=True)
             duree = time.time() - cache_depuis
-            lectures = len(serveur.requetes(apres=cache_depuis))
+            requetes = serveur.requetes(apres=cache_depuis)
+            par_chemin = {}
+            for r in requetes:
+                par_chemin[f"{r.methode} {r.chemin}"] = par_chemin.get(f"{r.methode} {r.chemin}", 0) + 1
         finally:
             pilote.fermer()
             arreter(donnees)
-    print(f"hidden for {duree / 60:.1f} min; the page made {lectures} server requests meanwhile")
+    print(f"hidden for {duree / 60:.1f} min; {len(requetes)} server requests meanwhile, the most frequent: "
+          + ", ".join(f"{c} {n}" for c, n in sorted(par_chemin.items(), key=lambda x: -x[1])[:12]))
     for q, v in dernier.items():
         avant = premier.get(q)
         if not avant:
