@@ -80,13 +80,16 @@ void SuiviDeBarre::regarder() {
   }
 }
 
-// The one place the bar's shape follows its zones: the window is re-shaped
-// only when the shape changes (new zones, or another display scale).
+// The one place the bar's shapes follow its zones: the window is re-shaped
+// only when the shape changes (new zones, or another display scale). The zones
+// take the clicks, and are all that is drawn where the desktop cannot show the
+// clear space around the pill.
 void SuiviDeBarre::appliquer_forme(FenetreWeb& barre) {
   const double echelle = barre.echelle() > 0 ? barre.echelle() : 1.0;
   auto forme = forme_des_zones(e_.zones ? e_.zones() : std::vector<Zone>{}, echelle * e_.zoom);
   if (forme_ == forme) return;
   barre.forme_entree(forme);
+  barre.forme_visible(forme);
   forme_ = std::move(forme);
 }
 

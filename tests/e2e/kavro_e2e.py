@@ -1,6 +1,8 @@
 """Helpers of the end-to-end tests: the real kavro program under X11, with a
 temporary data folder, and a small WebDriver client (WebKitWebDriver over
 plain HTTP) to drive its main page."""
+import ctypes
+import ctypes.util
 import json
 import os
 import shutil
@@ -336,3 +338,43 @@ def capture(env, x, y, l, h, chemin):
     """A PNG of that rectangle of the X screen of `env`."""
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
                     "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", chemin], env=env, check=True)
+
+
+class _RectangleX(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+def formes_x11(affichage, fenetre):
+    """The shapes the X server holds for window `fenetre` (an id), as
+    {"contour": rectangles or None when unshaped, "entree": rectangles}, each
+    rectangle (x, y, width, height) from the window's origin (XShape, through Xlib)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xext = ctypes.CDLL(ctypes.util.find_library("Xext"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    entier, naturel = ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_uint)
+    xext.XShapeQueryExtents.argtypes = [ctypes.c_void_p, ctypes.c_ulong, entier, entier, entier, naturel, naturel,
+                                        entier, entier, entier, naturel, naturel]
+    xext.XShapeGetRectangles.restype = ctypes.POINTER(_RectangleX)
+    xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, entier, entier]
+    affichage_x = x11.XOpenDisplay(affichage.encode())
+    assert affichage_x, f"cannot open {affichage}"
+    try:
+        def rectangles(genre):
+            nombre, ordre = ctypes.c_int(), ctypes.c_int()
+            liste = xext.XShapeGetRectangles(affichage_x, int(fenetre), genre, ctypes.byref(nombre), ctypes.byref(ordre))
+            r = [(liste[i].x, liste[i].y, liste[i].width, liste[i].height) for i in range(nombre.value)]
+            if liste:
+                x11.XFree(liste)
+            return r
+        e = [ctypes.c_int() for _ in range(6)]
+        n = [ctypes.c_uint() for _ in range(4)]
+        xext.XShapeQueryExtents(affichage_x, int(fenetre), ctypes.byref(e[0]), ctypes.byref(e[1]), ctypes.byref(e[2]),
+                                ctypes.byref(n[0]), ctypes.byref(n[1]), ctypes.byref(e[3]), ctypes.byref(e[4]),
+                                ctypes.byref(e[5]), ctypes.byref(n[2]), ctypes.byref(n[3]))
+        forme_bornee = bool(e[0].value)
+        return {"contour": rectangles(0) if forme_bornee else None, "entree": rectangles(2)}  # ShapeBounding, ShapeInput
+    finally:
+        x11.XCloseDisplay(affichage_x)

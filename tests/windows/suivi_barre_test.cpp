@@ -89,6 +89,20 @@ TEST_F(SuiviBarreTest, TheZonesAreTheInputShape) {
   EXPECT_EQ(barre->forme, std::vector<Rect>{}) << "no zone: every click goes through";
 }
 
+// Without a compositing manager only the zones are drawn: the clear space around
+// the pill would show black. The shell keeps that shape while no compositor runs.
+TEST_F(SuiviBarreTest, TheZonesAreAlsoAllThatIsDrawn) {
+  EXPECT_EQ(barre->contour, (std::vector<Rect>{{16, 0, 208, 32}}));
+  zones = {{0, 0, 416, 300}, {100, 300, 40, 10}};
+  suivi->signaler();
+  coquille.executer_principal();
+  EXPECT_EQ(barre->contour, (std::vector<Rect>{{0, 0, 416, 300}, {100, 300, 40, 10}}));
+  barre->echelle_ecran = 1.5;
+  bureau.signaler_ecrans();
+  EXPECT_EQ(barre->contour, barre->forme);
+  EXPECT_EQ(barre->contour, (std::vector<Rect>{{0, 0, 624, 450}, {150, 450, 60, 15}}));
+}
+
 TEST_F(SuiviBarreTest, AFullScreenProgramSlidesTheBarAwayAndItsEndBringsItBack) {
   plein_ecran_devant();
   EXPECT_EQ(glissement(), (std::vector<int32_t>{-19, -31, -38, -42, -44, -46, -48}));

@@ -115,6 +115,7 @@ FenetreGtk::FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automa
 }
 
 FenetreGtk::~FenetreGtk() {
+  oublier_compositeur();
   if (fenetre_) {
     g_signal_handlers_disconnect_by_data(fenetre_, this);
     gtk_widget_destroy(GTK_WIDGET(fenetre_));
@@ -309,6 +310,7 @@ gboolean FenetreGtk::sur_appui(GtkWidget*, GdkEvent* evenement, gpointer moi) {
 
 void FenetreGtk::sur_destruction(GtkWidget*, gpointer moi) {
   auto* fenetre = static_cast<FenetreGtk*>(moi);
+  fenetre->oublier_compositeur();
   fenetre->fenetre_ = nullptr;
   fenetre->vue_ = nullptr;
   fenetre->coquille_.oublier(fenetre);
@@ -411,20 +413,58 @@ Resultat<void> FenetreGtk::plein_ecran(bool actif) {
   return {};
 }
 
-// The X server itself routes each click: inside the shape to this window,
-// elsewhere to the window below.
-void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles) {
+// The window's two shapes, set by the X server itself: the input shape routes
+// each click (inside to this window, elsewhere to the window below); the
+// bounding shape says which pixels are drawn at all.
+void FenetreGtk::poser_forme(GenreForme genre, const std::optional<std::vector<Rect>>& rectangles) {
   if (!fenetre_) return;
   gtk_widget_realize(GTK_WIDGET(fenetre_));  // a hidden window keeps its shape for when it shows
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(fenetre_));
   if (!gdk) return;
-  if (!rectangles) {
-    gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
-    return;
+  cairo_region_t* region = rectangles ? region_logique(*rectangles, facteur()) : nullptr;
+  if (genre == GenreForme::entree)
+    gdk_window_input_shape_combine_region(gdk, region, 0, 0);
+  else
+    gdk_window_shape_combine_region(gdk, region, 0, 0);
+  if (region) cairo_region_destroy(region);
+}
+
+void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles) {
+  poser_forme(GenreForme::entree, rectangles);
+}
+
+// Without a compositing manager the X server draws an ARGB window's clear
+// pixels black: only the visible shape is kept. GDK follows the owner of the
+// screen's _NET_WM_CM_S<n> selection and says when a compositor comes or goes.
+void FenetreGtk::forme_visible(const std::optional<std::vector<Rect>>& rectangles) {
+  if (!fenetre_) return;
+  forme_visible_ = rectangles;
+  if (!suivi_compositeur_) {
+    GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(fenetre_));
+    suivi_compositeur_ = g_signal_connect(ecran, "composited-changed", G_CALLBACK(sur_compositeur), this);
+    // Drawn without GL: GDK clips a shaped window's GL drawing upside down (the
+    // shape would show black), and a small page needs no GPU.
+    if (vue_)
+      webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue_),
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
-  cairo_region_t* region = region_logique(*rectangles, facteur());
-  gdk_window_input_shape_combine_region(gdk, region, 0, 0);
-  cairo_region_destroy(region);
+  appliquer_forme_visible();
+}
+
+void FenetreGtk::appliquer_forme_visible() {
+  const bool composite = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(fenetre_)));
+  poser_forme(GenreForme::contour, composite ? std::nullopt : forme_visible_);
+}
+
+void FenetreGtk::sur_compositeur(GdkScreen*, gpointer moi) {
+  auto* fenetre = static_cast<FenetreGtk*>(moi);
+  if (fenetre->fenetre_) fenetre->appliquer_forme_visible();
+}
+
+void FenetreGtk::oublier_compositeur() {
+  if (!suivi_compositeur_ || !fenetre_) return;
+  g_signal_handler_disconnect(gtk_widget_get_screen(GTK_WIDGET(fenetre_)), suivi_compositeur_);
+  suivi_compositeur_ = 0;
 }
 
 void FenetreGtk::recharger() {

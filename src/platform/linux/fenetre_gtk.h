@@ -45,6 +45,7 @@ class FenetreGtk : public FenetreWeb {
   Resultat<void> plein_ecran(bool actif) override;
   void fermer() override;
   void forme_entree(const std::optional<std::vector<Rect>>& rectangles) override;
+  void forme_visible(const std::optional<std::vector<Rect>>& rectangles) override;
   void recharger() override;
   void au_dessus(bool dessus) override;
   std::optional<bool> maximisee() const override;
@@ -72,6 +73,12 @@ class FenetreGtk : public FenetreWeb {
   static void sur_montree(GtkWidget*, gpointer moi);
   static gboolean sur_appui(GtkWidget*, GdkEvent*, gpointer moi);
   static void sur_destruction(GtkWidget*, gpointer moi);
+  static void sur_compositeur(GdkScreen*, gpointer moi);
+
+  enum class GenreForme { entree, contour };
+  void poser_forme(GenreForme genre, const std::optional<std::vector<Rect>>& rectangles);
+  void appliquer_forme_visible();
+  void oublier_compositeur();
 
   void recevoir(JSCValue* valeur, WebKitScriptMessageReply* reponse);
   // A built-in operation: its result, or an error text for the page.
@@ -90,6 +97,8 @@ class FenetreGtk : public FenetreWeb {
   bool maximisee_ = false;
   bool plein_ecran_ = false;
   bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
+  std::optional<std::vector<Rect>> forme_visible_;  // kept while a compositor runs
+  gulong suivi_compositeur_ = 0;                    // "composited-changed" of its screen
 };
 
 }  // namespace kavro

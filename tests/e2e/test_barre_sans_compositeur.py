@@ -1,0 +1,114 @@
+"""The bar on a desktop without a compositing manager (Xvfb and openbox): the X
+server draws only the page's zones (a bounding shape equal to the zones the page
+sent, which are also its input shape), so a screenshot shows no black pixel
+around the pill; xcompmgr coming removes the bounding shape (the compositor
+draws the clear parts), its leaving puts it back. Screenshots are kept next to
+the test's build output."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, capture, formes_x11, lancer  # noqa: E402
+
+FOND = (0x3A, 0x6E, 0xA5)  # the root window's colour under the bar
+
+
+def barre(env, pid):
+    """(window id, x, y, width, height) of the small window at the top edge."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Kavro$"], env=env,
+                         capture_output=True, text=True).stdout.split()
+    petites = []
+    for i in ids:
+        sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", i], env=env, capture_output=True,
+                                text=True).stdout
+        v = dict(ligne.split("=", 1) for ligne in sortie.split() if "=" in ligne)
+        if "X" in v and int(v["WIDTH"]) < 600 and int(v["HEIGHT"]) < 200 and int(v["Y"]) <= 0:
+            petites.append((i, int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])))
+    return petites[0] if len(petites) == 1 else None
+
+
+def pixels(env, x, y, largeur, hauteur, png):
+    """The screen's pixels in that rectangle, rows of (r, g, b); a PNG of it is kept."""
+    capture(env, x, y, largeur, hauteur, png)
+    brut = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", png, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                          env=env, check=True, capture_output=True).stdout
+    assert len(brut) == largeur * hauteur * 3, len(brut)
+    return [[tuple(brut[(j * largeur + i) * 3:(j * largeur + i) * 3 + 3]) for i in range(largeur)]
+            for j in range(hauteur)]
+
+
+def dedans(rectangles, i, j):
+    return any(x <= i < x + l and y <= j < y + h for x, y, l, h in rectangles)
+
+
+def noir(p):
+    return max(p) < 24
+
+
+def pilule_dessinee(image, zones):
+    """Inside the zones: mostly the pill's black, and its light text."""
+    dans = [image[j][i] for x, y, l, h in zones for j in range(y, y + h) for i in range(x, x + l)]
+    return sum(map(noir, dans)) > len(dans) // 2 and any(min(p) > 120 for p in dans)
+
+
+def main():
+    v = Verifications()
+    with Bureau() as bureau, DossierDonnees() as donnees:
+        env = bureau.env
+        donnees.env.update(DISPLAY=bureau.affichage)
+        subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % FOND], env=env, check=True)
+        kavro = lancer(donnees, "--au-demarrage")  # the main window stays hidden
+        compositeur = None
+        try:
+            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+            # The page sends its zones, then the size it wants: once the window
+            # has left its first size and holds still, its shapes are in place.
+            vues = []
+
+            def en_place():
+                b = barre(env, pid)
+                vues.append((b, b and formes_x11(bureau.affichage, b[0])))
+                ok = b and b[2] == 0 and b[3:] != (240, 48) and vues[-6:] == [vues[-1]] * 6
+                return vues[-1] if ok else None
+            (fenetre, x, y, largeur, hauteur), formes = attendre(en_place, delai=20, quoi="the bar in place")
+            zones = formes["entree"]
+
+            def seule_la_pilule_est_dessinee():
+                assert zones and zones != [(0, 0, largeur, hauteur)], f"the page's zones as input shape: {zones}"
+                assert formes["contour"] == zones, formes
+                image = pixels(env, x, y, largeur, hauteur, os.path.join(os.getcwd(), "barre-sans-compositeur.png"))
+                noirs_dehors = [(i, j) for j in range(hauteur) for i in range(largeur)
+                                if not dedans(zones, i, j) and noir(image[j][i])]
+                assert not noirs_dehors, f"{len(noirs_dehors)} black pixels outside {zones}, first {noirs_dehors[:5]}"
+                assert pilule_dessinee(image, zones), "the pill is not drawn with its text"
+            v.verifier("without a compositor only the page's zones are drawn: no black around the pill",
+                       seule_la_pilule_est_dessinee)
+
+            def compositeur_vient_et_part():
+                nonlocal compositeur
+                compositeur = subprocess.Popen(["xcompmgr"], env=env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                attendre(lambda: formes_x11(bureau.affichage, fenetre)["contour"] is None, delai=10,
+                         quoi="the bounding shape gone with xcompmgr")
+                image = pixels(env, x, y, largeur, hauteur, os.path.join(os.getcwd(), "barre-avec-compositeur.png"))
+                assert pilule_dessinee(image, zones), "the pill is not drawn with its text"
+                compositeur.terminate()
+                compositeur.wait(timeout=10)
+                attendre(lambda: formes_x11(bureau.affichage, fenetre)["contour"] == zones, delai=10,
+                         quoi="the bounding shape back once xcompmgr left")
+            v.verifier("xcompmgr coming removes the bounding shape, its leaving puts it back",
+                       compositeur_vient_et_part)
+        finally:
+            for p in (compositeur, kavro):
+                if p and p.poll() is None:
+                    p.terminate()
+                    try:
+                        p.wait(timeout=15)
+                    except subprocess.TimeoutExpired:
+                        p.kill()
+    v.terminer()
+
+
+if __name__ == "__main__":
+    main()
