@@ -77,7 +77,7 @@ def connecte(pilote):
 
 def sans_service_de_secrets(v, bureau):
     with BusPrive() as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees, \
-            tempfile.TemporaryDirectory(prefix="kavro-maison-") as maison:
+            tempfile.TemporaryDirectory(prefix="kavro-maison-", ignore_cleanup_errors=True) as maison:
         poste = Poste(bureau, bus, serveur, donnees, maison)
         pilote = poste.demarrer()
         jeton = None
@@ -106,7 +106,7 @@ def sans_service_de_secrets(v, bureau):
 
 def avec_gnome_keyring(v, bureau):
     with BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees, \
-            tempfile.TemporaryDirectory(prefix="kavro-maison-") as maison:
+            tempfile.TemporaryDirectory(prefix="kavro-maison-", ignore_cleanup_errors=True) as maison:
         poste = Poste(bureau, bus, serveur, donnees, maison)
         jeton = None
         pilote = poste.demarrer()
