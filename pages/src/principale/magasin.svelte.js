@@ -89,6 +89,15 @@ function valeursDesServices() {
     sites: [],
     apps: [],
     rouges: [],
+    // The lobby and the clan squads.
+    autour: null,
+    enDirect: { lignes: [], moi: null, total: 0, lu: false },
+    clansSalle: { periode: 'semaine', lu: 'attente', lignes: [] },
+    pageClan: null,
+    joueurSalle: null,
+    escouade: { courante: null, derniere: null, indisponible: false, occupe: false },
+    escouadeSurEcran: null,
+    heureEscouade: 0,
   };
 }
 

@@ -6,6 +6,10 @@ import Toast from './cadre/Toast.svelte';
 import MajForcee from './cadre/MajForcee.svelte';
 import Deblocage from './identite/Deblocage.svelte';
 import { fermerCelebration } from './identite/hote.svelte.js';
+import ModaleEncaisse from './ecrans/aujourdhui/ModaleEncaisse.svelte';
+import AjouterApp from './ecrans/aujourdhui/AjouterApp.svelte';
+import FinEscouade from './ecrans/salle/FinEscouade.svelte';
+import { escouadeVue } from './services/salle.js';
 
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
@@ -17,15 +21,19 @@ export const SUPERPOSITIONS = [
       && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.season),
     fermer: (p, g) => { g.ov = ''; },
   },
-  { nom: 'fin-escouade', titre: 'Fin d’escouade', composant: null, condition: (p, g, c) => !!p.escouadeFinie && p.ov === '' && !c.arrivee && !c.forcee, fermer: (p) => { p.escouadeFinie = null; } },
+  {
+    nom: 'fin-escouade', titre: 'Fin d’escouade', composant: FinEscouade,
+    condition: (p, g, c) => !!p.escouadeFinie && c.aucune && !c.arrivee && !c.forcee,
+    fermer: (p) => escouadeVue(p.escouadeFinie?.id),
+  },
   { nom: 'objectif-clan', titre: 'Objectif du clan', composant: null, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
   {
     nom: 'deblocage', titre: 'Trophée débloqué', composant: Deblocage,
     condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && c.aucune && !c.forcee && !c.arrivee,
     fermer: () => fermerCelebration(),
   },
-  { nom: 'ajouter-app', titre: 'Ajouter une app', composant: null, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
-  { nom: 'encaisse', titre: 'Encaisser', composant: null, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
+  { nom: 'ajouter-app', titre: 'Ajouter une app', composant: AjouterApp, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
+  { nom: 'encaisse', titre: 'Encaisser', composant: ModaleEncaisse, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
   { nom: 'invitation', titre: 'Invitation', composant: null, condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } },
   { nom: 'carte', titre: 'Carte à partager', composant: null, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
   { nom: 'toast', composant: Toast, condition: (p) => p.toast.length > 0 },

@@ -11,6 +11,12 @@ export const paliersMinutes = [25, 50, 90];
 export const SECONDES_PAR_POINT = 360;
 
 const nombreOu = (v, defaut) => (typeof v === 'number' && Number.isFinite(v) ? v : defaut);
+
+// The daily goal in hours (preference "objectifJour"): anything but a positive number counts as 8 h.
+export function objectifHeures(valeur) {
+  const n = typeof valeur === 'string' && valeur.trim() ? Number(valeur) : valeur;
+  return typeof n === 'number' && Number.isFinite(n) && n > 0 ? n : 8;
+}
 const deux = (n) => String(n).padStart(2, '0');
 const enMs = (t) => (t > 1e11 ? t : t * 1000);
 const heureHM = (instant) => heure(new Date(enMs(instant)));
@@ -382,7 +388,7 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
     soir: false,
     compte,
     observe,
-    objectif: Math.round(nombreOu(objectifH, 8) * 3600),
+    objectif: Math.round(objectifHeures(objectifH) * 3600),
     perdu: nombreOu(journee?.wasted, 0) + nombreOu(jour?.wasted, 0),
     pauses10: nombreOu(joueur?.days?.find?.((d) => d.date === aujourdhui)?.pauses, 0),
     moitie: nombreOu(duJour?.tiredSeconds, nombreOu(joueur?.days?.find?.((d) => d.date === aujourdhui)?.tiredSeconds, 0)),

@@ -126,7 +126,7 @@ describe('absence question', () => {
 });
 
 describe('clan squad', async () => {
-  const { escouadeVivante, etatMembreEscouade, ligneDedans, lireEscouade, titreEscouade, visagesEscouade } = await import('../../src/barre/escouade.js');
+  const { escouadeVivante, etatMembreEscouade, ligneDedans, lireEscouade, titreEscouade, visagesEscouade } = await import('../../src/shared/escouade.js');
   const T = 1_800_000_000;
   const membre = (code, name, champs = {}) => ({ code, name, joinedAt: T, ...champs });
   const reponse = (champs = {}, membres = [membre('moi', 'Moi Même', { isMe: true }), membre('lea', 'Léa Martin')]) => ({

@@ -48,6 +48,11 @@ export const GARDES = {
   'clan-preview': estObjet,
   'api/account/features': estObjet,
   'open-clans': estObjet,
+  'api/ranking/around': (v) => liste(v) || estObjet(v),
+  // The clans' ranking (a list) and one clan's page under it (an object).
+  'api/ranking/clans': (v) => liste(v) || estObjet(v),
+  'api/squad': estObjet,
+  'api/clan/crest': estObjet,
 };
 
 // The guard of a path: its own, or that of its longest known prefix (api/player/<code>).

@@ -17,6 +17,8 @@ import { finirArrivee } from '../arrivee/finir.js';
 import { ouvrirArrivee, resoudreArrivee } from '../arrivee/attente.js';
 import { REFAIRE } from '../arrivee/etapes.js';
 import { ecrirePreference, lirePreference } from '../../shared/api.js';
+// The lobby's rankings and the clan squads, with their periodic reads.
+import './salle.js';
 
 // The account step ended: the flow resolves, then a photo chosen on the way is sent.
 export async function compteCree(genre = 'compte', photo = page.photoArrivee) {

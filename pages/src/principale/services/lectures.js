@@ -5,6 +5,7 @@ import { autorise, lireGarde } from './lecture.js';
 import { lignesDe } from './gardes.js';
 import { ecrireCopie, lireCopie } from './copies.js';
 import { cleDuJour, decalageMinutes, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
+import { salleDepuisReponse } from '../ecrans/salle/salle.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -26,10 +27,12 @@ export async function lireSeul({ maintenant = new Date() } = {}) {
   }
 }
 
-export async function relireSalle() {
+export async function relireSalle({ maintenant = Date.now() } = {}) {
   const r = await lireGarde('api/room');
   if (r.ok) {
-    page.salle = r.v;
+    page.salle = salleDepuisReponse(r.v, page.salle, maintenant);
+    // A reply without a sprint turns the sprint off until the next config read.
+    if (page.salle.sansSprint) page.fonctions.sprint = false;
     charge('salle');
   }
   return r.ok;

@@ -76,8 +76,8 @@ export const verifications = [
     const config = await page.evaluate(() => window.__appels.find((a) => a.cmd === 'api' && a.args.chemin === 'api/app-config').args);
     verifier(config.corps.platform === 'linux' && config.public === true, `config ${JSON.stringify(config)}`);
     await page.evaluate(() => window.__emettre('compteur', { statut: 'ACTIVE', sessionEnCours: true, secondesJour: 61, secondesSession: 61 }));
-    await page.locator('[data-test=travail][title="61"]').waitFor();
-    await page.locator('[data-test=bascule]').click();
+    await page.locator('[data-test=ligne-etat]', { hasText: 'EN GAME' }).waitFor();
+    await page.locator('[data-test=terminer]').click();
     await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'arreter_session'));
     for (const b of ['reduire', 'agrandir', 'fermer']) await page.locator(`[data-test=${b}]`).click();
     const ops = await page.evaluate(() => window.__fenetre);

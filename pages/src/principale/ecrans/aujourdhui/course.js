@@ -1,0 +1,51 @@
+// The clan's race of the day: members by today's minutes (or by tokens), the
+// lines shown and the user's sentence.
+import { milliers } from '../../../shared/formats.js';
+import { dureeBas as duree } from '../../../shared/formats.js';
+
+const MONTRES = 6;
+
+const valeurDe = (m, parJetons) => (parJetons ? (typeof m.tokens === 'number' && m.tokens > 0 ? m.tokens : null) : Math.max(0, m.minutes ?? 0));
+
+// membres: { code, nom, moi, minutes, tokens }. Members without a token count go last.
+export function ordreDeCourse(membres, parJetons = false) {
+  return membres
+    .map((m, i) => ({ m, v: valeurDe(m, parJetons), i }))
+    .sort((a, b) => {
+      if (a.v === null || b.v === null) return (a.v === null) - (b.v === null) || a.i - b.i;
+      return b.v - a.v || a.i - b.i;
+    })
+    .map(({ m, v }, i) => ({ ...m, valeur: v, rang: i + 1 }));
+}
+
+// The first six, plus the member just ahead of the user and the user when further down.
+export function lignesDeCourse(ordre) {
+  const i = ordre.findIndex((m) => m.moi);
+  if (i < MONTRES) return ordre.slice(0, MONTRES);
+  return [...ordre.slice(0, MONTRES), ...(i - 1 >= MONTRES ? [ordre[i - 1]] : []), ordre[i]];
+}
+
+export function phraseDeCourse(ordre, parJetons = false) {
+  const i = ordre.findIndex((m) => m.moi);
+  if (i < 0) return null;
+  const moi = ordre[i];
+  const mien = moi.valeur ?? 0;
+  if (i > 0) {
+    const devant = ordre[i - 1];
+    const sien = devant.valeur ?? 0;
+    if (parJetons) {
+      const n = sien - mien + 1;
+      return {
+        texte: mien < sien ? `Encore ${milliers(n)} tokens pour passer ${devant.nom}` : `À égalité avec ${devant.nom}`,
+        tete: mien < sien ? `ENCORE ${milliers(n)} TOKENS POUR PASSER ${devant.nom.toUpperCase()}` : `À ÉGALITÉ AVEC ${devant.nom.toUpperCase()}`,
+        part: sien > 0 ? Math.min(1, mien / sien) : 1,
+      };
+    }
+    return { texte: mien < sien ? `Encore ${duree((sien - mien + 1) * 60)} pour passer ${devant.nom}` : `À égalité avec ${devant.nom}` };
+  }
+  if (ordre.length < 2 || !(mien > 0)) return null;
+  if (parJetons) return { texte: 'Tu es 1er du clan', tete: 'TU ES 1ER DU CLAN', part: 1 };
+  const second = ordre[1];
+  const ecart = mien - (second.valeur ?? 0);
+  return { texte: ecart > 0 ? `Tu es 1er, ${duree(ecart * 60)} d'avance sur ${second.nom}` : `Tu es 1er, à égalité avec ${second.nom}` };
+}

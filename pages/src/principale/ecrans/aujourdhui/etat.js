@@ -1,0 +1,50 @@
+// The counter's state as the today screen shows it: the state, the main button,
+// the state line, the K/D mark and the first day.
+import { ratioKD, texteRatio, phraseKD } from '../../../shared/kd.js';
+import { dureeBas as duree } from '../../../shared/formats.js';
+
+// "off" when the counter is off or nothing runs, "pause" with a pause open,
+// "meet" in a call or a meeting, else "run".
+export function etatDuStatut(s) {
+  if (!s || typeof s !== 'object') return 'off';
+  const pause = s.enPause === true || s.etat === 'pause';
+  if (s.etat === 'off' || (!s.sessionEnCours && !pause)) return 'off';
+  if (pause) return 'pause';
+  if (s.enAppel || s.enReunion || s.etat === 'meeting' || s.statut === 'MEETING') return 'meet';
+  return 'run';
+}
+
+// The current site, else the app, else nothing.
+export const appEnDirect = (s) => (s?.site || s?.app || '');
+
+export function boutonPrincipal(etat) {
+  if (etat === 'off') return { texte: 'Lancer une session', genre: 'start' };
+  if (etat === 'pause') return { texte: 'Reprendre la session', genre: 'resume' };
+  return { texte: 'Mettre en pause', genre: 'pause' };
+}
+
+// { texte, ton } with ton live, meet or faint. `depuisSecondes`: since the user's clan row went live.
+export function ligneEtat({ etat, depuisSecondes = null, app = '', appsDuJob = [], premierJour = false }) {
+  if (premierJour && etat === 'off') return { texte: 'Pas encore lancé', ton: 'faint' };
+  if (etat === 'run') {
+    const depuis = typeof depuisSecondes === 'number' && depuisSecondes >= 0 ? ` · ${duree(depuisSecondes).toUpperCase()}` : '';
+    return { texte: `EN GAME${depuis} sur ${app || appsDuJob[0] || 'ton app'}`, ton: 'live' };
+  }
+  if (etat === 'meet') return { texte: 'EN APPEL', ton: 'meet' };
+  if (etat === 'pause') return { texte: 'EN PAUSE', ton: 'faint' };
+  return { texte: 'PAS DE SESSION', ton: 'faint' };
+}
+
+// The K/D mark from 3600 worked seconds: { texte, or (gold), titre } or null.
+export function marqueKD(travail, perdu) {
+  const r = ratioKD(travail, perdu);
+  if (r === null) return null;
+  return { texte: texteRatio(r), or: typeof r !== 'number', titre: phraseKD(travail, perdu) };
+}
+
+// The first day: nothing worked, off, level at most 1, no earlier day with time.
+export function estPremierJour({ minutes, etat, niveau, joursPasses }) {
+  if (minutes > 0 || etat !== 'off') return false;
+  if (typeof niveau === 'number' && niveau > 1) return false;
+  return !(joursPasses ?? []).some((s) => s > 0);
+}

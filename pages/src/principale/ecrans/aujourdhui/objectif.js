@@ -1,0 +1,53 @@
+// The dial of the today screen and the goal line under it.
+import { dureeBas as duree, hhmm } from '../../../shared/formats.js';
+import { objectifHeures } from '../../../shared/journee.js';
+
+export { objectifHeures };
+
+export const TRAITS = 60;
+
+// Monday 1 … Sunday 7.
+export const jourIso = (date) => ((new Date(date).getDay() + 6) % 7) + 1;
+
+// Today is a work day when its weekday is in the list, or the list is empty.
+export function estJourDeTravail(joursTravail, date = new Date()) {
+  const liste = Array.isArray(joursTravail) ? joursTravail : [];
+  return liste.length === 0 || liste.includes(jourIso(date));
+}
+
+export function traitsRemplis(minutes, objectifH, jourDeTravail = true) {
+  if (!jourDeTravail) return 0;
+  return Math.min(TRAITS, Math.round((TRAITS * Math.max(0, minutes)) / (objectifHeures(objectifH) * 60)));
+}
+
+
+const pourQui = (aUnClan) => (aUnClan ? 'pour ton clan' : 'dans ta semaine');
+
+// The finish time "vers <H>h<MM> à ce rythme", unless it falls on another day, before 06:00 or from 23:00.
+export function finDeJournee(maintenant, resteSecondes) {
+  const fin = new Date(new Date(maintenant).getTime() + resteSecondes * 1150);
+  const memeJour = fin.toDateString() === new Date(maintenant).toDateString();
+  if (!memeJour || fin.getHours() < 6 || fin.getHours() >= 23) return null;
+  return fin;
+}
+
+// { grand, ligne } for `minutes` worked of `objectifH` hours; `etat` is run, meet, pause or off.
+export function ligneObjectif({ minutes, objectifH, jourDeTravail = true, etat = 'off', aUnClan = false, maintenant = new Date() }) {
+  const G = Math.round(objectifHeures(objectifH) * 3600);
+  const D = Math.max(0, minutes) * 60;
+  if (!jourDeTravail) {
+    return D > 0
+      ? { grand: 'JOUR OFF', ligne: `${duree(D)} faites en plus, elles comptent ${pourQui(aUnClan)}.` }
+      : { grand: 'JOUR OFF', ligne: 'Pas d\'objectif aujourd\'hui. Si tu bosses, tes heures comptent quand même.' };
+  }
+  if (D >= G) return { grand: `${duree(G)} FAITES`, ligne: `Journée gagnée. Chaque heure en plus compte ${pourQui(aUnClan)}.` };
+  const reste = Math.ceil((G - D) / 60) * 60;
+  let suite;
+  if (etat === 'pause') suite = '. En pause, rien ne compte.';
+  else if (etat === 'off' || D < 600) suite = ' aujourd\'hui';
+  else {
+    const fin = finDeJournee(maintenant, reste);
+    suite = fin ? `, vers ${hhmm(fin)} à ce rythme` : ' aujourd\'hui';
+  }
+  return { grand: `ENCORE ${duree(reste)}`, ligne: `pour tes ${duree(G)}${suite}` };
+}

@@ -1,0 +1,128 @@
+// Clan squads, as the bar, the lobby and the today screen show them: read from
+// GET api/squad, current while live and before its end; the end overlay of the
+// last one the user joined.
+import { dureeBas, initiales, prenom } from './formats.js';
+
+const enMs = (t) => (typeof t === 'number' ? (t > 1e11 ? t : t * 1000) : NaN);
+
+const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
+
+// One squad record; null when its state is not "live" or "over" or a time is missing.
+export function lireEscouade(reponse, cle = 'squad') {
+  const s = reponse?.[cle];
+  if (!s || typeof s !== 'object') return null;
+  const debut = enMs(s.startsAt);
+  const fin = enMs(s.endsAt);
+  if (!['live', 'over'].includes(s.state) || !Number.isFinite(debut) || !Number.isFinite(fin)) return null;
+  const membres = (Array.isArray(s.members) ? s.members : []).map((m) => ({
+    code: m.code,
+    nom: m.name ?? '',
+    moi: m.isMe === true,
+    entreA: Number.isFinite(enMs(m.joinedAt)) ? enMs(m.joinedAt) : debut,
+    dedans: typeof m.inSquad === 'boolean' ? m.inSquad : !(m.leftAt || m.leftAtMinute),
+    sortiMinute: typeof m.leftAtMinute === 'number' ? m.leftAtMinute : null,
+    sortiA: Number.isFinite(enMs(m.leftAt)) ? enMs(m.leftAt) : null,
+    tenu: m.held === true,
+    compte: nombre(m.countedSeconds),
+  }));
+  return {
+    id: s.id, par: s.by, parNom: s.byName ?? '', etat: s.state, debut, fin,
+    minutes: typeof s.minutes === 'number' ? s.minutes : Math.max(1, Math.round((fin - debut) / 60000)),
+    rejointe: s.joined === true, quittee: s.left === true, membres,
+    peutRejoindre: s.canJoin === true, dedans: nombre(s.inCount), profondes: nombre(s.deepSessions), compte: nombre(s.countedSeconds),
+    date: typeof s.date === 'string' ? s.date : null,
+  };
+}
+
+// The reply of GET api/squad: the running squad, and the last one (a "squad" already over becomes the last).
+export function escouadesDeLaReponse(reponse) {
+  const s = lireEscouade(reponse, 'squad');
+  const derniere = lireEscouade(reponse, 'last');
+  if (s && s.etat === 'over') return { courante: null, derniere: s };
+  return { courante: s, derniere };
+}
+
+export const escouadeCourante = (e, maintenant) => e !== null && e !== undefined && e.etat === 'live' && maintenant < e.fin;
+
+export function escouadeVivante(e, maintenant) {
+  return e !== null && e.etat === 'live' && maintenant < e.fin && e.rejointe && !e.quittee;
+}
+
+export function titreEscouade(e, maintenant) {
+  const reste = Math.max(0, Math.ceil((e.fin - maintenant) / 60000));
+  const qui = e.membres.find((m) => m.code === e.par)?.moi ? 'Ton escouade' : `Escouade de ${prenom(e.parNom)}`;
+  return `${qui} · encore ${reste} min`;
+}
+
+export function ligneDedans(e) {
+  const dedans = e.membres.filter((m) => m.dedans);
+  if (!dedans.length) return 'Personne dedans';
+  const noms = [...dedans.filter((m) => !m.moi).map((m) => prenom(m.nom)), ...(dedans.some((m) => m.moi) ? ['toi'] : [])];
+  const liste = noms.length > 1 ? noms.slice(0, -1).join(', ') + ' et ' + noms[noms.length - 1] : noms[0];
+  return `${liste} dedans`;
+}
+
+export function etatMembreEscouade(m, maintenant) {
+  if (m.dedans) return `dedans depuis ${Math.max(0, Math.floor((maintenant - m.entreA) / 60000))} min`;
+  return m.sortiMinute !== null ? `dehors depuis la ${m.sortiMinute} min` : 'dehors';
+}
+
+// The faces shown in the pill: up to three; with more, two and "+N".
+export function visagesEscouade(e) {
+  const autres = e.membres.filter((m) => !m.moi && m.dedans);
+  if (autres.length <= 3) return autres.map((m) => initiales(m.nom));
+  return [...autres.slice(0, 2).map((m) => initiales(m.nom)), `+${autres.length - 2}`];
+}
+
+// ---------- the end overlay ----------
+
+export const CLE_VUES = 'kavro-181-escouade-vues';
+const TROIS_HEURES_MS = 10800 * 1000;
+
+// Shown for the last squad when it is over and the user joined it, and it is the one on
+// screen or, not seen yet, ended less than 3 h ago.
+export function finDue(e, { surEcran = null, vues = [], maintenant }) {
+  if (!e || e.etat !== 'over' || !e.rejointe) return false;
+  if (surEcran !== null && e.id === surEcran) return true;
+  return !vues.includes(e.id) && maintenant - e.fin <= TROIS_HEURES_MS;
+}
+
+// The seen list keeps the last 50 ids.
+export const ajouterVue = (vues, id) => [...(Array.isArray(vues) ? vues : []).filter((x) => x !== id), id].slice(-50);
+
+const TAILLES = ['en solo', 'à deux', 'à trois', 'à quatre', 'à cinq', 'à six', 'à sept', 'à huit', 'à neuf', 'à dix'];
+export const motDeTaille = (n) => TAILLES[n - 1] ?? `à ${n}`;
+
+// ", entré à la <n>e min" for a member who joined more than 60 s after the start.
+export function entreeTardive(m, e) {
+  const retard = m.entreA - e.debut;
+  if (!(retard > 60000)) return '';
+  return `, entré à la ${Math.floor(retard / 60000) + 1}e min`;
+}
+
+const heure = (ms) => {
+  const d = new Date(ms);
+  return `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
+};
+
+// The overlay's contents: the summary as text segments, the members by counted time, the times.
+export function resumeDeFin(e) {
+  const membres = e.membres.slice().sort((a, b) => b.compte - a.compte);
+  const total = e.compte || membres.reduce((t, m) => t + m.compte, 0);
+  const n = Math.max(1, membres.length);
+  const resume = [{ texte: dureeBas(total), gras: true }, { texte: ` de travail compté ${motDeTaille(n)} en ${e.minutes} min` }];
+  if (e.profondes === 1) resume.push({ texte: ' · ' }, { texte: '1 session profonde', gras: true }, { texte: ' (jusqu\'au bout)' });
+  else if (e.profondes > 1) resume.push({ texte: ' · ' }, { texte: `${e.profondes} sessions profondes`, gras: true }, { texte: ' (jusqu\'au bout)' });
+  return {
+    resume,
+    membres: membres.map((m) => ({ ...m, nomAffiche: m.moi ? 'Toi' : prenom(m.nom), temps: dureeBas(m.compte), ligne: `de travail compté sur ${e.minutes} min${entreeTardive(m, e)}` })),
+    heures: `${heure(e.debut)} → ${heure(e.fin)}`,
+  };
+}
+
+// The texts of a squad action that failed, by the reply's status.
+export function erreurEscouade(action, statut) {
+  if (statut === 409) return action === 'lancer' ? 'Une escouade tourne déjà dans le clan.' : 'Tu es sorti de cette escouade : c\'est pour de bon.';
+  if (statut === 410) return 'Cette escouade est finie.';
+  return 'Pas parti. Réessaie dans un instant.';
+}
