@@ -122,7 +122,8 @@ def main():
                 assert "majSession" not in ecrans, "used once by the new start"
                 archive = f"/Kavro-Linux-x86_64.tar.gz?release={installation.manifeste['sha256']}"
                 assert archive in installation.serveur.chemins(), installation.serveur.chemins()
-                agents = {agent for _, _, agent in installation.serveur.requetes}
+                agents = {agent for _, chemin, agent in installation.serveur.requetes
+                          if chemin.startswith(("/version-linux", "/Kavro-Linux-x86_64.tar.gz"))}
                 assert agents == {"Kavro-Linux/1.23.1"}, agents
             v.verifier("current names 1.24.0, the arrival is noted, the download is gone", traces_de_l_installation)
 

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import DossierDonnees, Verifications, attendre, fenetres_visibles, lancer  # noqa: E402
+from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, fenetres_visibles, lancer  # noqa: E402
 
 
 def passation_recente():
@@ -27,6 +27,15 @@ def passation_recente():
 
 def main():
     v = Verifications()
+    # A display of its own: on a display left idle for minutes the resumed session
+    # would meet the red screen at once.
+    with Bureau() as bureau:
+        os.environ["DISPLAY"] = bureau.affichage
+        executer(v)
+    v.terminer()
+
+
+def executer(v):
     with DossierDonnees() as donnees:
         jour, passation = passation_recente()
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
@@ -67,7 +76,6 @@ def main():
             if kavro.poll() is None:
                 kavro.kill()
             kavro.wait()
-    v.terminer()
 
 
 if __name__ == "__main__":
