@@ -21,6 +21,7 @@
 #include "platform/demarrage_auto.h"
 #include "platform/plateau.h"
 #include "platform/son.h"
+#include "platform/telechargements.h"
 #include "platform/executeur.h"
 #include "platform/fils.h"
 #include "platform/icones_apps.h"
@@ -60,6 +61,7 @@ struct Services {
   std::shared_ptr<TableProcessus> processus;  // the process table, for the AI agents
   std::function<double()> monotone;          // seconds that never go back; empty = the steady clock
   std::vector<std::string> cles_maj;         // the public keys that sign updates
+  Telechargements* telechargements = nullptr;  // downloads of our pages (the account export)
   // Later facilities are added here by the subsystems that need them.
 };
 

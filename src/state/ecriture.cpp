@@ -107,6 +107,29 @@ std::error_code ecrire_atomiquement(const fs::path& cible, std::string_view octe
   return {};
 }
 
+std::expected<fs::path, std::error_code> creer_fichier_libre(const fs::path& dossier, std::string_view nom) {
+  std::error_code erreur;
+  fs::create_directories(dossier, erreur);
+  if (erreur) return std::unexpected(erreur);
+  const auto point = nom.rfind('.');
+  const bool avec_extension = point != std::string_view::npos && point > 0;
+  const std::string_view base = avec_extension ? nom.substr(0, point) : nom;
+  const std::string_view extension = avec_extension ? nom.substr(point) : std::string_view();
+  for (int n = 1; n <= 9999; ++n) {
+    std::string essai(base);
+    if (n > 1) essai += "-" + std::to_string(n);
+    essai += extension;
+    const fs::path fichier = dossier / essai;
+    int fd = ::open(fichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return fichier;
+    }
+    if (errno != EEXIST) return std::unexpected(erreur_systeme(errno));
+  }
+  return std::unexpected(erreur_systeme(EEXIST));
+}
+
 std::expected<std::string, std::error_code> lire_fichier_entier(const fs::path& chemin) {
   int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(erreur_systeme(errno));

@@ -27,6 +27,13 @@ std::string uuid_v4_aleatoire();
 // One read of the whole file.
 std::expected<std::string, std::error_code> lire_fichier_entier(const std::filesystem::path& chemin);
 
+// Creates the file `nom` in `dossier`, empty, never over an existing file: when
+// "nom.ext" is taken it tries "nom-2.ext", "nom-3.ext"… (the extension is what
+// follows the last dot, none when the name starts with it). Makes the folder
+// when it is missing. The file exists when this returns, so nobody else takes it.
+std::expected<std::filesystem::path, std::error_code> creer_fichier_libre(const std::filesystem::path& dossier,
+                                                                           std::string_view nom);
+
 // True for the errors that mean "the file or its folder does not exist".
 bool est_introuvable(const std::error_code& erreur);
 

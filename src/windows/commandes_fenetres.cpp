@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "state/ecriture.h"
 #include "windows/alarme.h"
 #include "windows/fenetre.h"
 
@@ -147,13 +148,9 @@ Resultat<std::string> enregistrer_image(Bureau& bureau, const std::string& nom, 
   auto racine = bureau.dossier_images();
   if (!racine) racine = bureau.dossier_telechargements();
   if (!racine) return std::unexpected("no pictures folder");
-  const auto dossier = *racine / "Kavro";
-  std::error_code erreur;
-  std::filesystem::create_directories(dossier, erreur);
-  if (erreur) return std::unexpected(erreur.message());
-  const std::string base = nom_image(nom);
-  auto fichier = dossier / (base + ".png");
-  for (int n = 2; std::filesystem::exists(fichier, erreur); ++n) fichier = dossier / (base + "-" + std::to_string(n) + ".png");
+  auto libre = creer_fichier_libre(*racine / "Kavro", nom_image(nom) + ".png");
+  if (!libre) return std::unexpected(libre.error().message());
+  const auto& fichier = *libre;
   std::ofstream sortie(fichier, std::ios::binary | std::ios::trunc);
   sortie.write(octets->data(), static_cast<std::streamsize>(octets->size()));
   sortie.close();

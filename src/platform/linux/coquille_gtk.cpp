@@ -110,6 +110,8 @@ void CoquilleGtk::preparer_contexte() {
   webkit_web_context_register_uri_scheme(contexte_, std::string(schema_fichiers).c_str(), servir_fichier,
                                          &options_.dossier_donnees, nullptr);
 
+  g_signal_connect(contexte_, "download-started", G_CALLBACK(sur_telechargement), this);
+
   if (options_.automatisation) {
     webkit_web_context_set_automation_allowed(contexte_, TRUE);
     g_signal_connect(contexte_, "automation-started",
@@ -127,6 +129,16 @@ void CoquilleGtk::preparer_contexte() {
                      }),
                      this);
   }
+}
+
+// A download belongs to the window whose view started it; others are dropped.
+void CoquilleGtk::sur_telechargement(WebKitWebContext*, WebKitDownload* telechargement, gpointer moi) {
+  auto* coquille = static_cast<CoquilleGtk*>(moi);
+  WebKitWebView* vue = webkit_download_get_web_view(telechargement);
+  std::string etiquette;
+  for (const auto& [nom, fenetre] : coquille->fenetres_)
+    if (vue && fenetre->vue() == vue) etiquette = nom;
+  coquille->telechargements_.prendre(telechargement, std::move(etiquette));
 }
 
 WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automatisee) {

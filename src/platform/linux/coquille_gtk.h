@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/configuration.h"
 #include "platform/coquille.h"
+#include "platform/linux/telechargements_gtk.h"
 
 namespace kavro {
 
@@ -52,6 +53,9 @@ class CoquilleGtk : public Coquille {
   std::vector<Rect> ecrans() const override;
   std::optional<Point> pointeur() const override;
 
+  // Downloads of our pages, for the core (main thread).
+  Telechargements& telechargements() { return telechargements_; }
+
   // Used by the windows (main thread).
   Application* application() const { return application_; }
   WebKitWebView* creer_vue(const std::string& etiquette, bool automatisee);
@@ -61,11 +65,13 @@ class CoquilleGtk : public Coquille {
 
  private:
   void preparer_contexte();
+  static void sur_telechargement(WebKitWebContext* contexte, WebKitDownload* telechargement, gpointer moi);
   FenetreGtk* ajouter(std::unique_ptr<FenetreGtk> fenetre);
 
   OptionsCoquille options_;
   Application* application_ = nullptr;
   WebKitWebContext* contexte_ = nullptr;
+  TelechargementsGtk telechargements_;
   std::map<std::string, std::unique_ptr<FenetreGtk>, std::less<>> fenetres_;
   std::atomic<int> code_sortie_{0};
   bool premiere_reponse_notee_ = false;

@@ -10,6 +10,7 @@
 #include "app/capacites.h"
 #include "app/pont.h"
 #include "app/repartiteur.h"
+#include "app/telechargements.h"
 #include "platform/linux/boucle_principale.h"
 #include "platform/linux/coquille_gtk.h"
 
@@ -236,6 +237,12 @@ gboolean FenetreGtk::sur_politique(WebKitWebView*, WebKitPolicyDecision* decisio
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   std::string_view adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // A file one of our pages saves (a blob: address of our origin) is a
+  // download, written by the shell where the core says; never shown.
+  if (adresse_telechargeable(adresse)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   // Our pages only; links leave through the ouvrir_adresse command.
   bool permise = adresse.starts_with(std::string(origine_pages) + "/") || adresse == "about:blank" ||
                  adresse == "about:srcdoc";
