@@ -1,13 +1,14 @@
 // The screens of the main frame: one line per screen, its component from its own
 // folder (ecrans/<name>/). A screen not built yet shows the placeholder.
 import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
+import Salle from './ecrans/salle/Salle.svelte';
 import Saison from './identite/Saison.svelte';
 import Blasons from './ecrans/blasons/Blasons.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
   clan: { titre: 'Clan', composant: null },
-  salle: { titre: 'Lobby', composant: null },
+  salle: { titre: 'Lobby', composant: Salle },
   week: { titre: 'Progression', composant: null },
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
   season: { titre: 'Saison', composant: Saison, classique: null },

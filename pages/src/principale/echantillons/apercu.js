@@ -7,12 +7,34 @@ import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
 
 const SANS_COMPTE = { connecte: false, serveur: 'https://kavro.app', nom: '', code: '', clan: null, clanId: null, dernierEnvoiOk: null };
 
+const maintenantS = () => Math.floor(Date.now() / 1000);
+// A clan squad of 60 min that ended 10 min ago, the user in it.
+const escouadeFinie = () => {
+  const fin = maintenantS() - 600;
+  const membre = (code, name, entre, compte, champs = {}) => ({ code, name, joinedAt: fin - 3600 + entre, countedSeconds: compte, ...champs });
+  return {
+    last: {
+      id: `fin-${fin}`, by: 'LEA00002', byName: 'Léa Martin', minutes: 60, startsAt: fin - 3600, endsAt: fin, state: 'over', joined: true, deepSessions: 2,
+      members: [membre('LEA00002', 'Léa Martin', 0, 3540, { held: true }), membre('MOI00001', 'Camille Durand', 0, 3480, { isMe: true, held: true }),
+        membre('HUG00003', 'Hugo Bernard', 185, 2900)],
+    },
+  };
+};
+
 // Named scenarios: fixture overrides for commands and server paths.
 export const SCENARIOS = {
   nouveau: { commandes: { etat_compte: SANS_COMPTE, preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
   'sans-clan': { commandes: { etat_compte: { ...SANS_COMPTE, connecte: true, nom: 'Camille Durand', code: 'MOI00001', dernierEnvoiOk: true } } },
   'sans-profil': { commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
   'sans-salle': { serveur: { 'GET api/app-config': { features: { profile: true } } } },
+  'escouade-finie': { serveur: { 'GET api/squad': escouadeFinie } },
+  'salle-vide': {
+    serveur: {
+      'GET api/room': { working: 0, you: { shown: true }, seats: [], todaySeats: [], otherRooms: [], lobby: { kind: 'metier', id: 'dev', room: { fr: 'développeurs' } } },
+      'GET api/ranking/around': { rows: [], total: 0 },
+      'GET api/ranking/clans': [],
+    },
+  },
 };
 
 export function lireApercu(parametres) {
