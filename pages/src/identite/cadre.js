@@ -35,6 +35,20 @@ export function etatInitial() {
     brand: false,
     from: null,
     celebre: null,
+    // The trophies screen: the selected trophy and the filter.
+    sel222: null,
+    filter222: 'tous',
+    // The rail layout's search, the player card's pin mode, the showcase filter.
+    query: null,
+    pinMode: false,
+    vfilter: 'top',
+    // The celebration: trophies said seen to the host, and put away.
+    dits: [],
+    ranges: [],
+    // Bumped when the titles' face has loaded.
+    polices: 0,
+    // The zoom the current screen is drawn at.
+    zoom: 1,
   };
 }
 
@@ -110,7 +124,7 @@ export function prendre(e, d) {
     e.clan = d.clan;
     e.clanId = d.clan.id ?? null;
   }
-  for (const cle of ['fiche', 'fam', 'filter']) if (cle in d) e[cle] = d[cle];
+  for (const cle of ['fiche', 'fam', 'filter', 'from']) if (cle in d) e[cle] = d[cle];
   if (typeof d.tab === 'number') e.rub = sectionParOnglet(d.tab);
   if (typeof d.rub === 'string') e.rub = sectionParNom(d.rub);
   if (d.still === true) e.still = true;

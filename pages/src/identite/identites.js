@@ -46,3 +46,24 @@ export function optionsIdentite(identite, tier = 'commun', base = '') {
   return optionsPhoto(identite?.photo, tier, base, decor)
     ?? (identite?.crest ? optionsBlason(identite.crest, tier) : { ...BLASON_DEFAUT, tier });
 }
+
+// The player's photo as kit options: a picked photo not saved yet, else the
+// room's photo, else the initials on the player's colour; round, in `tier`.
+export function optionsPhotoJoueur(e, tier = 'commun', decor = []) {
+  const moi = e?.img?.me;
+  if (moi?.data && !moi.saved) {
+    const c = moi.crop ?? {};
+    return { shape: 'rond', photo: moi.data, crop: { x: Number(c.x) || 0, y: Number(c.y) || 0, zoom: Number(c.zoom) || 1 }, tier, decor };
+  }
+  const p = optionsPhoto(e?.room?.photo, tier, e?.ctx?.base ?? '', decor);
+  if (p) return { ...p, shape: 'rond' };
+  const me = e?.ctx?.me ?? {};
+  return { shape: 'rond', initials: me.initials || '?', c1: me.color || '#FF6A3D', tier, decor };
+}
+
+// The crest of the player's clan: the context's, else the crest record's, else the default.
+export function blasonDuClan(e, decor) {
+  if (e?.ctx?.crest) return optionsBlason(e.ctx.crest, e.ctx.clanTier ?? 'commun', decor);
+  if (e?.crest?.crest) return optionsBlason(e.crest.crest, e.crest.tier ?? 'commun', decor);
+  return { ...BLASON_DEFAUT, decor: decor ?? [] };
+}

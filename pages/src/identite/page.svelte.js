@@ -142,8 +142,11 @@ export const G = {
         void banner;
         void photo;
         etat.img = reste;
-      } else if (quoi === 'me' && etat.room) {
-        etat.room = { ...etat.room, photo: c.photo ?? c };
+      } else if (quoi === 'me') {
+        if (etat.room) etat.room = { ...etat.room, photo: c.photo ?? c };
+        const { me, ...reste } = etat.img;
+        void me;
+        etat.img = reste;
       }
       const texte = texteEnregistre(quoi, c);
       if (texte) notifier(texte);

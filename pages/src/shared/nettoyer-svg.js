@@ -19,7 +19,8 @@ function purificateurDe(fenetre) {
   return purificateur;
 }
 
-export function nettoyerSvg(markup, fenetre = globalThis.window) {
+// html: also keep plain HTML elements (the emerald orb wraps a crest in them).
+export function nettoyerSvg(markup, fenetre = globalThis.window, { html = false } = {}) {
   if (typeof markup !== 'string' || !markup || !fenetre?.document) return '';
-  return purificateurDe(fenetre).sanitize(markup, { USE_PROFILES: { svg: true, svgFilters: true }, ADD_TAGS: ['use'] });
+  return purificateurDe(fenetre).sanitize(markup, { USE_PROFILES: { svg: true, svgFilters: true, html }, ADD_TAGS: ['use'] });
 }

@@ -85,7 +85,13 @@ export const verificationsIdentite = [
 
   ['trophy room: a screen that throws shows its failure and reports it', async ({ page, adresse }) => {
     await page.goto(`${adresse}/identite/identite.html`);
-    await page.evaluate(() => window.G.show('salle', { room: { families: [{ id: 'f', fr: 'F' }], trophies: 'pas une liste' } }));
+    // The screens read any JSON the host sends without failing; a list that
+    // throws when read, put in the state directly, stands for a screen's bug.
+    await page.evaluate(() => {
+      const piege = new Proxy([], { get(t, k) { if (k === 'filter' || k === 'find') throw new Error('x'.repeat(400)); return t[k]; } });
+      window.G.state().room = { families: [{ id: 'f', fr: 'F' }], trophies: piege };
+      window.G.show('salle', {});
+    });
     await page.getByText('Cette page n\'a pas pu s\'afficher.').waitFor();
     const erreurs = (await envoyes(page)).filter((m) => m.type === 'pageError');
     verifier(erreurs.length === 1 && erreurs[0].screen === 'salle' && erreurs[0].message.length <= 300, JSON.stringify(erreurs));
