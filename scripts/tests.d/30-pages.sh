@@ -7,4 +7,8 @@ cd "$racine/pages"
 [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error
 npm run --silent build
 npm test --silent
+# The progression and verdict rules again in a zone east and one west of UTC (day keys, weeks, months).
+for zone in Pacific/Auckland America/Los_Angeles; do
+  TZ=$zone npx vitest run --silent=true tests/unite/principale/progression.test.js tests/unite/principale/verdicts.test.js
+done
 node tests/navigateur/lancer.js

@@ -4,14 +4,16 @@ import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
 import Salle from './ecrans/salle/Salle.svelte';
 import Saison from './identite/Saison.svelte';
 import Blasons from './ecrans/blasons/Blasons.svelte';
+import Progression from './ecrans/progression/Progression.svelte';
+import SaisonClassique from './ecrans/progression/SaisonClassique.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
   clan: { titre: 'Clan', composant: null },
   salle: { titre: 'Lobby', composant: Salle },
-  week: { titre: 'Progression', composant: null },
+  week: { titre: 'Progression', composant: Progression },
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
-  season: { titre: 'Saison', composant: Saison, classique: null },
+  season: { titre: 'Saison', composant: Saison, classique: SaisonClassique },
   profil: { titre: 'Profil', composant: null },
   set: { titre: 'Réglages', composant: null },
   // Design pages of preview mode (no tab leads there).

@@ -98,6 +98,7 @@ function valeursDesServices() {
     escouade: { courante: null, derniere: null, indisponible: false, occupe: false },
     escouadeSurEcran: null,
     heureEscouade: 0,
+    statistiques: null,
   };
 }
 

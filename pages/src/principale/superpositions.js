@@ -10,6 +10,7 @@ import ModaleEncaisse from './ecrans/aujourdhui/ModaleEncaisse.svelte';
 import AjouterApp from './ecrans/aujourdhui/AjouterApp.svelte';
 import FinEscouade from './ecrans/salle/FinEscouade.svelte';
 import { escouadeVue } from './services/salle.js';
+import { brancherControles, fermerProgression } from './verdicts/controles.js';
 
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
@@ -19,7 +20,7 @@ export const SUPERPOSITIONS = [
     nom: 'progression', titre: 'Progression', composant: null,
     condition: (p, g, c) => p.ov === '' && !c.forcee && PROGRESSION.includes(g.ov)
       && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.season),
-    fermer: (p, g) => { g.ov = ''; },
+    fermer: () => fermerProgression(),
   },
   {
     nom: 'fin-escouade', titre: 'Fin d’escouade', composant: FinEscouade,
@@ -55,3 +56,6 @@ export function convertirDemandes(p) {
     p.inviter = '';
   }
 }
+
+// The checks that raise the verdict overlays run with the frame's timers.
+brancherControles();

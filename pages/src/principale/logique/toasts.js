@@ -16,6 +16,12 @@ export function segments(gabarit, valeurs = {}) {
   return sortie;
 }
 
+// "Encore **10 h 00** aujourd'hui" → [{ texte: 'Encore ' }, { texte: '10 h 00', gras: true }, …]:
+// the double asterisks of our own sentences mark bold parts; whatever else the text holds stays text.
+export function segmentsGras(texte) {
+  return String(texte ?? '').split('**').map((t, i) => (i % 2 ? { texte: t, gras: true } : { texte: t })).filter((s) => s.texte);
+}
+
 export const texteDesSegments = (s) => (Array.isArray(s) ? s.map((x) => x.texte).join('') : '');
 
 export const DUREE_TOAST_MS = 2600;

@@ -8,7 +8,7 @@ import { finirArrivee } from '../arrivee/finir.js';
 import { relireMonClan, lireDemandeClan, appliquerMonEtat } from './clan.js';
 import {
   lireArgentJour, lireEscouades, lireMaitrise, lireParrainage, lirePhoto, lirePortes, lireRelances, lireSaison,
-  lireSeul, lireSemaine, lireVerdict, lireVerdictSemaine, relireSalle, relireTrophees,
+  lireSeul, lireSemaine, relireSalle, relireTrophees,
 } from './lectures.js';
 import { ouvrirArrivee } from '../arrivee/attente.js';
 import { listeDesEtapes, estRevenant } from '../arrivee/etapes.js';
@@ -103,7 +103,8 @@ export async function branche({ toast } = {}) {
   await Promise.all([
     lireSemaine(0), siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
   ]);
-  await siConnecte(() => Promise.all([lireVerdict(), lireMaitrise(), lirePortes(), lireEscouades(), lireVerdictSemaine(), lancerCrochets('demarrage')]));
+  // The day and week verdict checks run among the start-up hooks (verdicts/controles.js).
+  await siConnecte(() => Promise.all([lireMaitrise(), lirePortes(), lireEscouades(), lancerCrochets('demarrage')]));
 }
 
 // Starts everything; returns the function that stops every timer and listener.
@@ -136,7 +137,6 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
     if (page.aUnClan) relireMonClan(); else lireDemandeClan();
     lireRelances(toast);
     lireArgentJour();
-    lireVerdict();
     lancerCrochets(60);
   });
   tous(300, () => {
@@ -146,7 +146,6 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
     lireMaitrise();
     lirePortes();
     lireEscouades();
-    lireVerdictSemaine();
     lireParrainage();
     lancerCrochets(300);
   });

@@ -2,7 +2,7 @@
 // application it is the shell's bridge; preview mode and tests swap in a
 // canal that answers from the fixtures (echantillons/).
 import { appeler as appelerPont, enApplication } from '../../shared/pont.js';
-import { ecrirePreference } from '../../shared/api.js';
+import { ecrirePreference, lirePreference } from '../../shared/api.js';
 
 function canalDuPont() {
   return {
@@ -65,4 +65,15 @@ export async function ecrirePref(nom, valeur) {
     /* a lost preference write is not shown */
   }
   return undefined;
+}
+
+// A page preference: the shared preference cache in the application, else the canal's "preferences".
+export async function lirePref(nom, defaut) {
+  if (actuel.enDirect) return lirePreference(nom, defaut);
+  try {
+    const v = (await actuel.appeler('preferences', {}))?.[nom];
+    return v === undefined || v === null ? defaut : v;
+  } catch {
+    return defaut;
+  }
 }

@@ -53,6 +53,9 @@ export const GARDES = {
   'api/ranking/clans': (v) => liste(v) || estObjet(v),
   'api/squad': estObjet,
   'api/clan/crest': estObjet,
+  'api/player/me/day': estObjet,
+  'api/game/season': estObjet,
+  'api/clan/seasons': (v) => lignesDe(v, 'seasons') !== null,
 };
 
 // The guard of a path: its own, or that of its longest known prefix (api/player/<code>).

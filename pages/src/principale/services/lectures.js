@@ -5,6 +5,7 @@ import { autorise, lireGarde } from './lecture.js';
 import { lignesDe } from './gardes.js';
 import { ecrireCopie, lireCopie } from './copies.js';
 import { cleDuJour, decalageMinutes, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
+import { modeleSemaine } from '../ecrans/progression/semaine.js';
 import { salleDepuisReponse } from '../ecrans/salle/salle.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -72,7 +73,16 @@ export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}
     }
   }
   if (!raw) return false;
+  if (decalage !== 0) {
+    // An earlier week, read by the week screen's arrows, never replaces the current one.
+    page.semaine.passee = { decalage, raw, ...(r.ok ? await lireProfondeurDeSemaine(decalage, maintenant) : {}) };
+    return true;
+  }
   page.semaine.raw = raw;
+  // The current week also gives the store its marks and streak.
+  const modele = modeleSemaine(raw, { aujourdhui: cleDuJour(maintenant), joursTravail: page.profil?.joursTravail ?? [1, 2, 3, 4, 5] });
+  page.semaine.marques = modele.marques;
+  page.semaine.serie = modele.serie;
   const m = raw.money;
   const secondes = nombreOu(raw.seconds ?? raw.totalSeconds, 0);
   page.semaine.argent = m && typeof m === 'object' ? {
@@ -81,7 +91,7 @@ export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}
   } : null;
   page.semaine.declare = nombreOu(raw.manualSeconds, 0);
   page.semaine.rangSalle = raw.roomRank && typeof raw.roomRank === 'object' ? raw.roomRank : null;
-  if (r.ok) await lireProfondeurDeSemaine(decalage, maintenant);
+  if (r.ok) Object.assign(page.semaine, await lireProfondeurDeSemaine(0, maintenant));
   return true;
 }
 
@@ -94,8 +104,10 @@ async function lireProfondeurDeSemaine(decalage, maintenant) {
     page.club?.id ? lireGarde('api/clan/week-card', { id: page.club.id, week: lundi, today: aujourdhui }) : Promise.resolve({ ok: false }),
     ...jours.map((date) => lireGarde('day', { date })),
   ]);
-  if (carte.ok) page.semaine.carte = carte.v;
-  page.semaine.joursServeur = Object.fromEntries(jours.map((j, i) => [j, parJour[i].ok ? parJour[i].v : null]).filter(([, v]) => v));
+  return {
+    ...(carte.ok ? { carte: carte.v } : {}),
+    joursServeur: Object.fromEntries(jours.map((j, i) => [j, parJour[i].ok ? parJour[i].v : null]).filter(([, v]) => v)),
+  };
 }
 
 export async function lireSaison() {
@@ -243,10 +255,16 @@ export async function lireMaitrise({ maintenant = Date.now() } = {}) {
   }));
 }
 
+// Who hears each level-gates read: (level known before or null, the new level).
+export const apresPortes = new Set();
+
 export async function lirePortes() {
   if (!page.fonctions.levelGates) return;
   const r = await lireGarde('api/level-gates');
-  if (r.ok) page.portes = r.v;
+  if (!r.ok) return;
+  const avant = typeof page.portes?.level === 'number' ? page.portes.level : null;
+  page.portes = r.v;
+  for (const f of apresPortes) await Promise.resolve().then(() => f(avant, r.v.level)).catch(() => {});
 }
 
 export async function lireEscouades() {

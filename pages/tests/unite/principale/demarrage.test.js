@@ -22,7 +22,7 @@ describe('start-up', () => {
     expect(page.aUnClan).toBe(true);
     expect(page.membres.map((m) => m.nom)).toContain('Toi');
     expect(page.profil.existe).toBe(true);
-    expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/profile', 'GET clan-board', 'GET api/week', 'GET api/season/me', 'GET api/verdict']));
+    expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/profile', 'GET clan-board', 'GET api/week', 'GET api/season/me']));
     expect(page.arrivee).toBe(false);
     expect(JSON.parse(localStorage.getItem('kavro-173c-journee'))).toEqual({ verdictH: 20, jours: [1, 2, 3, 4, 5] });
   });

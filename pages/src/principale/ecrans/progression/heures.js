@@ -1,0 +1,58 @@
+// The week hour by hour: the seven days' timeline models on one axis, from this
+// PC's stored days, else from the week's blocks; the deep sessions, the worst hour
+// and the places lost.
+import { dateDeCle, jourAvant } from '../../../shared/jours.js';
+import { modeleDuJour, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
+import { dureeBas } from '../../../shared/formats.js';
+import { s } from './textes.js';
+
+// A day record made of the week's blocks (each block a session), for a day this PC did not store.
+export function enregistrementDesBlocs(cle, blocs) {
+  const minuit = minuitDe(cle);
+  const enSecondes = (h) => (h > 1e8 ? h : minuit + h * 3600);
+  return {
+    date: cle,
+    sessions: blocs.map((b) => ({ start: enSecondes(b.debut), end: enSecondes(b.fin), seconds: enSecondes(b.fin) - enSecondes(b.debut) })),
+  };
+}
+
+// The seven models of the week of `lundi` on one axis. fichiers: day key → record;
+// jours: the week model's days (their blocks); maintenant in seconds.
+export function modelesDeSemaine(lundi, { fichiers = {}, jours = [], maintenant, objectif = 0 }) {
+  const cles = Array.from({ length: 7 }, (_, i) => jourAvant(-i, dateDeCle(lundi)));
+  const aujourdhui = jourAvant(0, new Date(maintenant * 1000));
+  const enregistrements = cles.map((cle) => {
+    if (cle > aujourdhui) return null;
+    if (fichiers[cle]) return fichiers[cle];
+    const blocs = jours.find((j) => j.date === cle)?.blocs ?? [];
+    return blocs.length ? enregistrementDesBlocs(cle, blocs) : { date: cle };
+  });
+  const premiers = enregistrements.map((r) => (r ? modeleDuJour(r, { maintenant, objectif }) : null));
+  const axe = axeDeSemaine(premiers.filter(Boolean).filter((m) => m.first !== null).map((m) => axeDuJour(m.day0, [...m.work, ...m.lost, ...m.calls], m.now)));
+  const modeles = premiers.map((m, i) => (m ? { ...m, a0: axe.a0, a1: axe.a1 } : { key: cles[i], futur: true, a0: axe.a0, a1: axe.a1 }));
+  return { cles, modeles, axe };
+}
+
+// "<n> session(s) de 50 min et plus sans décrocher, la plus longue <d>": the work pieces of 3000 s or more.
+export function sessionsProfondes(modeles) {
+  const pieces = modeles.filter((m) => !m.futur).flatMap((m) => m.work.map((p) => ({ ...p, cle: m.key, secondes: p.end - p.start })));
+  const profondes = pieces.filter((p) => p.secondes >= 3000);
+  const plusLongue = profondes.reduce((t, p) => Math.max(t, p.secondes), 0);
+  return {
+    phrase: profondes.length
+      ? `${profondes.length} session${s(profondes.length)} de 50 min et plus sans décrocher, la plus longue ${dureeBas(plusLongue)}`
+      : 'Aucune session de 50 min et plus sans décrocher',
+    toutes: pieces.sort((a, b) => a.start - b.start),
+  };
+}
+
+export function resumeDeSemaine(modeles, aujourdhuiCle) {
+  const jours = modeles.filter((m) => !m.futur);
+  return {
+    travail: jours.reduce((t, m) => t + m.workSeconds, 0),
+    perdu: jours.reduce((t, m) => t + m.lostSeconds, 0),
+    pire: pireHeure(jours, aujourdhuiCle),
+    lieux: lieuxPerdusDeLaSemaine(jours),
+    profondes: sessionsProfondes(jours),
+  };
+}

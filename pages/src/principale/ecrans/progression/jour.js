@@ -1,0 +1,91 @@
+// The day view: the figures and texts around the day timeline model, and the
+// plan of "Rejouer ma journée" (a head along the band in 10 s, with tones).
+import { dureeBas } from '../../../shared/formats.js';
+import { dateDeCle } from '../../../shared/jours.js';
+import { s, euros } from './textes.js';
+
+export const JOURS_EN_ARRIERE = 27;
+export const DUREE_RELECTURE_MS = 10000;
+export const FIN_TETE_MS = 700;
+export const REGLE = '1 min sur un site qui te vole, c\'est du temps perdu. 3 min sans bouger, l\'écran devient rouge. Juste après un retour, Kavro attend 5 min.';
+export const LEGENDE = [
+  { genre: 'work', texte: 'au travail' },
+  { genre: 'lost', texte: 'perdu, retiré' },
+  { genre: 'red', texte: 'écran rouge' },
+  { genre: 'away', texte: 'pas devant le PC' },
+];
+
+// ‹ goes back at most 27 days, › never past today.
+export const flechesDuJour = (decalage) => ({ avant: decalage < JOURS_EN_ARRIERE, apres: decalage > 0 });
+
+// The figures of the day view from the day model. valeurHeure: € per hour (0 when unknown);
+// jourDeTravail: the profile's work days include it.
+export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail = true } = {}) {
+  const vide = m.first === null;
+  let perdu;
+  if (m.lostSeconds < 60) perdu = 'Aucune minute perdue, rien retiré de ton total.';
+  else {
+    const minutes = Math.floor(m.lostSeconds / 60);
+    const eur = valeurHeure > 0 ? Math.round((m.lostSeconds / 3600) * valeurHeure) : 0;
+    perdu = eur > 0
+      ? `${dureeBas(m.lostSeconds)} perdue${s(minutes)}, retirée${s(minutes)} de ton total, environ ${euros(eur)} € (estimation).`
+      : `${dureeBas(m.lostSeconds)} perdue${s(minutes)}, retirée${s(minutes)} de ton total.`;
+  }
+  const absent = m.band.filter((b) => b.kind === 'away').reduce((t, b) => t + (b.end - b.start), 0);
+  return {
+    vide: vide ? (aujourdhui ? 'Ta bande se remplit minute par minute dès que tu travailles.' : 'Ce jour-là n\'a pas été compté sur ce PC.') : '',
+    off: !jourDeTravail,
+    compte: dureeBas(m.workSeconds),
+    appel: m.callSeconds >= 60 ? dureeBas(m.callSeconds) : '',
+    main: m.manual >= 60 ? dureeBas(m.manual) : '',
+    perdu,
+    absent: absent >= 60 ? dureeBas(absent) : '',
+    ventes: m.salesCount > 0 ? `${m.salesCount} vente${s(m.salesCount)} notée${s(m.salesCount)}` : '',
+    encaisse: m.cash > 0 ? `${euros(m.cash)} € encaissés` : 'Rien d\'encaissé',
+  };
+}
+
+// The replay: from the first work to the end of the model (now today, else the last work,
+// else 20:00); a fall tone at each fall's start, two tones at each red screen.
+export function planRelecture(m) {
+  if (m.first === null) return null;
+  const debut = m.first;
+  const fin = m.now ?? m.last ?? m.day0 + 20 * 3600;
+  if (!(fin > debut)) return null;
+  const ms = (t) => ((t - debut) / (fin - debut)) * DUREE_RELECTURE_MS;
+  const dans = (t) => t >= debut && t <= fin;
+  const sons = [
+    ...m.falls.filter((f) => dans(f.start)).map((f) => ({ ms: ms(f.start), genre: 'chute' })),
+    ...m.reds.filter(dans).map((t) => ({ ms: ms(t), genre: 'rouge' })),
+  ].sort((a, b) => a.ms - b.ms);
+  return { debut, fin, sons };
+}
+
+// Where the head stands after `ecoule` ms (null once it has gone, 700 ms after the end).
+export function positionTete(plan, ecoule) {
+  if (ecoule > DUREE_RELECTURE_MS + FIN_TETE_MS) return null;
+  return plan.debut + (plan.fin - plan.debut) * Math.min(1, ecoule / DUREE_RELECTURE_MS);
+}
+
+// The tones of the replay (WebAudio square waves).
+export const TONS = {
+  chute: [{ frequence: 150, duree: 0.28, gain: 0.07, apres: 0 }],
+  rouge: [{ frequence: 880, duree: 0.12, gain: 0.05, apres: 0 }, { frequence: 660, duree: 0.16, gain: 0.05, apres: 0.12 }],
+};
+
+export function jouerTon(contexte, genre) {
+  if (!contexte) return;
+  const t0 = contexte.currentTime;
+  for (const ton of TONS[genre] ?? []) {
+    const osc = contexte.createOscillator();
+    const gain = contexte.createGain();
+    osc.type = 'square';
+    osc.frequency.value = ton.frequence;
+    gain.gain.value = ton.gain;
+    osc.connect(gain).connect(contexte.destination);
+    osc.start(t0 + ton.apres);
+    osc.stop(t0 + ton.apres + ton.duree);
+  }
+}
+
+export const estJourDeTravail = (cle, joursTravail) => joursTravail.includes(dateDeCle(cle).getDay());

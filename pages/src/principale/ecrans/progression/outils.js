@@ -1,0 +1,120 @@
+// Tool mastery: tiers by verified hours on a tool, the list, the card's three, the ladder.
+import { dureeBas } from '../../../shared/formats.js';
+import { cleDuJour, dateDeCle, jourAvant } from '../../../shared/jours.js';
+import { JOURS, nombreOu, texteOu, liste, s, jourMois, pourcentage } from './textes.js';
+
+export const PALIERS = [
+  { nom: 'Fer', heures: 10 },
+  { nom: 'Cobalt', heures: 50 },
+  { nom: 'Améthyste', heures: 150 },
+  { nom: 'Or', heures: 300 },
+  { nom: 'Prisme', heures: 500 },
+  { nom: 'Palier caché', heures: null },
+];
+
+export const REGLE_PALIERS = 'Chaque outil monte avec les heures vérifiées passées dessus : Fer à 10 h, Cobalt à 50 h, Améthyste à 150 h, Or à 300 h, Prisme à 500 h. Après, un palier caché.';
+
+// The tier index: `tierIndex` limited to −1…5 when given, else the highest tier whose hours are reached.
+export function indexDuPalier(outil) {
+  if (typeof outil?.tierIndex === 'number' && Number.isFinite(outil.tierIndex)) return Math.max(-1, Math.min(5, Math.trunc(outil.tierIndex)));
+  const heures = nombreOu(outil?.seconds, 0) / 3600;
+  let i = -1;
+  PALIERS.forEach((p, k) => { if (p.heures !== null && heures >= p.heures) i = k; });
+  return i;
+}
+
+export const nomDuPalier = (i) => (i < 0 ? 'Pas encore Fer' : PALIERS[i].nom);
+
+// Seconds to the next tier: the reply's, else from the hours; null at the top.
+export function resteAuSuivant(outil, i) {
+  if (i >= 5) return null;
+  const donne = nombreOu(outil?.next?.secondsLeft, null);
+  if (donne !== null) return Math.max(0, donne);
+  const suivant = PALIERS[i + 1];
+  if (suivant.heures === null) return null;
+  return Math.max(0, suivant.heures * 3600 - nombreOu(outil?.seconds, 0));
+}
+
+// The way from the tier's hours to the next tier's hours (0…1).
+export function partDuPalier(outil, i) {
+  const reste = resteAuSuivant(outil, i);
+  if (reste === null) return 1;
+  const de = i < 0 ? 0 : PALIERS[i].heures * 3600;
+  const a = nombreOu(outil?.seconds, 0) + reste;
+  return a > de ? Math.min(1, Math.max(0, (nombreOu(outil?.seconds, 0) - de) / (a - de))) : 0;
+}
+
+function vue(outil) {
+  const i = indexDuPalier(outil);
+  const reste = resteAuSuivant(outil, i);
+  return {
+    cle: texteOu(outil.key, texteOu(outil.name)), nom: texteOu(outil.name, texteOu(outil.key)), secondes: nombreOu(outil.seconds, 0),
+    index: i, palier: nomDuPalier(i), reste,
+    suivant: reste === null ? null : PALIERS[i + 1].nom,
+    ligneSuivant: reste === null ? 'au sommet' : `${PALIERS[i + 1].nom} dans ${dureeBas(reste)}`,
+    part: partDuPalier(outil, i),
+    depuis: texteOu(outil.since), premier: texteOu(outil.firstDate), recent: nombreOu(outil.recentSeconds, 0),
+    rarete: outil.rarity && typeof outil.rarity === 'object' ? outil.rarity : null,
+  };
+}
+
+// The tools view's model from api/mastery.
+export function modeleOutils(raw) {
+  const r = raw && typeof raw === 'object' ? raw : {};
+  const tous = liste(r.tools).filter((t) => typeof t === 'object' && !t.hidden).map(vue).sort((a, b) => b.secondes - a.secondes);
+  const liste_ = tous.filter((t) => t.secondes >= 3600 || t.index >= 0);
+  const petits = tous.filter((t) => !(t.secondes >= 3600 || t.index >= 0));
+  const total = tous.reduce((t, x) => t + x.secondes, 0);
+  const premier = tous.map((t) => t.premier).filter(Boolean).sort()[0] ?? '';
+  const petitsSec = petits.reduce((t, x) => t + x.secondes, 0);
+  return {
+    outils: liste_,
+    autres: petits.length ? `+ ${dureeBas(petitsSec)} sur ${petits.length} autre${s(petits.length)} app${s(petits.length)}, chacune sous 1 h : elles montent dès qu'elles passent 10 h.` : '',
+    tete: total > 0 ? `${dureeBas(total)} vérifiées${premier ? ` depuis le ${jourMois(premier)}` : ''}` : '',
+    surLaCarte: tous.filter((t) => t.index >= 0).sort((a, b) => b.index - a.index || b.secondes - a.secondes).slice(0, 3),
+    montrer: r.showTools !== false,
+    cache: r.hiddenTier && typeof r.hiddenTier === 'object' ? { revele: r.hiddenTier.revealed === true, joueurs: nombreOu(r.hiddenTier.players, 0) } : null,
+  };
+}
+
+// "depuis <weekday d month>" within the last 7 days, else "depuis le <d month>".
+export function depuisLe(cle, maintenant) {
+  if (!cle) return '';
+  const d = dateDeCle(cle);
+  if (cle >= jourAvant(6, maintenant) && cle <= cleDuJour(maintenant)) return `depuis ${JOURS[d.getDay()]} ${jourMois(cle)}`;
+  return `depuis le ${jourMois(cle)}`;
+}
+
+// "Au rythme de cette semaine, vers le <date>." from 10 minutes this week, left out beyond 365 days.
+export function prevision(outil, maintenant) {
+  if (outil.reste === null || outil.recent < 600) return '';
+  const jours = Math.round((outil.reste / outil.recent) * 7);
+  if (jours > 365) return '';
+  return `Au rythme de cette semaine, vers le ${jourMois(jourAvant(-jours, maintenant))}.`;
+}
+
+// The ladder of the six tiers on a tool, with the lobby's share holding each.
+export function echelleDePaliers(outil, lobby) {
+  const parts = liste(outil.rarete?.atLeast);
+  return PALIERS.map((p, k) => ({
+    nom: k === 5 ? '?' : p.nom,
+    heures: p.heures,
+    etat: k === outil.index ? 'ton palier' : k < outil.index ? 'passé' : '',
+    part: typeof parts[k] === 'number' ? `${pourcentage(parts[k])} des ${lobby}` : '',
+    joueurs: k === 5 ? nombreOu(outil.rarete?.hiddenCount, null) : null,
+  }));
+}
+
+export const joueursDuCache = (n) => `${n} joueur${s(n)} ${n > 1 ? 'l\'ont' : 'l\'a'}`;
+
+// "Chez <clan>, le plus haut sur <tool> : <name>, <en <tier> | pas encore Fer>, <hours>." when a member is above the user.
+export function meilleurDuClan(outil, membres, clan) {
+  let m = null;
+  for (const [nom, r] of membres) {
+    const t = liste(r?.tools).find((x) => x?.key === outil.cle || x?.name === outil.nom);
+    if (t && nombreOu(t.seconds, 0) > outil.secondes && (!m || t.seconds > m.t.seconds)) m = { nom, t };
+  }
+  if (!m) return '';
+  const i = indexDuPalier(m.t);
+  return `Chez ${clan}, le plus haut sur ${outil.nom} : ${m.nom}, ${i < 0 ? 'pas encore Fer' : `en ${PALIERS[i].nom}`}, ${Math.floor(m.t.seconds / 3600)} h.`;
+}

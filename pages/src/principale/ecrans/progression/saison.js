@@ -1,0 +1,86 @@
+// The season: api/season/me, the level road of the season view and its texts.
+import { dureeBas } from '../../../shared/formats.js';
+import { nombreOu, texteOu, liste, s, jourMois } from './textes.js';
+import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from './niveaux.js';
+
+const objet = (v) => (v && typeof v === 'object' ? v : null);
+
+export function modeleSaison(raw, { niveau = null, secondesAvantSuivant = null, part = null } = {}) {
+  const r = objet(raw) ?? {};
+  const clan = objet(r.clan);
+  const salle = objet(r.room);
+  const l = nombreOu(niveau, nombreOu(r.level, 0));
+  return {
+    numero: nombreOu(r.number, null),
+    nom: texteOu(r.name?.fr ?? r.name, r.number ? `Saison ${r.number}` : ''),
+    restants: nombreOu(r.daysLeft, null),
+    debut: texteOu(r.start), fin: texteOu(r.end),
+    niveau: l,
+    niveauDebut: nombreOu(r.levelAtStart, l),
+    part: Math.max(0, Math.min(1, nombreOu(part, nombreOu(r.levelProgress, 0)))),
+    avantSuivant: nombreOu(secondesAvantSuivant, nombreOu(r.minutesToNext, 0) * 60),
+    heures: Math.floor(nombreOu(r.seconds, 0) / 3600),
+    clan: clan ? {
+      rang: nombreOu(clan.rank, 0), de: nombreOu(clan.of, 0),
+      devant: objet(clan.ahead) ? `${texteOu(clan.ahead.name)} (${Math.floor(nombreOu(clan.ahead.seconds, 0) / 3600)} h)` : '',
+    } : null,
+    salle: salle ? { rang: nombreOu(salle.rank, 0), de: nombreOu(salle.of, 0), metier: texteOu(salle.job) } : null,
+    perdu: objet(r.lost) ? { heures: Math.floor(nombreOu(r.lost.seconds, 0) / 3600), eur: nombreOu(r.lost.eur, 0) } : null,
+    trophees: objet(r.trophies) ? { gagnes: nombreOu(r.trophies.earned, 0), total: nombreOu(r.trophies.total, 0) } : null,
+    verrou: r.locked === true,
+  };
+}
+
+// "<season> · encore <n> jour(s)" or " · dernier jour", and "finit le <date>".
+export function teteSaison(m) {
+  const reste = m.restants === 0 ? ' · dernier jour' : m.restants !== null ? ` · encore ${m.restants} jour${s(m.restants)}` : '';
+  return { titre: `${m.nom}${reste}`, fin: m.fin ? `finit le ${jourMois(m.fin)}` : '' };
+}
+
+// "Au <n>, ta photo prend le cadre <tier>" (the next level) or "Au niveau <n>, …" (further on).
+export function ligneProchainCadre(niveau) {
+  const c = prochainCadre(niveau);
+  if (!c) return '';
+  return c.niveau === niveau + 1 ? `Au ${c.niveau}, ta photo prend le cadre ${c.nom}` : `Au niveau ${c.niveau}, ta photo prend le cadre ${c.nom}`;
+}
+
+export const NOMS_DEBLOCAGES = {
+  roomSquad: 'Lance ton escouade dans le lobby',
+  directInvites: 'Chaque semaine, ton pote entre dans le clan sans attendre le chef.',
+  publicFeatured: 'Ta page publique passe en tête des joueurs de ton lobby.',
+};
+
+// Fifteen levels from max(1, min(level at the season's start, level − 3)), with their hours,
+// frames, the level gates' unlocks and the hour trophies that fall on them.
+export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
+  const depart = Math.max(1, Math.min(m.niveauDebut, m.niveau - 3));
+  const heuresMoi = heuresEstimees(m.niveau, m.avantSuivant);
+  const gates = liste(portes?.gates).filter((g) => typeof g === 'object');
+  const route = [];
+  for (let n = depart; n < depart + 15; n++) {
+    const h = heuresDuNiveau(n);
+    const cadre = cadreOuvertAu(n);
+    const deblocages = gates.filter((g) => g.level === n).map((g) => {
+      const nom = g.kind === 'frame' && cadre ? `cadre ${cadre.nom}` : texteOu(g.fr, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
+      return { genre: texteOu(g.kind), nom, ouvert: g.open === true, bulle: g.open === true ? '' : `Niveau ${n} : ${nom}, à ${h} h` };
+    });
+    const suivant = heuresDuNiveau(n + 1);
+    const trophs = trophees.filter((t) => typeof t.heures === 'number' && t.heures >= h && t.heures < suivant).map((t) => ({
+      id: t.id, nom: t.nom, gagne: t.gagne,
+      etat: t.gagne ? 'Gagné.' : `dans ${dureeBas(Math.max(0, (t.heures - heuresMoi) * 3600))}`, texte: `À ${t.heures} heures.`,
+    }));
+    route.push({
+      niveau: n, heures: h, texteHeures: `${h} h`, atteint: n <= m.niveau, moi: n === m.niveau,
+      cadre: cadre ? `Niveau ${n} : cadre ${cadre.nom}` : '', couleurCadre: cadre?.couleur ?? null, deblocages, trophees: trophs,
+    });
+  }
+  return route;
+}
+
+// The season trophy nearest to done: the season family's unearned, non-secret trophy with the largest progress above 0.
+export function tropheeDeSaison(vues, m) {
+  let t = null;
+  for (const x of vues.filter((v) => v.famille === 'season' && !v.gagne && !v.secret && v.progres > 0)) if (!t || x.progres > t.progres) t = x;
+  if (!t) return null;
+  return { ...t, titre: `Trophée ${m.nom || 'de la saison'}${m.fin ? ` · avant le ${jourMois(m.fin)}` : ''}` };
+}

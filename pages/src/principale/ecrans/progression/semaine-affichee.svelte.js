@@ -1,0 +1,30 @@
+// The week the week views show (shared by "Semaine" and "Heure par heure"): its
+// offset (0 this week, −1 the one before…) and the state of its read.
+import { page } from '../../magasin.svelte.js';
+import { services } from '../../services/index.js';
+import { cleDuJour } from '../../../shared/jours.js';
+import { modeleSemaine } from './semaine.js';
+
+export const affichee = $state({ decalage: 0, etat: 'attente' });
+
+export function changerSemaine(decalage) {
+  const d = Math.min(0, decalage);
+  affichee.decalage = d;
+  affichee.etat = 'attente';
+  return services.lireSemaine(d).then((ok) => {
+    if (affichee.decalage === d) affichee.etat = ok ? 'ok' : 'hors';
+  });
+}
+
+// The model of the week shown, or null while it is not there.
+export function modeleAffiche() {
+  const raw = affichee.decalage === 0 ? page.semaine.raw : page.semaine.passee?.decalage === affichee.decalage ? page.semaine.passee.raw : null;
+  if (!raw) return null;
+  return modeleSemaine(raw, {
+    aujourdhui: cleDuJour(), objectifJour: page.jour?.objectif ?? 28800,
+    joursTravail: page.profil?.joursTravail ?? [1, 2, 3, 4, 5], decalage: affichee.decalage,
+  });
+}
+
+export const TEXTE_ATTENTE = 'Chargement de tes heures…';
+export const TEXTE_HORS = 'Pas de réponse du serveur pour l\'instant : cette vue revient dès qu\'il répond. Tes heures sont gardées.';

@@ -1,0 +1,145 @@
+// The week screen's model: api/week {offset} turned into the texts and rows the
+// week views draw. Pure: "today" is given.
+import { NBSP, dureeBas } from '../../../shared/formats.js';
+import { dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
+import { MOIS, nombreOu, texteOu, liste, s, heuresOuMinutes, euros } from './textes.js';
+import { phraseSerie } from '../../verdicts/verdict-jour.js';
+
+export const JOURS_SEMAINE = ['LUN', 'MAR', 'MER', 'JEU', 'VEN', 'SAM', 'DIM'];
+export const LIBELLES_ETAT = { g: 'GAGNÉE', p: 'PERDUE', n: 'EN COURS', f: 'À VENIR', q: 'PRESQUE', o: 'REPOS' };
+
+// "6 AU 12 OCTOBRE", across months "28 SEPTEMBRE AU 4 OCTOBRE".
+export function titreSemaine(lundi) {
+  const d = dateDeCle(lundi);
+  const dimanche = dateDeCle(jourAvant(-6, d));
+  const mois = (x) => MOIS[x.getMonth()].toUpperCase();
+  if (d.getMonth() === dimanche.getMonth()) return `${d.getDate()} AU ${dimanche.getDate()} ${mois(dimanche)}`;
+  return `${d.getDate()} ${mois(d)} AU ${dimanche.getDate()} ${mois(dimanche)}`;
+}
+
+// A list of {name|site|host, seconds} or a map name → seconds, sorted by time.
+export function lignesDeTemps(v) {
+  const paires = Array.isArray(v)
+    ? v.filter((x) => x && typeof x === 'object').map((x) => [texteOu(x.name ?? x.site ?? x.host ?? x.nom), nombreOu(x.seconds ?? x.secondes, 0)])
+    : v && typeof v === 'object' ? Object.entries(v).map(([n, sec]) => [n, nombreOu(sec, 0)]) : [];
+  return paires.filter(([n, sec]) => n && sec > 0).map(([nom, secondes]) => ({ nom, secondes }))
+    .sort((a, b) => b.secondes - a.secondes || a.nom.localeCompare(b.nom));
+}
+
+// Lost sites in minutes: the first four; when the week's lost time exceeds the sum of
+// every listed site by 60 s or more, the first three and "Autres" with the rest.
+export function lieuxPerdus(sites, perduSecondes) {
+  const tous = lignesDeTemps(sites);
+  const somme = tous.reduce((t, x) => t + x.secondes, 0);
+  const enMinutes = (x) => ({ nom: x.nom, minutes: Math.round(x.secondes / 60) });
+  if (nombreOu(perduSecondes, 0) - somme >= 60) {
+    const trois = tous.slice(0, 3);
+    const reste = perduSecondes - trois.reduce((t, x) => t + x.secondes, 0);
+    return [...trois.map(enMinutes), { nom: 'Autres', minutes: Math.round(reste / 60), autres: true }];
+  }
+  return tous.slice(0, 4).map(enMinutes);
+}
+
+// The words the AI agents wrote: "1,3 million de mots", "2 millions de mots", "12 000 mots".
+export function motsIA(n) {
+  const v = nombreOu(n, 0);
+  if (v >= 1e6) {
+    const m = Math.round(v / 1e5) / 10;
+    const texte = (Number.isInteger(m) ? String(m) : m.toFixed(1)).replace('.', ',');
+    return `${texte} million${m >= 2 ? 's' : ''} de mots`;
+  }
+  const milliers = Math.round(v / 1000) * 1000;
+  if (milliers <= 0) return null;
+  return `${String(milliers).replace(/\B(?=(\d{3})+(?!\d))/g, NBSP)} mots`;
+}
+
+// One day's state letter: n today, f future, o not a work day, g won with time, q nearly with time, else p.
+export function etatDuJour(jour, aujourdhui) {
+  if (jour.date === aujourdhui) return 'n';
+  if (jour.date > aujourdhui) return 'f';
+  if (!jour.travail) return 'o';
+  if (jour.gagne && jour.secondes > 0) return 'g';
+  if (jour.presque && jour.secondes > 0) return 'q';
+  return 'p';
+}
+
+// The mark of a day in the week strip: t today, w won, q nearly, else empty.
+export const marqueDuJour = (etat, gagne) => (etat === 'n' ? (gagne ? 'w' : 't') : etat === 'g' ? 'w' : etat === 'q' ? 'q' : '');
+
+// "Journées gagnées" line of the stats view.
+export function phraseJourneesGagnees({ gagnees, cible, serie, restants, enCours }) {
+  if (cible > 0 && gagnees >= cible) return `Semaine gagnée : ${Math.max(1, serie)}e semaine d'affilée.`;
+  if (enCours && cible > 0 && restants >= cible - gagnees) return `Encore ${cible - gagnees} d'ici dimanche pour gagner la semaine, ta ${serie + 1}e d'affilée.`;
+  if (gagnees === 0 && !enCours) return 'Aucune journée gagnée.';
+  return `Il en fallait ${cible} : la série repart la semaine prochaine.`;
+}
+
+// The week model. `options`: aujourdhui (day key), objectifJour (s), joursTravail (profile, 0 = Sunday…),
+// blocsDuJour (today's blocks from the counter model, {debut, fin} hours).
+export function modeleSemaine(raw, { aujourdhui, objectifJour = 28800, joursTravail = [1, 2, 3, 4, 5], blocsDuJour = null, decalage = 0 } = {}) {
+  const r = raw && typeof raw === 'object' ? raw : {};
+  const donnes = liste(r.days).filter((d) => typeof d === 'object' && typeof d.date === 'string');
+  const lundi = donnes.length ? lundiDeLaSemaine(dateDeCle(donnes[0].date)) : jourAvant(-7 * decalage, dateDeCle(lundiDeLaSemaine(dateDeCle(aujourdhui))));
+  const jours = JOURS_SEMAINE.map((j, i) => {
+    const date = jourAvant(-i, dateDeCle(lundi));
+    const d = donnes.find((x) => x.date === date) ?? {};
+    const travail = typeof d.workDay === 'boolean' ? d.workDay : joursTravail.includes(dateDeCle(date).getDay());
+    const secondes = Math.max(0, nombreOu(d.seconds, 0));
+    const jour = {
+      j, date, jourDuMois: dateDeCle(date).getDate(), secondes, travail,
+      gagne: d.won === true, presque: d.nearly === true, declare: nombreOu(d.manualSeconds, 0),
+      blocs: date === aujourdhui && blocsDuJour ? blocsDuJour : liste(d.blocks).map((b) => ({ debut: nombreOu(b.start, 0), fin: nombreOu(b.end, 0) })).filter((b) => b.fin > b.debut),
+    };
+    jour.etat = etatDuJour(jour, aujourdhui);
+    jour.libelle = LIBELLES_ETAT[jour.etat];
+    jour.temps = secondes > 0 ? heuresOuMinutes(secondes) : '';
+    jour.vide = secondes > 0 ? '' : jour.etat === 'f' ? '' : '—';
+    jour.marque = marqueDuJour(jour.etat, jour.gagne);
+    return jour;
+  });
+  const total = nombreOu(r.seconds ?? r.totalSeconds, jours.reduce((t, x) => t + x.secondes, 0));
+  const cible = nombreOu(r.targetDays, 5);
+  const gagnees = nombreOu(r.wonDays, jours.filter((x) => x.etat === 'g' || (x.etat === 'n' && x.gagne)).length);
+  const serie = nombreOu(r.streakWeeks ?? r.streak, 0);
+  const objectif = nombreOu(r.goalSeconds, cible * objectifJour);
+  const perdu = r.lost && typeof r.lost === 'object' ? r.lost : {};
+  const perduSecondes = nombreOu(perdu.seconds, 0);
+  const enCours = jours.some((x) => x.etat === 'n');
+  const restants = jours.filter((x) => (x.etat === 'n' && !x.gagne) || (x.etat === 'f' && x.travail)).length;
+  const ai = r.ai && typeof r.ai === 'object' ? r.ai : {};
+  return {
+    lundi,
+    titre: titreSemaine(lundi),
+    total, totalTexte: heuresOuMinutes(total), objectif, objectifTexte: heuresOuMinutes(objectif),
+    gagnees, cible, serie, jours,
+    marques: jours.map((x) => x.marque),
+    reposAujourdhui: jours.some((x) => x.etat === 'n' && !x.travail),
+    phraseSerie: enCours ? phraseSerie(jours.map((x) => ({ date: x.date, travail: x.travail, etat: x.marque === 'w' ? 'w' : x.marque === 'q' ? 'q' : '' })), serie, aujourdhui) : '',
+    phraseGagnees: phraseJourneesGagnees({ gagnees, cible, serie, restants, enCours }),
+    perdu: {
+      secondes: perduSecondes, eur: nombreOu(perdu.eur, 0),
+      semaineDerniere: nombreOu(perdu.lastWeekSeconds, 0), semaineDerniereEur: nombreOu(perdu.lastWeekEur, 0),
+    },
+    lieuxPerdus: lieuxPerdus(r.lostSites ?? perdu.sites, perduSecondes),
+    apps: lignesDeTemps(r.apps).slice(0, 10),
+    sites: lignesDeTemps(r.sites).slice(0, 10),
+    mots: motsIA(ai.words),
+    jetons: nombreOu(ai.tokens, 0),
+    verrou: r.locked === true,
+    declare: nombreOu(r.manualSeconds, 0),
+    enCours,
+  };
+}
+
+// The first four apps (or sites) in minutes.
+export const quatreEnMinutes = (lignes) => lignes.slice(0, 4).map((x) => ({ nom: x.nom, minutes: Math.round(x.secondes / 60) }));
+
+// "<€> € perdus cette semaine" comparisons of the stats view.
+export function lignePerduSemaine(p) {
+  if (p.secondes < 60) return 'Aucune minute perdue cette semaine.';
+  let t = `${dureeBas(p.secondes)} perdue${s(Math.floor(p.secondes / 60))}, retirée${s(Math.floor(p.secondes / 60))} de ton total`;
+  if (p.eur > 0) t += `, soit ${euros(p.eur)} €`;
+  t += '.';
+  if (p.semaineDerniere >= 60) t += ` La semaine d'avant : ${dureeBas(p.semaineDerniere)}${p.semaineDerniereEur > 0 ? `, ${euros(p.semaineDerniereEur)} €` : ''}.`;
+  return t;
+}

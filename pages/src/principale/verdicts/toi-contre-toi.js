@@ -1,0 +1,61 @@
+// "Toi contre toi": the day's counted time, less what was noted by hand, against
+// the user's own average of the last 28 days, else against yesterday.
+import { jourAvant, dateDeCle } from '../../shared/jours.js';
+import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
+
+const JOUR_PLEIN = 1800;
+const MOYENNE_APRES = ' Ta moyenne arrive après 5 journées d\'au moins 30 min.';
+
+const secondesDe = (d) => Math.max(0, nombreOu(d?.realSeconds, nombreOu(d?.seconds, 0)));
+
+// The average of the last 28 days (the day judged left out) counting only days of at least
+// 1800 s, once at least 5 such days exist; else null.
+export function moyenne28(jours, date) {
+  const debut = jourAvant(28, dateDeCle(date));
+  const pleins = liste(jours).filter((d) => typeof d.date === 'string' && d.date >= debut && d.date < date && secondesDe(d) >= JOUR_PLEIN);
+  if (pleins.length < 5) return null;
+  return pleins.reduce((t, d) => t + secondesDe(d), 0) / pleins.length;
+}
+
+// The best day of the record: the largest, the earlier date on a tie.
+export function meilleurJour(jours) {
+  let m = null;
+  for (const d of liste(jours)) {
+    if (typeof d.date !== 'string') continue;
+    const sec = secondesDe(d);
+    if (sec > 0 && (!m || sec > m.secondes || (sec === m.secondes && d.date < m.date))) m = { date: d.date, secondes: sec };
+  }
+  return m;
+}
+
+const signe = (d) => `${d > 0 ? '+' : '−'}${heuresEtMinutes(Math.abs(d))}`;
+
+// verdict: { date, secondes, mainSec, moyenne (aboveAverage.averageSeconds) }; jours: the solo record's days.
+// → { grand, ligne }
+export function toiContreToi({ date, secondes, mainSec = 0, moyenne = null }, jours) {
+  const aujourdhui = Math.floor(Math.max(0, secondes - nombreOu(mainSec, 0)) / 60) * 60;
+  const avant = liste(jours).filter((d) => typeof d.date === 'string' && d.date < date);
+  const hierCle = jourAvant(1, dateDeCle(date));
+  const hier = secondesDe(avant.find((d) => d.date === hierCle));
+  const meilleur = meilleurJour(avant);
+  const hierMeilleur = meilleur && meilleur.date === hierCle && aujourdhui < meilleur.secondes;
+  const texteHier = hier < 60 ? 'Hier : rien de compté.' : hierMeilleur ? `Hier : ${heuresEtMinutes(hier)}, ta meilleure journée.` : `Hier : ${heuresEtMinutes(hier)}.`;
+  let texteMeilleur = '';
+  if (meilleur && aujourdhui >= meilleur.secondes) texteMeilleur = ' Ta meilleure journée, c\'est aujourd\'hui.';
+  else if (meilleur && !hierMeilleur) texteMeilleur = ` Ta meilleure journée : ${heuresEtMinutes(meilleur.secondes)}.`;
+
+  if (!avant.some((d) => secondesDe(d) >= JOUR_PLEIN) && !(nombreOu(moyenne, 0) > 0)) {
+    return { grand: heuresEtMinutes(aujourdhui), ligne: 'Ce chiffre devient ton point de départ. Demain, tu joues contre lui.' };
+  }
+  const moy = nombreOu(moyenne, 0) > 0 ? moyenne : moyenne28(avant, date);
+  if (moy !== null) {
+    const d = aujourdhui - moy;
+    const suite = `des 28 derniers jours (${heuresEtMinutes(moy)}). ${texteHier}${texteMeilleur}`;
+    if (Math.abs(d) < 60) return { grand: 'PILE TA MOYENNE', ligne: suite };
+    return { grand: signe(d), ligne: `${d > 0 ? 'sur' : 'sous'} ta moyenne ${suite}` };
+  }
+  if (hier < 60) return { grand: heuresEtMinutes(aujourdhui), ligne: `comptées aujourd'hui. ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  const d = aujourdhui - hier;
+  if (Math.abs(d) < 60) return { grand: 'COMME HIER', ligne: `${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  return { grand: signe(d), ligne: `${d > 0 ? 'de plus' : 'de moins'} qu'hier (${heuresEtMinutes(hier)}).${texteMeilleur}${MOYENNE_APRES}` };
+}

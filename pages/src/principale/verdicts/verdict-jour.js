@@ -1,0 +1,197 @@
+// The day verdict: api/verdict {date} turned into the overlay's model and its
+// judging sentences. Pure: the day, the profile and the trophy list are given.
+import { NBSP, dureeBas, minutesTexte } from '../../shared/formats.js';
+import { jourAvant, dateDeCle } from '../../shared/jours.js';
+import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
+
+// "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
+export function ecartTexte(secondes) {
+  const v = Math.abs(secondes);
+  if (v < 3600) return `${Math.max(1, Math.ceil(v / 60))}${NBSP}min`;
+  return minutesTexte(Math.round(v / 60));
+}
+
+// The gap line, on the seconds rounded to the minute.
+export function ligneEcart(secondes, objectif, presque) {
+  const arrondi = Math.round(nombreOu(secondes, 0) / 60) * 60;
+  const d = arrondi - objectif;
+  if (d === 0) return 'Pile ton objectif.';
+  if (d > 0) return `${ecartTexte(d)} de plus que ton objectif.`;
+  return `Il te manquait ${ecartTexte(d)}.${presque ? ' Ta série tient.' : ''}`;
+}
+
+const ordinalSemaine = (n) => (n === 1 ? '1re' : `${n}e`);
+
+// The series sentence from the week's days [{date, travail, etat: "w" | "q" | ""}] (a "**" marks bold).
+export function phraseSerie(jours, serie, aujourdhui) {
+  const travail = jours.filter((j) => j.travail);
+  const tenu = (j) => j.etat === 'w' || j.etat === 'q';
+  if (travail.length && travail.every(tenu)) return '**Semaine de série tenue.**';
+  if (travail.some((j) => j.date < aujourdhui && !tenu(j))) return 'Un jour raté cette semaine : **la série repart lundi.**';
+  const n = travail.filter((j) => j.date >= aujourdhui && j.etat !== 'w').length;
+  return `**Encore ${n} jour${s(n)}** pour une ${ordinalSemaine(nombreOu(serie, 0) + 1)} semaine de série.`;
+}
+
+// The lost line. Amounts count only from 60 s of lost time; yesterday's figures only
+// when yesterday had lost time or at least 60 s of work.
+export function lignePerdu({ secondes, eur, hier, hierEur, hierTravail }) {
+  const sec = nombreOu(secondes, 0);
+  const e = sec >= 60 ? nombreOu(eur, 0) : 0;
+  const premiere = sec >= 60
+    ? `${dureeBas(sec)} perdue${s(Math.floor(sec / 60))} aujourd'hui${e > 0 ? `, soit ${euros(e)} € à ton taux.` : '.'}`
+    : 'Rien de perdu aujourd\'hui.';
+  const hierSec = nombreOu(hier, 0);
+  const hierCompte = hier !== null && hier !== undefined && (hierSec > 0 || nombreOu(hierTravail, 0) >= 60);
+  if (!hierCompte) return premiere;
+  if (sec < 60 && hierSec < 60) return 'Rien de perdu, ni aujourd\'hui ni hier.';
+  const he = hierSec >= 60 ? nombreOu(hierEur, 0) : 0;
+  let t = `${premiere} Hier : ${dureeBas(hierSec)}, soit ${euros(he)} €. `;
+  if (e === he) t += 'Autant qu\'hier.';
+  else if (e < he) t += `Tu as jeté ${euros(he - e)} € de moins qu'hier.`;
+  else t += `Tu as jeté ${euros(e - he)} € de plus qu'hier.`;
+  return t;
+}
+
+// The records of the day: [{titre, texte}] and the badge.
+export function recordsDuJour(raw, secondes) {
+  const sortie = [];
+  const rec = raw.record && typeof raw.record === 'object' ? raw.record : {};
+  const jour = rec.day && typeof rec.day === 'object' ? rec.day : null;
+  if (jour && Math.abs(nombreOu(jour.seconds, -1e9) - secondes) <= 60 && nombreOu(jour.previous, 0) < nombreOu(jour.seconds, 0)) {
+    sortie.push({ cle: 'jour', titre: 'Nouveau record', texte: `Nouveau record : ${heuresEtMinutes(jour.seconds)}${jour.previous > 0 ? ` · l'ancien était ${heuresEtMinutes(jour.previous)}` : ''}` });
+  }
+  const semaine = rec.week && typeof rec.week === 'object' ? rec.week : null;
+  if (semaine && nombreOu(semaine.seconds, 0) > 0) sortie.push({ cle: 'semaine', titre: 'Record de semaine', texte: `Record de semaine : ${heuresEtMinutes(semaine.seconds)}` });
+  const moy = raw.aboveAverage && typeof raw.aboveAverage === 'object' ? raw.aboveAverage : null;
+  const moyenne = nombreOu(moy?.averageSeconds, 0);
+  if (moy && moyenne > 0 && secondes > moyenne) {
+    const points = nombreOu(moy.points, 0);
+    sortie.push({ cle: 'moyenne', titre: 'Mieux que ta moyenne', texte: `Mieux que ta moyenne : +${heuresEtMinutes(secondes - moyenne)} au-dessus de tes 4 dernières semaines (${heuresEtMinutes(moyenne)})${points > 0 ? `, +${points} points` : ''}` });
+  }
+  const badge = !sortie.length ? '' : (sortie[0].cle === 'jour' ? '★ Nouveau record' : `↗ ${sortie[0].titre}`) + (sortie.length > 1 ? ` +${sortie.length - 1}` : '');
+  return { liste: sortie, badge };
+}
+
+const RARETES = ['mythique', 'légendaire', 'épique', 'rare', 'commun'];
+const CODES_RARETE = { mythic: 'mythique', legendary: 'légendaire', epic: 'épique', rare: 'rare', common: 'commun', mythique: 'mythique', legendaire: 'légendaire', 'légendaire': 'légendaire', epique: 'épique', 'épique': 'épique', commun: 'commun' };
+export const rareteFr = (r) => CODES_RARETE[String(r ?? '').toLowerCase()] ?? 'commun';
+
+// "0,4 % des joueurs l'ont" (one decimal and a comma below 1), else rounded; without it "Personne ne l'a encore".
+export function phrasePossede(pourcent) {
+  if (typeof pourcent !== 'number' || !Number.isFinite(pourcent)) return 'Personne ne l\'a encore.';
+  const p = pourcent < 1 ? pourcent.toFixed(1).replace('.', ',') : String(Math.round(pourcent));
+  return `${p}${NBSP}% des joueurs l'ont.`;
+}
+
+// The trophy card: a trophy earned on the day (the rarest), else the nearest one in progress.
+export function carteTrophee(trophees, date, { total = null, gagnes = null } = {}) {
+  const tous = liste(trophees).filter((t) => t && typeof t === 'object');
+  const duJour = tous.filter((t) => t.earned && String(t.earnedAt ?? '').slice(0, 10) === date)
+    .sort((a, b) => RARETES.indexOf(rareteFr(a.rarity)) - RARETES.indexOf(rareteFr(b.rarity)));
+  const nombreGagnes = nombreOu(gagnes, tous.filter((t) => t.earned).length);
+  const totalTexte = nombreOu(total, 76);
+  const possede = (t) => phrasePossede(t.ownedPercent);
+  if (duJour.length) {
+    const t = duJour[0];
+    return { genre: 'gagne', id: t.id, nom: nomTrophee(t), titre: `Trophée gagné · ${rareteFr(t.rarity)}`,
+      texte: `${possede(t)} Ton ${nombreGagnes}e sur ${totalTexte}.` };
+  }
+  let proche = null;
+  for (const t of tous) {
+    if (t.earned || t.secret) continue;
+    const p = progresDe(t);
+    if (p > 0 && p < 1 && (!proche || p > proche.p)) proche = { t, p };
+  }
+  if (!proche) return null;
+  const t = proche.t;
+  const progres = String(t.progress?.fr ?? '').replace(/(\d) H\b/g, '$1 h');
+  return { genre: 'proche', id: t.id, nom: nomTrophee(t), titre: `Trophée le plus proche · ${rareteFr(t.rarity)}`, progres, part: proche.p, texte: possede(t) };
+}
+
+export const nomTrophee = (t) => String(t?.fr ?? t?.en ?? t?.id ?? '').toUpperCase();
+export function progresDe(t) {
+  const v = nombreOu(t?.progress?.value, 0);
+  const c = nombreOu(t?.progress?.target, 0);
+  return c > 0 ? v / c : 0;
+}
+
+// The week pips of the verdict: 7 marks, "w" won, "q" nearly, else "".
+export function pipsDe(jours) {
+  return Array.from({ length: 7 }, (_, i) => {
+    const j = liste(jours)[i];
+    const v = typeof j === 'string' ? j : j?.state ?? j?.etat ?? '';
+    return v === 'w' || v === 'q' ? v : '';
+  });
+}
+
+// The model. ctx: { joursTravail (0 = Sunday…), trophees (api/trophies list), totalTrophees, gagnesTrophees }.
+export function modeleVerdict(raw, ctx = {}) {
+  if (!raw || typeof raw !== 'object' || typeof raw.won !== 'boolean') return null;
+  const date = texteOu(raw.date, '');
+  const secondes = Math.max(0, nombreOu(raw.seconds, 0));
+  const objectifSec = nombreOu(raw.goalSeconds, 28800);
+  const jourOff = raw.workDay === false;
+  const presque = typeof raw.nearly === 'boolean' ? raw.nearly : !raw.won && !jourOff && secondes >= 0.9 * objectifSec;
+  const semaine = raw.week && typeof raw.week === 'object' ? raw.week : {};
+  const pips = pipsDe(semaine.days);
+  const serie = nombreOu(semaine.streakWeeks, 0);
+  const lundi = date ? jourAvant((dateDeCle(date).getDay() + 6) % 7, dateDeCle(date)) : '';
+  const joursTravail = ctx.joursTravail ?? [1, 2, 3, 4, 5];
+  const joursSemaine = pips.map((etat, i) => {
+    const d = lundi ? jourAvant(-i, dateDeCle(lundi)) : '';
+    return { date: d, etat, travail: d ? joursTravail.includes(dateDeCle(d).getDay()) : i < 5 };
+  });
+  const perdu = raw.lost && typeof raw.lost === 'object' ? raw.lost : {};
+  const clan = raw.clan && typeof raw.clan === 'object' ? raw.clan : null;
+  const demain = raw.tomorrow && typeof raw.tomorrow === 'object' ? raw.tomorrow : {};
+  const argent = raw.money && typeof raw.money === 'object' ? raw.money : null;
+  const debloques = liste(raw.trophiesUnlocked).map((x) => (typeof x === 'string' ? x : x?.id));
+  const trophee = debloques.map((id) => liste(ctx.trophees).find((t) => t?.id === id)).find(Boolean) ?? null;
+  return {
+    date, gagne: raw.won, secondes, fait: heuresEtMinutes(secondes), objectifSec, objectif: heuresOuMinutes(objectifSec),
+    presque, jourOff,
+    ecart: ligneEcart(secondes, objectifSec, presque),
+    phraseSerie: phraseSerie(joursSemaine, serie, date),
+    appel: nombreOu(raw.callSeconds, 0),
+    gagnees: nombreOu(semaine.wonDays, null), cible: nombreOu(semaine.targetDays, 5), pips, serie, joursSemaine,
+    perdu: nombreOu(perdu.seconds, 0), perduE: nombreOu(perdu.eur, 0), hier: perdu.yesterdaySeconds ?? null, hierE: nombreOu(perdu.yesterdayEur, 0),
+    lignePerdu: lignePerdu({ secondes: perdu.seconds, eur: perdu.eur, hier: perdu.yesterdaySeconds, hierEur: perdu.yesterdayEur, hierTravail: raw.yesterday?.seconds }),
+    clan: clan ? {
+      nom: texteOu(clan.name), rang: nombreOu(clan.rank, 0), de: nombreOu(clan.of, 0),
+      boss: clan.boss === true, brokie: clan.brokie === true,
+      bossSaison: clan.seasonBoss && typeof clan.seasonBoss === 'object' ? { nom: texteOu(clan.seasonBoss.name), secondes: nombreOu(clan.seasonBoss.seconds, 0) } : null,
+    } : null,
+    trophee,
+    demain: { heures: nombreOu(demain.hoursGoal, 8), appels: nombreOu(demain.callGoalHours, 0), sprint: texteOu(demain.sprintAt, '') },
+    argent: argent ? { eur: nombreOu(argent.eur, 0), unites: nombreOu(argent.units, 0), mot: texteOu(argent.word) } : null,
+    mainSec: nombreOu(raw.manualSeconds, 0),
+    records: recordsDuJour(raw, secondes),
+    rouges: nombreOu(raw.redScreens, 0),
+  };
+}
+
+// "comptées par Kavro, dont <d> notée(s) à la main" (with the flag manualTime), else "…, sans rien noter".
+export function ligneCompte(mainSec, avecMain) {
+  if (avecMain && mainSec >= 60) return `comptées par Kavro, dont ${dureeBas(mainSec)} notée${mainSec >= 7200 ? 's' : ''} à la main`;
+  return 'comptées par Kavro, sans rien noter';
+}
+
+// The week strip of the won cards: "L M M J V S D", each day today, won, nearly, lost (a past work day not won) or nothing.
+export function bandeSemaine(m, aujourdhui) {
+  return m.joursSemaine.map((j, i) => ({
+    lettre: 'LMMJVSD'[i],
+    etat: j.date === aujourdhui ? (j.etat === 'w' || m.gagne ? 'w-t' : 't') : j.etat === 'w' ? 'w' : j.etat === 'q' ? 'q'
+      : j.travail && j.date < aujourdhui ? 'p' : '',
+  }));
+}
+
+// "<n> journée(s) gagnée(s)" and the week's target clause.
+export function ligneSemaineGagnees(m, aujourdhui) {
+  const gagnees = m.gagnees ?? m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'w').length + (m.gagne ? 1 : 0);
+  let t = `${gagnees} journée${s(gagnees)} gagnée${s(gagnees)}`;
+  if (m.cible > 0) {
+    if (gagnees >= m.cible) t += `, semaine gagnée : la ${Math.max(1, m.serie)}e d'affilée`;
+    else t += `, encore ${m.cible - gagnees} d'ici dimanche pour gagner la semaine, ta ${m.serie + 1}e d'affilée`;
+  }
+  return t;
+}

@@ -1,0 +1,72 @@
+// The progression screens in preview mode (the fixtures): each view drawn, with its figures.
+import { apercu, capture, texte, verifier } from './aide.js';
+
+async function ouvrirVue(page, adresse, vue, requete = '?page=week') {
+  await apercu(page, adresse, requete);
+  await page.locator('[data-test=progression]').waitFor();
+  await page.locator(`[data-test=vue-${vue}]`).click();
+  await page.locator(`[data-test=progression][data-vue=${vue}]`).waitFor();
+}
+
+export const verifications = [
+  ['main page: progression, day view: band, moments, figures, replay head runs and stops', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'jour');
+    await page.locator('[data-test=bande-jour]').first().waitFor();
+    verifier((await texte(page, '[data-test=perdu-jour]')).includes('perdue'), 'the lost line');
+    verifier((await page.locator('[data-test=moments-jour] li').count()) >= 2, 'the moments');
+    await capture(page, captures, 'progression-jour');
+    await page.locator('[data-test=rejouer]').click();
+    await page.locator('[data-test=tete]').waitFor({ state: 'attached' });
+    await page.locator('[data-test=rejouer]', { hasText: 'Arrêter' }).click();
+    await page.locator('[data-test=tete]').waitFor({ state: 'detached' });
+    await page.locator('[data-test=jour-avant]').click();
+    await page.locator('[data-test=jour-vide]').waitFor();
+    verifier((await texte(page, '[data-test=jour-vide]')) === 'Ce jour-là n\'a pas été compté sur ce PC.', 'an empty past day');
+  }],
+
+  ['main page: progression, week view: bars, won days, lost sites, apps, an earlier week', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'barres');
+    await page.locator('[data-test=barres-semaine]').waitFor();
+    verifier((await page.locator('[data-test=barres-semaine] rect.barre').count()) === 7, 'seven bars');
+    verifier((await texte(page, '[data-test=journees-gagnees]')).includes("Encore 3 d'ici dimanche") || (await texte(page, '[data-test=journees-gagnees]')).length > 10, 'the won days');
+    await capture(page, captures, 'progression-semaine');
+    await page.locator('[data-test=semaine-avant]').click();
+    await page.locator('[data-test=semaine-apres]:not([disabled])').waitFor();
+  }],
+
+  ['main page: progression, week hour by hour: seven rows on one axis, deep sessions', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'heures');
+    await page.locator('[data-test=sessions-profondes]').waitFor();
+    await page.locator('[data-test=sessions-profondes]').click();
+    await capture(page, captures, 'progression-heures');
+  }],
+
+  ['main page: progression, month view: heading, chart, records, apps, clan month; ‹ stops twelve months back', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'mois');
+    await page.locator('[data-test=total-mois]').waitFor();
+    await page.locator('[data-test=graphe-mois], [data-test=graphe-premiere]').first().waitFor();
+    verifier((await texte(page, '[data-test=ligne-mois]')).startsWith('de taf'), 'the heading');
+    await capture(page, captures, 'progression-mois');
+    verifier(await page.locator('[data-test=mois-apres]').isDisabled(), '› on the current month');
+  }],
+
+  ['main page: progression, records and tools views', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'records');
+    await page.locator('[data-test=record-vedette]').waitFor();
+    await capture(page, captures, 'progression-records');
+    await page.locator('[data-test=vue-outils]').click();
+    await page.locator('[data-test=outil-choisi]').waitFor();
+    verifier((await page.locator('[data-test=outil]').count()) >= 3, 'the tools');
+    await capture(page, captures, 'progression-outils');
+  }],
+
+  ['main page: progression, season view: the road and the trophy list', async ({ page, adresse, captures }) => {
+    await ouvrirVue(page, adresse, 'saison');
+    await page.locator('[data-test=route-niveaux] li').first().waitFor();
+    verifier((await page.locator('[data-test=route-niveaux] li').count()) === 15, 'fifteen levels');
+    await capture(page, captures, 'progression-saison');
+    await page.locator('[data-test=vers-trophees]').click();
+    await page.locator('[data-test^=trophees-]').first().waitFor();
+    await capture(page, captures, 'progression-trophees');
+  }],
+];
