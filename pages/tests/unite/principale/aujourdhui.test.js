@@ -97,6 +97,7 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(ligneEtat({ etat: 'run', depuisSecondes: 754, app: 'github.com' }).texte).toBe('EN GAME · 12 MIN sur github.com');
       expect(ligneEtat({ etat: 'run', appsDuJob: ['Figma'] }).texte).toBe('EN GAME sur Figma');
       expect(ligneEtat({ etat: 'run' }).texte).toBe('EN GAME sur ton app');
+      expect([{ app: 'Kavro', site: null }, { app: 'Code', site: 'github.com' }, { app: 'Code' }].map(etat.appEnDirect)).toEqual(['', 'github.com', 'Code']);
       expect(ligneEtat({ etat: 'off', premierJour: true }).texte).toBe('Pas encore lancé');
       expect(ligneEtat({ etat: 'meet' })).toEqual({ texte: 'EN APPEL', ton: 'meet' });
     });

@@ -14,8 +14,9 @@ export function etatDuStatut(s) {
   return 'run';
 }
 
-// The current site, else the app, else nothing.
-export const appEnDirect = (s) => (s?.site || s?.app || '');
+// The current site, else the app, else nothing; Kavro's own window is no app of the day.
+const estKavro = (nom) => nom === 'Kavro' || String(nom).startsWith('Kavro ');
+export const appEnDirect = (s) => s?.site || (s?.app && !estKavro(s.app) ? s.app : '');
 
 export function boutonPrincipal(etat) {
   if (etat === 'off') return { texte: 'Lancer une session', genre: 'start' };
