@@ -6,6 +6,7 @@ import Saison from './identite/Saison.svelte';
 import Blasons from './ecrans/blasons/Blasons.svelte';
 import Progression from './ecrans/progression/Progression.svelte';
 import SaisonClassique from './ecrans/progression/SaisonClassique.svelte';
+import Reglages from './ecrans/reglages/Reglages.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
@@ -15,7 +16,7 @@ export const ECRANS = {
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
   season: { titre: 'Saison', composant: Saison, classique: SaisonClassique },
   profil: { titre: 'Profil', composant: null },
-  set: { titre: 'Réglages', composant: null },
+  set: { titre: 'Réglages', composant: Reglages },
   // Design pages of preview mode (no tab leads there).
   blasons: { titre: 'Blasons', composant: Blasons },
 };

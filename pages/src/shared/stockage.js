@@ -25,6 +25,15 @@ export function ecrireStockage(cle, valeur) {
   }
 }
 
+export function effacerStockage(cle) {
+  try {
+    zone()?.removeItem(cle);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 export function lireStockageJson(cle) {
   const texte = lireStockage(cle);
   if (texte === null) return null;

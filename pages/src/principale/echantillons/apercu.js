@@ -4,6 +4,7 @@
 //   ov=<verdict|proof|niveau10|semaine|carte|soir|bilan>   etat=<scenario or counter sample>
 //   hors=<offline reason>   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
 import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
+import { SERVEUR } from './index.js';
 
 const SANS_COMPTE = { connecte: false, serveur: 'https://kavro.app', nom: '', code: '', clan: null, clanId: null, dernierEnvoiOk: null };
 
@@ -33,6 +34,13 @@ export const SCENARIOS = {
       'GET api/room': { working: 0, you: { shown: true }, seats: [], todaySeats: [], otherRooms: [], lobby: { kind: 'metier', id: 'dev', room: { fr: 'développeurs' } } },
       'GET api/ranking/around': { rows: [], total: 0 },
       'GET api/ranking/clans': [],
+    },
+  },
+  // An administrator with the blocked players' and admin flags on (every settings panel).
+  admin: {
+    serveur: {
+      'GET api/app-config': { ...SERVEUR['GET api/app-config'], features: { ...SERVEUR['GET api/app-config']?.features, blocks: true, admin: true } },
+      'GET me': { ...SERVEUR['GET me'], admin: true },
     },
   },
 };

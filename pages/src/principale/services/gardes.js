@@ -56,6 +56,10 @@ export const GARDES = {
   'api/player/me/day': estObjet,
   'api/game/season': estObjet,
   'api/clan/seasons': (v) => lignesDe(v, 'seasons') !== null,
+  // The settings' reads (the others are objects).
+  clans: liste,
+  friends: (v) => lignesDe(v, 'friends') !== null,
+  'api/blocks': (v) => lignesDe(v, 'blocked', 'blocks') !== null,
 };
 
 // The guard of a path: its own, or that of its longest known prefix (api/player/<code>).

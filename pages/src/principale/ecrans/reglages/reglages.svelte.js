@@ -1,0 +1,215 @@
+// The settings' reactive model (one for the settings screen and the "Plus de
+// réglages" window), its reading, the runner of its writes, and the window's
+// one-slot panel request.
+import { page } from '../../magasin.svelte.js';
+import { appeler, essayer, poster, ecrirePref } from '../../services/canal.js';
+import { lireGarde } from '../../services/lecture.js';
+import { ouvrirEcran, toast } from '../../navigation.js';
+import { languePage, francais } from '../../../shared/langue.js';
+import { trDeux as T } from '../../../shared/traduction.js';
+import { ecrireStockage, effacerStockage } from '../../../shared/stockage.js';
+import { appliquerPreferenceSon, reglagesSons } from '../../../shared/sons.js';
+import { modeleParDefaut, modeleDepuis, rechargerPourLaLangue, etatMiseAJour, adressePageServeur } from './modele.js';
+import { creerEnregistreur } from './difference.js';
+
+const navigateur = () => (typeof navigator !== 'undefined' ? navigator.language : 'fr');
+
+export const modele = $state(modeleParDefaut({ langueNavigateur: navigateur() }));
+export const etat = $state({ lu: false, fenetre: false, lectures: 0 });
+
+// ---- Reading ----
+
+const valeur = async (chemin, requete = null) => {
+  const r = await lireGarde(chemin, requete);
+  return r.ok ? r.v : undefined;
+};
+
+// Every source of the model; the server only while signed in.
+export async function lireSources() {
+  const [compteur, prefs, demarrage, maj, compte] = await Promise.all([
+    essayer('reglages_compteur'), essayer('preferences', {}, {}), essayer('demarrage_avec_windows'), essayer('etat_maj'), essayer('etat_compte'),
+  ]);
+  const s = { compteur, prefs, demarrage, maj, compte };
+  if (compte?.connecte !== true) return s;
+  [s.me, s.account, s.friends, s.ranking, s.publicProfile, s.sharing, s.mails, s.clans, s.demandes] = await Promise.all([
+    valeur('me'), valeur('api/account'), valeur('friends'), valeur('api/ranking/global'), valeur('api/public-profile'),
+    valeur('api/me/sharing'), valeur('api/me/mail'), valeur('clans'), valeur('my-clan-requests'),
+  ]);
+  return s;
+}
+
+export async function relireModele() {
+  const s = await lireSources();
+  etat.lectures += 1;
+  return modeleDepuis(s, { langueNavigateur: navigateur(), maintenant: new Date(), fr: francais });
+}
+
+// ---- Writing ----
+
+let recharger = () => location.reload();
+export function poserRechargement(f) {
+  recharger = f;
+}
+
+async function essai(cmd, args) {
+  try {
+    return { ok: true, valeur: await appeler(cmd, args) };
+  } catch (erreur) {
+    return { ok: false, erreur };
+  }
+}
+
+// The language: the preference (null for automatic), "kavro.langue", and a reload
+// when the language in use changes.
+export async function changerLangue(langue, systeme = modele.langueSysteme) {
+  await ecrirePref('langue', langue === 'auto' ? null : langue);
+  if (langue === 'auto') effacerStockage('kavro.langue');
+  else ecrireStockage('kavro.langue', langue);
+  if (rechargerPourLaLangue(languePage, langue, systeme)) recharger();
+  return { ok: true };
+}
+
+export async function executer(e) {
+  switch (e.genre) {
+    case 'pref':
+      await ecrirePref(e.nom, e.valeur);
+      appliquerPreferenceSon(reglagesSons, e.nom, e.valeur);
+      return { ok: true };
+    case 'compteur':
+      if (e.nom === 'soundEnabled') appliquerPreferenceSon(reglagesSons, 'sons', e.valeur);
+      return essai('changer_reglage_compteur', { nom: e.nom, valeur: e.valeur });
+    case 'demarrage': {
+      const r = await essai('changer_demarrage_avec_windows', { actif: e.actif });
+      if (r.ok) return r;
+      return { ...r, valeur: await essayer('demarrage_avec_windows') };
+    }
+    case 'musique':
+      return essai('musique_commande', { commande: e.commande, valeur: e.valeur });
+    case 'langue':
+      return changerLangue(e.valeur);
+    case 'serveur': {
+      const r = await poster(e.chemin, e.corps);
+      return r.ok ? { ok: true, valeur: r.v } : { ok: false, erreur: r.erreur };
+    }
+    default:
+      return { ok: false };
+  }
+}
+
+export function texteDEchec(ecriture) {
+  if (ecriture?.genre === 'demarrage') return T('Linux refused. Try again.', 'Linux a refusé. Réessaie.');
+  if (ecriture?.genre === 'serveur') return T('The server refused. Try again.', 'Le serveur a refusé. Réessaie.');
+  return T('Not saved. Try again.', 'Pas enregistré. Réessaie.');
+}
+
+export const enregistreur = creerEnregistreur({
+  executer,
+  relire: relireModele,
+  echec: (nom, ecriture) => toast(texteDEchec(ecriture)),
+  poser: (nouveau) => Object.assign(modele, nouveau),
+});
+
+// Built once when the screen opens.
+export async function lireLeModele() {
+  const nouveau = await relireModele();
+  Object.assign(modele, nouveau);
+  enregistreur.lu(modele);
+  etat.lu = true;
+  return modele;
+}
+
+// A value set as a read (a reply that gives the new state): the snapshot follows.
+export const poserCommeLu = (nom, valeur) => enregistreur.remettre(modele, nom, valeur);
+
+// A page of the server in the browser.
+export function ouvrirPageServeur(nom) {
+  if (!modele.serveur) return;
+  appeler('ouvrir_adresse', { adresse: adressePageServeur(modele.serveur, nom) }).catch(() => {});
+}
+
+// Copies a text; true when the clipboard took it.
+export async function copier(texte) {
+  try {
+    await navigator.clipboard.writeText(texte);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// ---- Updates ----
+
+// The update fields from an etat_maj reply (a read: nothing to save).
+export function poserMaj(maj, cible = modele) {
+  if (!maj || typeof maj !== 'object') {
+    cible.verification = false;
+    return;
+  }
+  cible.maj = maj;
+  if (typeof maj.versionActuelle === 'string') cible.version = maj.versionActuelle;
+  cible.verifieA = typeof maj.derniereVerification === 'number' ? maj.derniereVerification : cible.verifieA;
+  cible.verification = maj.verificationEnCours === true;
+  cible.disponible = maj.disponible === true;
+  cible.miseAJour = etatMiseAJour(maj, { fr: francais, maintenant: new Date() });
+}
+
+// "Check now": verifier_maj, else etat_maj; the state is read from the reply.
+export async function verifierLesMaj() {
+  modele.verification = true;
+  let maj;
+  try {
+    maj = await appeler('verifier_maj');
+  } catch {
+    maj = await essayer('etat_maj');
+  }
+  poserMaj(maj);
+  modele.verification = false;
+}
+
+// "Update now": installer_maj, and etat_maj every second until it returns, then once more.
+export async function installerLaMaj({ pause = (ms) => new Promise((r) => setTimeout(r, ms)) } = {}) {
+  let fini = false;
+  const installation = essai('installer_maj').finally(() => {
+    fini = true;
+  });
+  while (!fini) {
+    poserMaj(await essayer('etat_maj'));
+    if (!fini) await Promise.race([pause(1000), installation]);
+  }
+  const r = await installation;
+  poserMaj(await essayer('etat_maj'));
+  if (!r.ok) toast(T('The update didn’t install. Try again.', 'La mise à jour ne s’est pas installée. Réessaie.'));
+  return r.ok;
+}
+
+// ---- The "Plus de réglages" window ----
+
+export const VOLETS = ['timer', 'sound', 'alerts', 'lang', 'privacy', 'account', 'updates', 'help', 'dev'];
+
+const fente = { nom: '' };
+
+// Asks the window for a panel: the name goes into the slot and "kavro-volet" is raised.
+export function demanderVolet(nom = '') {
+  fente.nom = String(nom ?? '');
+  window.dispatchEvent(new CustomEvent('kavro-volet', { detail: fente.nom }));
+}
+
+// The window reads and empties the slot when it opens and on each event.
+export function prendreVolet() {
+  const n = fente.nom;
+  fente.nom = '';
+  return n;
+}
+
+export const fermerFenetre = () => {
+  etat.fenetre = false;
+};
+
+// Anyone raising "kavro-volet" opens the window (and the settings under it).
+if (typeof window !== 'undefined') {
+  window.addEventListener('kavro-volet', (e) => {
+    if (e.detail && !fente.nom) fente.nom = String(e.detail);
+    if (page.ouvert !== 'set') ouvrirEcran('set', { volet: page.volet });
+    etat.fenetre = true;
+  });
+}

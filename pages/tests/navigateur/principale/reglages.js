@@ -1,0 +1,160 @@
+// The settings screen and the "Plus de réglages" window: every panel in French and
+// English (preview mode), and app-mode behaviours against a scripted bridge.
+import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+
+// Per panel: a text it shows in French, then in English.
+const PANNEAUX = {
+  metier: ['Ton métier choisit ton lobby', 'Your job picks your lobby'],
+  objectif: ['Jours de travail', 'Work days'],
+  clan: ['Tout est visible d’origine', 'Everything is visible from the start'],
+  alarme: ['Kavro règle ce délai tout seul', 'Kavro sets this delay on its own'],
+  compte: ['Lancer Kavro à l’ouverture de ta session', 'Start Kavro when your session opens'],
+  bloques: ['Débloquer', 'Unblock'],
+  admin: ['Joueurs actifs aujourd’hui', 'Active players today'],
+  ecrire: ['Écris-nous, on lit tout.', 'Write to us, we read everything.'],
+};
+const VOLETS = {
+  timer: ['Barre flottante', 'Floating bar'],
+  sound: ['Le son du signal est celui de Kavro', 'The signal sound is Kavro’s own'],
+  alerts: ['Allumées tant que tu ne les coupes pas', 'On unless you turn them off'],
+  lang: ['Automatique suit le système', 'Automatic follows the system'],
+  privacy: ['Jamais envoyé', 'Never sent'],
+  account: ['Exporter mes données', 'Export my data'],
+  updates: ['Tu es à jour', 'You’re up to date'],
+  help: ['Copier le diagnostic', 'Copy the diagnostic'],
+  dev: ['Code du compte', 'Account code'],
+};
+
+// App mode with the flags of every panel.
+const FLAGS = { serveur: { 'GET api/app-config': { features: { blocks: true, admin: true, trophyRoom: true, money: true, hiddenSites: true, hiddenApps: true, mastery: true } } } };
+
+async function ouvrirReglages(page, adresse, langue) {
+  await apercu(page, adresse, `?page=set&etat=admin&lang=${langue}&fige=1`);
+  await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+}
+
+function chaquePanneau(langue) {
+  const i = langue === 'fr' ? 0 : 1;
+  return async ({ page, adresse, captures }) => {
+    await ouvrirReglages(page, adresse, langue);
+    for (const [p, textes] of Object.entries(PANNEAUX)) {
+      await page.locator(`[data-test=panneau-${p}]`).click();
+      await page.locator(`[data-test=reglages][data-panneau=${p}]`).waitFor();
+      await page.locator(`[data-test=contenu-${p}]`, { hasText: textes[i] }).waitFor();
+      await capture(page, captures, `reglages-${p}-${langue}`);
+    }
+    await page.locator('[data-test=panneau-compte]').click();
+    await page.locator('[data-test=contenu-compte] [data-test=plus-de-reglages]').click();
+    await page.locator('[data-test=fenetre-reglages][data-volet=timer]').waitFor();
+    // The developer panel shows after an Alt-click on the version.
+    verifier(await page.locator('[data-test=volet-dev]').count() === 0, 'developer panel hidden at first');
+    await page.locator('[data-test=volet-updates]').click();
+    await page.locator('[data-test=version-maj]').click({ modifiers: ['Alt'] });
+    await page.locator('[data-test=fenetre-reglages][data-volet=dev]').waitFor();
+    for (const [v, textes] of Object.entries(VOLETS)) {
+      await page.locator(`[data-test=volet-${v}]`).click();
+      await page.locator(`[data-test=contenu-volet-${v}]`, { hasText: textes[i] }).waitFor();
+      await capture(page, captures, `plus-de-reglages-${v}-${langue}`);
+    }
+    await page.locator('[data-test=volet-help]').click();
+    await page.locator('[data-test=voir-regles]').click();
+    await page.locator('[data-test=feuille-regles]').waitFor();
+    await capture(page, captures, `plus-de-reglages-regles-${langue}`);
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=feuille-regles]').waitFor({ state: 'detached' });
+  };
+}
+
+const ecrites = (page) => page.evaluate(() => window.__appels.filter((a) =>
+  ['changer_preference', 'changer_reglage_compteur', 'changer_demarrage_avec_windows', 'musique_commande'].includes(a.cmd)
+  || (a.cmd === 'api' && a.args.methode !== 'GET')));
+
+export const verifications = [
+  ['main page: settings, every panel and every window panel in French', chaquePanneau('fr')],
+  ['main page: settings, every panel and every window panel in English', chaquePanneau('en')],
+
+  ['main page: settings, a refused start with the session puts the switch back with its toast', async ({ page, adresse, captures }) => {
+    await installerPontPrincipal(page, {
+      commandes: { demarrage_avec_windows: false, changer_demarrage_avec_windows: { $refus: 'Permission denied' } },
+      serveur: FLAGS.serveur,
+    });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.keyboard.press('Control+,');
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+    await page.locator('[data-test=panneau-compte]').click();
+    const bouton = page.locator('[data-test=demarrage-session]');
+    verifier(await bouton.getAttribute('aria-checked') === 'false', 'off at first');
+    await bouton.click();
+    await page.locator('[data-test=toast]', { hasText: 'Linux a refusé. Réessaie.' }).waitFor();
+    verifier(await bouton.getAttribute('aria-checked') === 'false', 'the switch went back');
+    await capture(page, captures, 'reglages-demarrage-refuse');
+    const appels = await page.evaluate(() => window.__appels.filter((a) => a.cmd === 'changer_demarrage_avec_windows').map((a) => a.args));
+    verifier(JSON.stringify(appels) === '[{"actif":true}]', JSON.stringify(appels));
+  }],
+
+  ['main page: settings, one switch in the window is one write; a server write reads again and writes nothing more', async ({ page, adresse }) => {
+    await installerPontPrincipal(page, { serveur: FLAGS.serveur });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'alerts' })));
+    await page.locator('[data-test=fenetre-reglages][data-volet=alerts]').waitFor();
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+    await page.locator('[data-test=alerte-flamme]').click();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'changer_preference'));
+    await page.waitForTimeout(300);
+    let e = await ecrites(page);
+    verifier(JSON.stringify(e.map((a) => a.args)) === '[{"nom":"alerteFlamme","valeur":false}]', JSON.stringify(e));
+    // Asking for a panel that is not one of the window's keeps the current one.
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'idle' })));
+    verifier(await page.locator('[data-test=fenetre-reglages]').getAttribute('data-volet') === 'alerts', 'idle ignored');
+
+    await page.locator('[data-test=volet-privacy]').click();
+    const lectures = await page.evaluate(() => window.__appels.filter((a) => a.cmd === 'api' && a.args.chemin === 'me' && a.args.methode === 'GET').length);
+    await page.locator('[data-test=confidentialite-sites]').click();
+    await page.locator('[data-test=feuille-hideSites]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=feuille-hideSites]').waitFor({ state: 'detached' });
+    verifier((await ecrites(page)).length === 1, 'Escape wrote nothing');
+    await page.locator('[data-test=confidentialite-sites]').click();
+    await page.locator('[data-test=feuille-action]').click();
+    await page.waitForFunction((n) => window.__appels.filter((a) => a.cmd === 'api' && a.args.chemin === 'me' && a.args.methode === 'GET').length > n, lectures);
+    await page.waitForTimeout(300);
+    e = await ecrites(page);
+    verifier(e.length === 2 && e[1].args.chemin === 'me' && e[1].args.corps.shareApps === false, JSON.stringify(e));
+  }],
+
+  ['main page: settings, the distracting sites are sent once, 600 ms after the last key', async ({ page, adresse }) => {
+    await installerPontPrincipal(page, {});
+    await page.goto(adresse + '/?page=set');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.keyboard.press('Control+,');
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+    await page.locator('[data-test=panneau-alarme]').click();
+    const zone = page.locator('[data-test=sites-distrayants]');
+    await zone.fill('');
+    await zone.pressSequentially('x.com, tiktok.com', { delay: 20 });
+    await page.waitForTimeout(900);
+    const e = (await ecrites(page)).filter((a) => a.cmd === 'changer_reglage_compteur');
+    verifier(e.length === 1 && e[0].args.valeur === 'x.com, tiktok.com', JSON.stringify(e));
+  }],
+
+  ['main page: settings, export says done only once the shell wrote the file', async ({ page, adresse }) => {
+    await installerPontPrincipal(page, {});
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.keyboard.press('Control+,');
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+    await page.locator('[data-test=panneau-compte]').click();
+    await page.locator('[data-test=bouton-exporter]').click();
+    await page.waitForTimeout(300);
+    verifier(await page.locator('[data-test=export-etat]').count() === 0, 'nothing said before the shell answers');
+    await page.evaluate(() => window.__emettre('telechargement', { fichier: '/home/x/Téléchargements/Kavro-export.json', ok: false, erreur: 'Permission denied' }));
+    const t = await texte(page, '[data-test=export-etat]');
+    verifier(t.includes('n’a pas pu être écrit') && t.includes('Permission denied'), t);
+    await page.locator('[data-test=bouton-exporter]').click();
+    await page.waitForTimeout(100);
+    await page.evaluate(() => window.__emettre('telechargement', { fichier: '/home/x/Téléchargements/Kavro-export-2.json', ok: true, erreur: null }));
+    await page.locator('[data-test=export-etat][data-ok="1"]', { hasText: 'Kavro-export-2.json' }).waitFor();
+  }],
+];
