@@ -31,7 +31,7 @@ const jobDuLobby = () => (page.salle?.lobby?.genre === 'metier' && page.salle.lo
 // "Autour de toi": the week's ranking around the user, at most once per 60 s.
 export async function lireAutour({ forcer = false, top = false } = {}) {
   if (!autorise('salle.autour', 60, { forcer: forcer || top })) return page.autour;
-  const r = await lireGarde('api/ranking/around', { kind: 'room', period: 'week', ...jobDuLobby(), ...(top ? { top: 20 } : {}) });
+  const r = await lireGarde('api/ranking/around', { kind: 'room', period: 'week', ...jobDuLobby(), ...(top ? { offset: 0, limit: 20 } : {}) });
   if (r.ok) {
     const lignes = lignesDe(r.v).filter((l) => l && typeof l === 'object').map(ligneDeClassement);
     page.autour = { lignes, moi: moiDe(r.v, lignes), top };
@@ -90,6 +90,17 @@ export async function lireJoueurDehors(code, { maintenant = new Date() } = {}) {
   const r = await lireGarde(`api/player/${encodeURIComponent(code)}`, { days: 7, today: cleDuJour(maintenant), tz: decalageMinutes(maintenant) });
   if (page.joueurSalle?.code === code) page.joueurSalle = { code, lu: r.ok ? 'ok' : 'echec', v: r.ok ? r.v : null };
   return page.joueurSalle;
+}
+
+// A lobby squad of the user's own (level 10, flag roomSquads): the lobby's sprint, launched.
+export async function lancerEscouadeDuLobby(toast) {
+  const r = await poster('api/room/sprint', { action: 'launch' });
+  if (!r.ok) {
+    toast?.('Pas parti. Réessaie dans un instant.');
+    return false;
+  }
+  page.sprint = r.v?.sprint ?? r.v;
+  return true;
 }
 
 // ---------- clan squads ----------

@@ -82,4 +82,20 @@ export const verifications = [
     await page.locator('[data-test=escouade] button', { hasText: /^Sortir$/ }).click();
     await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'api' && a.args.chemin === 'api/squad-leave' && a.args.corps.squad === 'esc-7'));
   }],
+  ['main page: lobby without a sprint, level 10: "Lancer la tienne" launches one and shows it', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, {
+      serveur: {
+        'GET api/room': { working: 3, seats: [], todaySeats: [], lobby: { kind: 'metier', id: 'dev', room: { fr: 'développeurs' } } },
+        'GET api/game/me': { level: 10, points: 2400, levelStartsAt: 2400, nextLevelAt: 2600 },
+      },
+    });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=onglet-salle]').click();
+    await page.locator('[data-test=sprint]', { hasText: 'Pas d\'escouade prévue pour l\'instant.' }).waitFor();
+    await page.locator('[data-test=lancer-la-tienne]').click();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'api' && a.args.chemin === 'api/room/sprint' && a.args.corps.action === 'launch'));
+    await page.locator('[data-test=sprint-inscription]').waitFor();
+    await capture(page, captures, 'principale-salle-lancer-la-tienne');
+  }],
 ];
