@@ -15,6 +15,8 @@ export default defineConfig({
     emptyOutDir: true,
     target: 'es2022',
     assetsInlineLimit: 0,
+    // The pages are read from the program's own files, never downloaded: one bundle per page is fine.
+    chunkSizeWarningLimit: 1024,
     modulePreload: { polyfill: false },
     rollupOptions: {
       input: {

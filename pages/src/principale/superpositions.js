@@ -10,16 +10,19 @@ import ModaleEncaisse from './ecrans/aujourdhui/ModaleEncaisse.svelte';
 import AjouterApp from './ecrans/aujourdhui/AjouterApp.svelte';
 import FinEscouade from './ecrans/salle/FinEscouade.svelte';
 import { escouadeVue } from './services/salle.js';
-import { brancherControles, fermerProgression } from './verdicts/controles.js';
+import { brancherControles, fermerProgression, choisirLeMoment, sansCompteAuPremierControle, momentDApercu } from './verdicts/controles.js';
+import VerdictJour from './verdicts/VerdictJour.svelte';
+import ProgressionSuperposee from './verdicts/Progression.svelte';
+import Moment from './verdicts/Moment.svelte';
 
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
 export const SUPERPOSITIONS = [
-  { nom: 'verdict', titre: 'Verdict du jour', composant: null, condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } },
+  { nom: 'verdict', titre: 'Verdict du jour', composant: VerdictJour, condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } },
   {
-    nom: 'progression', titre: 'Progression', composant: null,
+    nom: 'progression', titre: 'Progression', composant: ProgressionSuperposee,
     condition: (p, g, c) => p.ov === '' && !c.forcee && PROGRESSION.includes(g.ov)
-      && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.season),
+      && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.saison),
     fermer: () => fermerProgression(),
   },
   {
@@ -43,7 +46,7 @@ export const SUPERPOSITIONS = [
 
 // The moment layer (one moment at a time, above the frame): `choisir` is the chooser
 // the moments register; null until then.
-export const MOMENTS = { composant: null, choisir: null };
+export const MOMENTS = { composant: Moment, choisir: choisirLeMoment, horsConnexion: sansCompteAuPremierControle, apercu: momentDApercu };
 
 // "proof" in ov becomes the share card that `preuve` names; `inviter` opens the invitation card.
 export function convertirDemandes(p) {

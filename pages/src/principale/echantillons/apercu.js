@@ -3,8 +3,10 @@
 //   page=<page name> (today, clan, salle, week, season, profil, set, settings:privacy, entree:souris…)
 //   ov=<verdict|proof|niveau10|semaine|carte|soir|bilan>   etat=<scenario or counter sample>
 //   hors=<offline reason>   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
+//   moment=<maj|saison|soir|semaine>
 import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
 import { SERVEUR } from './index.js';
+import { cleDuJour } from '../../shared/jours.js';
 
 const SANS_COMPTE = { connecte: false, serveur: 'https://kavro.app', nom: '', code: '', clan: null, clanId: null, dernierEnvoiOk: null };
 
@@ -28,6 +30,17 @@ export const SCENARIOS = {
   'sans-clan': { commandes: { etat_compte: { ...SANS_COMPTE, connecte: true, nom: 'Camille Durand', code: 'MOI00001', dernierEnvoiOk: true } } },
   'sans-profil': { commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
   'sans-salle': { serveur: { 'GET api/app-config': { features: { profile: true } } } },
+  // A day not won: the full verdict with the fall of the day.
+  'verdict-perdu': {
+    serveur: {
+      'GET api/verdict': () => ({
+        won: false, seconds: 21000, goalSeconds: 28800, date: cleDuJour(), workDay: true, redScreens: 3,
+        week: { days: ['w', '', '', '', '', '', ''], wonDays: 1, targetDays: 5, streakWeeks: 2 },
+        lost: { seconds: 3900, eur: 108, yesterdaySeconds: 1200, yesterdayEur: 33 },
+        clan: { name: 'Forge', rank: 5, of: 5, brokie: true }, tomorrow: { hoursGoal: 8 },
+      }),
+    },
+  },
   'escouade-finie': { serveur: { 'GET api/squad': escouadeFinie } },
   'salle-vide': {
     serveur: {
@@ -60,6 +73,7 @@ export function lireApercu(parametres) {
     maj: p('maj') ?? '',
     arrivee: p('arrivee') ?? '',
     fige: p('fige') === '1',
+    moment: p('moment') ?? '',
   };
 }
 

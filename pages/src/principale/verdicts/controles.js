@@ -10,7 +10,8 @@ import { cleDuJour } from '../../shared/jours.js';
 import { tr } from '../../shared/traduction.js';
 import { verdictDuJourDu, niveau10, dernierSoirDu } from './declencheurs.js';
 import { modeleVerdictSemaine, choisirVerdictSemaine, lireVus, ajouterVu, cleDeVu } from './verdict-semaine.js';
-import { choisirMoment, marqueDeFermeture, VIDEO_VUE } from './moments.js';
+import { choisirMoment, marqueDeFermeture, momentSaison, saisonPrecedente, VIDEO_VUE } from './moments.js';
+import { partsDuJour, additionner, resumeBureau } from './bureau.js';
 import { modeleSaison } from '../ecrans/progression/saison.js';
 
 const aucune = () => page.ov === '' && progression.ov === '' && !page.moment;
@@ -137,4 +138,27 @@ export function brancherControles() {
   }
   for (const periode of ['demarrage', 300]) chaque(periode, () => verifierVerdictSemaine());
   apresPortes.add(surNiveau);
+}
+
+// Preview mode ("?moment=maj|saison|soir|semaine"): a moment built from the fixtures.
+export async function momentDApercu(genre, maintenant = new Date()) {
+  if (genre === 'maj') return { genre: 'maj' };
+  const aujourdhui = cleDuJour(maintenant);
+  if (genre === 'saison') {
+    const fin = new Date(maintenant);
+    fin.setDate(fin.getDate() + 91);
+    const s = momentSaison({ number: 4, week: 1, name: 'Season 4', start: aujourdhui, end: cleDuJour(fin), weeks: 13 }, 0, tr);
+    const clan = { id: page.club?.id ?? null, nom: page.club?.nom ?? page.compte?.clan ?? 'Forge' };
+    return { ...s, clan, precedente: saisonPrecedente(await lireSaisonsDuClan(maintenant), 4) };
+  }
+  const jour = await lireJourJoueur(aujourdhui, maintenant);
+  if (genre === 'semaine') {
+    const parts = partsDuJour(jour, 1800);
+    const resume = resumeBureau(additionner(Array.from({ length: 5 }, () => parts)));
+    const du = new Date(maintenant);
+    du.setDate(du.getDate() - 6);
+    return resume && { genre: 'semaine', date: aujourdhui, lundi: cleDuJour(du), du: cleDuJour(du), au: aujourdhui, resume, avant: 30 * 3600 };
+  }
+  const resume = resumeBureau(partsDuJour(jour, 1800));
+  return resume && { genre: 'soir', date: aujourdhui, resume };
 }

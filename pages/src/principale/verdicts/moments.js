@@ -96,3 +96,54 @@ export function marqueDeFermeture(m, version) {
   if (m.genre === 'semaine') return [['veriteSemaine', m.lundi]];
   return [];
 }
+
+// ---------- the texts of the truth overlay (English keys of the translation table) ----------
+
+const deux = (n) => String(n).padStart(2, '0');
+export const heureHM = (t) => { const d = new Date(t * 1000); return `${d.getHours()}:${deux(d.getMinutes())}`; };
+
+// Durations: the French format in French, the English one otherwise.
+export function dureeDeLangue(secondes, francais) {
+  const m = Math.round(Math.max(0, secondes) / 60);
+  if (m < 60) return `${m}\u00a0min`;
+  return francais ? `${Math.floor(m / 60)}\u00a0h\u00a0${deux(m % 60)}` : `${Math.floor(m / 60)}h\u00a0${deux(m % 60)}`;
+}
+
+// { tete, bureau, sousBureau, ligneBureau, compte, ligneCompte, reste, parts, titreAction, action, carte }
+export function textesVerite(m, { tr, francais = true, aClan = true, date = '' }) {
+  const r = m.resume;
+  const d = (s) => dureeDeLangue(s, francais);
+  const semaine = m.genre === 'semaine';
+  const premier = r.premier !== null ? heureHM(r.premier) : '';
+  const dernier = r.dernier !== null ? heureHM(r.dernier) : '';
+  const resteMin = Math.round(r.bureau / 60) - Math.round(r.compte / 60);
+  let ligneCompte = semaine ? tr('Out of %@ of days this week. ', d(r.bureau)) : tr('Out of a %@ day, from %@ to %@. ', d(r.bureau), premier, dernier);
+  ligneCompte += tr('Where the rest went is just below.');
+  if (semaine && typeof m.avant === 'number') ligneCompte += tr(' Week before, same days: %@ counted.', d(m.avant));
+  if (aClan) ligneCompte += tr(' Your clan sees the same figure.');
+  const nomPart = (p) => (p.genre === 'site' ? p.nom : p.genre === 'absent' ? tr('In a session, hands off the keys') : p.genre === 'autres' ? tr('Other distractions') : tr('Outside sessions (not tracked)'));
+  const c = r.cause;
+  let action;
+  if (c?.genre === 'site') action = semaine ? tr('Next week: keep %@ closed while you work. It took %@ this week.', c.nom, d(c.secondes)) : tr('Tomorrow: keep %@ closed while you work. It took %@ today.', c.nom, d(c.secondes));
+  else if (c?.genre === 'autres') action = semaine ? tr('Next week: no distracting site before your first break. They took %@.', d(c.secondes)) : tr('Tomorrow: no distracting site before your first break. They took %@.', d(c.secondes));
+  else if (c?.genre === 'rouges') action = semaine ? tr('Next week: press Pause when you get up. %@ red screens this week.', c.nombre) : tr('Tomorrow: press Pause when you get up. %@ red screens today.', c.nombre);
+  else action = semaine ? tr('Next week: beat %@ counted.', d(r.compte)) : tr('Tomorrow %@: beat %@ counted.', premier, d(r.compte));
+  if (!aClan) action += semaine ? tr(' Your double starts from this week.') : tr(' Your double starts from %@.', d(r.compte));
+  return {
+    tete: semaine ? tr('Your week · %@', date) : tr('Your first day · %@', date),
+    bureau: d(r.bureau),
+    sousBureau: semaine ? tr('of days this week, first to last session') : tr('of day, first to last session'),
+    ligneBureau: semaine ? tr('Added up day by day, including time away from the screen.') : tr('From %@ to %@, including time away from the screen.', premier, dernier),
+    compte: d(r.compte),
+    ligneCompte,
+    reste: tr('The rest · %@', d(resteMin * 60)),
+    parts: r.parts.map((p) => ({ nom: nomPart(p), temps: d(p.minutes * 60), perdu: p.perdu === true })),
+    titreAction: semaine ? tr('NEXT WEEK') : tr('FOR TOMORROW'),
+    action,
+    carte: {
+      quand: semaine ? tr('Week · %@', date) : tr('First day · %@', date),
+      plage: semaine ? tr('DAYS, FIRST TO LAST SESSION') : tr('DAY, %@ TO %@', premier, dernier),
+      pasCompte: tr('%@ Kavro didn’t count.', d(resteMin * 60)),
+    },
+  };
+}

@@ -1,6 +1,7 @@
 // "Toi contre toi": the day's counted time, less what was noted by hand, against
 // the user's own average of the last 28 days, else against yesterday.
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
+import { dureeProche } from '../../shared/formats.js';
 import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
 
 const JOUR_PLEIN = 1800;
@@ -28,7 +29,7 @@ export function meilleurJour(jours) {
   return m;
 }
 
-const signe = (d) => `${d > 0 ? '+' : '−'}${heuresEtMinutes(Math.abs(d))}`;
+const signe = (d) => `${d > 0 ? '+' : '−'}${dureeProche(Math.abs(d))}`;
 
 // verdict: { date, secondes, mainSec, moyenne (aboveAverage.averageSeconds) }; jours: the solo record's days.
 // → { grand, ligne }

@@ -3,6 +3,7 @@
 import { NBSP, dureeBas, minutesTexte } from '../../shared/formats.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
+import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../ecrans/progression/niveaux.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {
@@ -194,4 +195,20 @@ export function ligneSemaineGagnees(m, aujourdhui) {
     else t += `, encore ${m.cible - gagnees} d'ici dimanche pour gagner la semaine, ta ${m.serie + 1}e d'affilée`;
   }
   return t;
+}
+
+// The level card of the won cards: "Niveau <n+1> dans <time>", the bar's colour, the frame line.
+export function carteNiveau(niveau, secondesAvant, { escouades = true } = {}) {
+  if (typeof niveau !== 'number' || niveau <= 0) return null;
+  const ouvre = cadreOuvertAu(niveau + 1);
+  const prochain = prochainCadre(niveau);
+  let ligne = '';
+  if (ouvre && escouades && niveau + 1 === 10) ligne = `Au ${niveau + 1} : cadre ${ouvre.nom}, et tu lances ton escouade dans le lobby.`;
+  else if (ouvre) ligne = `Au ${niveau + 1}, ta photo prend le cadre ${ouvre.nom}.`;
+  else if (prochain) ligne = `Prochain cadre : ${prochain.nom}, au niveau ${prochain.niveau}.`;
+  return {
+    titre: `Niveau ${niveau + 1} dans ${dureeBas(Math.max(60, nombreOu(secondesAvant, 0)))}`,
+    couleur: (ouvre ?? cadreDuNiveau(niveau)).couleur,
+    ligne,
+  };
 }

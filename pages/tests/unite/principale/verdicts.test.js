@@ -1,12 +1,12 @@
 import { describe, expect, test } from 'vitest';
-import { modeleVerdict, ligneEcart, phraseSerie, lignePerdu, recordsDuJour, carteTrophee, phrasePossede, bandeSemaine, ligneSemaineGagnees, ligneCompte } from '../../../src/principale/verdicts/verdict-jour.js';
+import { modeleVerdict, ligneEcart, phraseSerie, lignePerdu, recordsDuJour, carteTrophee, phrasePossede, bandeSemaine, ligneSemaineGagnees, ligneCompte, carteNiveau } from '../../../src/principale/verdicts/verdict-jour.js';
 import { chutesDuJour, chuteDuJour, ligneChute, ligneMotif } from '../../../src/principale/verdicts/chutes.js';
 import { toiContreToi, moyenne28 } from '../../../src/principale/verdicts/toi-contre-toi.js';
 import { partsDuJour, additionner, plusGrandsRestes, resumeBureau, causePrincipale } from '../../../src/principale/verdicts/bureau.js';
 import {
   modeleVerdictSemaine, choisirVerdictSemaine, ajouterVu, lireVus, heuresDeLaBande, ligneSerie, ligneNiveau, outilDeLaSemaine, regleSemaine, CLE_VUS,
 } from '../../../src/principale/verdicts/verdict-semaine.js';
-import { momentSaison, saisonPrecedente, veriteDue, videoPossible, choisirMoment, marqueDeFermeture } from '../../../src/principale/verdicts/moments.js';
+import { momentSaison, saisonPrecedente, veriteDue, videoPossible, choisirMoment, marqueDeFermeture, textesVerite } from '../../../src/principale/verdicts/moments.js';
 import { verdictDuJourDu, niveau10, dernierSoirDu } from '../../../src/principale/verdicts/declencheurs.js';
 import { texteDesSegments } from '../../../src/principale/logique/toasts.js';
 import { minuitDe } from '../../../src/principale/jour/modele.js';
@@ -87,6 +87,16 @@ describe('day verdict model and lines', () => {
     expect(sansNb(ligneCompte(7200, true))).toBe('comptées par Kavro, dont 2 h 00 notées à la main');
     expect(sansNb(ligneCompte(600, true))).toBe('comptées par Kavro, dont 10 min notée à la main');
     expect(ligneCompte(600, false)).toBe('comptées par Kavro, sans rien noter');
+  });
+
+  test('level card: the frame and the squad at 10, a frame only at 20, else the next frame', () => {
+    expect(carteNiveau(9, 3000)).toMatchObject({ ligne: 'Au 10 : cadre Cobalt, et tu lances ton escouade dans le lobby.', couleur: '#5AA9FF' });
+    expect(sansNb(carteNiveau(9, 3000).titre)).toBe('Niveau 10 dans 50 min');
+    expect(carteNiveau(9, 3000, { escouades: false }).ligne).toBe('Au 10, ta photo prend le cadre Cobalt.');
+    expect(carteNiveau(19, 30)).toMatchObject({ ligne: 'Au 20, ta photo prend le cadre Améthyste.', couleur: '#B07CFF' });
+    expect(carteNiveau(12, 30)).toMatchObject({ ligne: 'Prochain cadre : Améthyste, au niveau 20.', couleur: '#5AA9FF' });
+    expect(carteNiveau(60, 30).ligne).toBe('');
+    expect(carteNiveau(0, 30)).toBeNull();
   });
 });
 
@@ -362,5 +372,30 @@ describe('the checks against the fixture canal', async () => {
     page.moment = moment;
     await fermerMoment(moment);
     expect([page.moment, m.ecrites.veritePremierJour]).toEqual([null, '2026-03-04']);
+  });
+});
+
+describe('truth texts', () => {
+  const tr = (t, ...a) => { let i = 0; return t.replace(/%@/g, () => String(a[i++])); };
+  const resume = {
+    etendue: 8 * 3600, bureau: 7 * 3600, compte: 5 * 3600, premier: t('2026-03-04', 9), dernier: t('2026-03-04', 17), rouges: 3,
+    parts: [{ genre: 'site', nom: 'youtube.com', minutes: 30, perdu: true }, { genre: 'absent', minutes: 40 }, { genre: 'pauses', minutes: 80 }],
+    cause: { genre: 'site', nom: 'youtube.com', secondes: 1800 },
+  };
+  test('the first evening in English, without a clan: the double starts from the counted time', () => {
+    const x = textesVerite({ genre: 'soir', resume }, { tr, francais: false, aClan: false, date: 'March 4' });
+    expect(x.tete).toBe('Your first day · March 4');
+    expect(sansNb(x.bureau)).toBe('7h 00');
+    expect(x.ligneBureau).toBe('From 9:00 to 17:00, including time away from the screen.');
+    expect(sansNb(x.ligneCompte)).toBe('Out of a 7h 00 day, from 9:00 to 17:00. Where the rest went is just below.');
+    expect(sansNb(x.reste)).toBe('The rest · 2h 00');
+    expect(x.parts.map((p) => p.nom)).toEqual(['youtube.com', 'In a session, hands off the keys', 'Outside sessions (not tracked)']);
+    expect(sansNb(x.action)).toBe('Tomorrow: keep youtube.com closed while you work. It took 30 min today. Your double starts from 5h 00.');
+  });
+  test('the week in French durations, with a clan and last week\'s figure; red screens as the cause', () => {
+    const x = textesVerite({ genre: 'semaine', resume: { ...resume, cause: { genre: 'rouges', nombre: 4, secondes: 720 } }, avant: 30 * 3600 }, { tr, francais: true, aClan: true, date: '2–8 March' });
+    expect(sansNb(x.ligneCompte)).toBe('Out of 7 h 00 of days this week. Where the rest went is just below. Week before, same days: 30 h 00 counted. Your clan sees the same figure.');
+    expect(x.action).toBe('Next week: press Pause when you get up. 4 red screens this week.');
+    expect(x.titreAction).toBe('NEXT WEEK');
   });
 });

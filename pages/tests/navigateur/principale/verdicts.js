@@ -1,0 +1,107 @@
+// The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
+// cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
+import { apercu, capture, texte, verifier } from './aide.js';
+
+export const verifications = [
+  ['main page: won day verdict on a frozen clock: the stamp alone, the cards 2.6 s later, the full verdict and back', async ({ page, adresse, captures }) => {
+    // Time stands still: only runFor moves it.
+    const t0 = new Date(2026, 2, 4, 21, 0, 0);
+    await page.clock.install({ time: t0 });
+    await page.clock.pauseAt(new Date(t0.getTime() + 1000));
+    await apercu(page, adresse, '?ov=verdict');
+    await page.locator('[data-test=tampon]').waitFor();
+    await capture(page, captures, 'verdict-tampon');
+    await page.clock.runFor(2500);
+    verifier((await page.locator('[data-test=verdict-jour]').getAttribute('data-vue')) === 'tampon', 'the cards came before 2.6 s');
+    await page.clock.runFor(150);
+    await page.locator('[data-test=cartes-gagnees]').waitFor();
+    verifier((await texte(page, '[data-test=carte-semaine]')).includes('journées gagnées'), 'the week strip');
+    await capture(page, captures, 'verdict-cartes');
+    verifier((await texte(page, '[data-test=carte-trophee]')).toLowerCase().includes('trophée gagné · rare'), await texte(page, '[data-test=carte-trophee]'));
+    await capture(page, captures, 'verdict-cartes');
+    await page.locator('[data-test=tout-le-bilan]').click();
+    await page.locator('[data-test=bilan-jour][data-etat=gagnée]').waitFor();
+    verifier((await texte(page, '[data-test=ligne-ecart]')) === '20\u00a0min de plus que ton objectif.', await texte(page, '[data-test=ligne-ecart]'));
+    await capture(page, captures, 'verdict-bilan-gagne');
+    await page.locator('[data-test=revenir-cartes]').click();
+    await page.locator('[data-test=cartes-gagnees]').waitFor();
+  }],
+
+  ['main page: lost day verdict: the full verdict at once, the fall of the day, Escape closes and posts seen', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?etat=verdict-perdu&ov=verdict');
+    await page.locator('[data-test=bilan-jour][data-etat=perdue]').waitFor();
+    await page.locator('[data-test=chute-du-jour]').waitFor();
+    verifier((await texte(page, '[data-test=chute-du-jour]')).includes('YouTube, 5\u00a0min perdues.'), await texte(page, '[data-test=chute-du-jour]'));
+    verifier((await texte(page, '[data-test=ligne-ecart]')).startsWith('Il te manquait 2\u00a0h\u00a010'), 'the gap');
+    await capture(page, captures, 'verdict-perdu');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=verdict-jour]').waitFor({ state: 'detached' });
+  }],
+
+  ['main page: week verdict, its card and the season recap', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?ov=semaine');
+    await page.locator('[data-test=verdict-semaine]').waitFor();
+    verifier((await page.locator('[data-test=verdict-semaine] .jours li').count()) === 8, 'seven days and the axis');
+    verifier((await texte(page, '[data-test=verdict-semaine]')).includes('Ta série de 3 semaines gagnées d\'affilée.'), 'the streak');
+    await capture(page, captures, 'verdict-semaine');
+    await page.locator('[data-test=partager-ma-semaine]').click();
+    await page.locator('[data-test=carte-image]').waitFor();
+    const boite = await page.locator('[data-test=carte-image]').boundingBox();
+    verifier(Math.abs(boite.width - 380) < 1, `card ${boite.width}`);
+    const telechargement = page.waitForEvent('download');
+    await page.locator('[data-test=enregistrer-image]').click();
+    verifier((await telechargement).suggestedFilename().match(/^Kavro-semaine-\d{4}-\d{2}-\d{2}\.png$/), 'the download name');
+    await page.locator('[data-test=toast]', { hasText: 'Téléchargements' }).waitFor();
+    await capture(page, captures, 'verdict-semaine-carte');
+    await page.keyboard.press('Escape');
+    await apercu(page, adresse, '?ov=bilan');
+    await page.locator('[data-test=bilan-saison]').waitFor();
+    await capture(page, captures, 'verdict-bilan-saison');
+  }],
+
+  ['main page: level 10 and the season\'s last evening', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?ov=niveau10');
+    await page.locator('[data-test=niveau10]').waitFor();
+    await capture(page, captures, 'verdict-niveau10');
+    await apercu(page, adresse, '?ov=soir');
+    await page.locator('[data-test=dernier-soir]').waitFor();
+    verifier((await texte(page, '[data-test=dernier-soir]')).includes('Devant toi : Léa (156 h)'), 'the member ahead');
+    await capture(page, captures, 'verdict-dernier-soir');
+  }],
+];
+
+export const verificationsDesMoments = [
+  ['main page: the truth of the first evening under reduced motion: counted and the rest at once; Escape closes', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?moment=soir');
+    await page.locator('[data-test=verite][data-etape="2"]').waitFor();
+    verifier((await page.locator('[data-test=verite-compte]').count()) === 1, 'the counted time');
+    verifier((await texte(page, '[data-test=verite-action]')).length > 20, 'the action');
+    await capture(page, captures, 'moment-verite-soir');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=verite]').waitFor({ state: 'detached' });
+  }],
+
+  ['main page: the truth of the week steps in: desk first, counted at 900 ms, the rest at 1500 ms', async ({ page, adresse, captures }) => {
+    await page.clock.install();
+    await page.emulateMedia({ reducedMotion: 'no-preference' });
+    await page.goto(`${adresse}/index.html?moment=semaine`);
+    await page.locator('[data-test=verite][data-etape="0"]').waitFor();
+    await page.clock.runFor(950);
+    await page.locator('[data-test=verite][data-etape="1"]').waitFor();
+    await page.clock.runFor(600);
+    await page.locator('[data-test=verite][data-etape="2"]').waitFor();
+    await capture(page, captures, 'moment-verite-semaine');
+  }],
+
+  ['main page: the season start with the clan\'s last season, and the update video', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?moment=saison');
+    await page.locator('[data-test=debut-saison]').waitFor();
+    await capture(page, captures, 'moment-saison');
+    verifier((await texte(page, '[data-test=saison-passee]')).includes('Léa Martin'), await texte(page, '[data-test=saison-passee]'));
+    await apercu(page, adresse, '?moment=maj');
+    await page.locator('[data-test=video-maj]').waitFor();
+    await page.locator('[data-test=fermer-video]').click();
+    await page.locator('[data-test=video-maj]').waitFor({ state: 'detached' });
+  }],
+];
+verifications.push(...verificationsDesMoments);
