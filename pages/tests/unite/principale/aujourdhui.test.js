@@ -23,7 +23,7 @@ const { carteComparaison, recordSeul } = comparaison;
 const carteComparaisonT = (...a) => sp(carteComparaison(...a));
 const { lignesDeCourse, ordreDeCourse } = course;
 const { phraseDeCourse } = texte(course);
-const { defiDeLaSemaine, marquesDeLaSemaine, phraseSerie, phraseSeuil } = texte(serie);
+const { defiDeLaSemaine, phraseSerie, phraseSeuil } = texte(serie);
 const { carteArgent, compteVentes, lireMontant, motDeVente, tauxHoraire } = texte(argent);
 const { appDAppel, appsJour, CATALOGUE, chercherApps, placementPopover } = apps;
 const { ligneNiveau, tropheesDuJour } = texte(niveau);
@@ -168,12 +168,6 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(phraseSeuil(7.3)).toBe('Elle tient si tu fais au moins 6 h 35 par jour de travail.');
     });
 
-    it('marks from the week reply', () => {
-      const jours = [{ date: '2025-06-09', seconds: 28800 }, { date: '2025-06-10', seconds: 25920 }, { date: '2025-06-11', seconds: 25919 }, { date: '2025-06-14', seconds: 30000 }];
-      expect(marquesDeLaSemaine(jours, { lundi: '2025-06-09', objectifH: 8, joursTravail: [1, 2, 3, 4, 5] })).toEqual(['w', 'q', '', '', '', 'w', '']);
-      expect(marquesDeLaSemaine(jours, { lundi: '2025-06-09', objectifH: 8, aujourdhui: '2025-06-10' })).toEqual(['w', 'q', '', '', '', '', '']);
-    });
-
     const travail = [true, true, true, true, true, false, false];
     it.each([
       [['', '', '', '', '', '', ''], 0, 2, 'Ta semaine compte dès ta première journée de travail.'],
@@ -272,9 +266,10 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
     });
 
     it('trophies: earned count, default total, nearest below 100 %', () => {
-      const liste = [{ id: 'a', earned: true }, { id: 'b', progress: { now: 640, goal: 1000 } }, { id: 'c', fr: 'MACHINE', progress: { value: 9, target: 10 } },
-        { id: 'd', secret: true, progress: { value: 99, target: 100 } }, { id: 'e', progress: { value: 10, target: 10 } }];
-      expect(tropheesDuJour(liste, {})).toEqual({ gagnes: 1, total: 76, proche: { nom: 'e', part: 99, texte: '99 %' } });
+      const liste = [{ id: 'a', earned: true }, { id: 'b', progress: { value: 640, target: 1000 } }, { id: 'c', fr: 'Machine', progress: { value: 9, target: 10 } },
+        { id: 'd', secret: true, progress: { value: 99, target: 100 } }, { id: 'e', progress: { value: 10, target: 10, fr: '10 sur 10' } }];
+      expect(tropheesDuJour({ trophies: liste })).toEqual({ gagnes: 1, total: 76, proche: { nom: 'e', texte: '10 sur 10' } });
+      expect(tropheesDuJour({ trophies: liste.slice(0, 3), total: 69 })).toEqual({ gagnes: 1, total: 69, proche: { nom: 'Machine', texte: '90 %' } });
     });
 
     it('the lost line and the tokens rank', () => {

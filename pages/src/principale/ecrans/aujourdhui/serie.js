@@ -2,7 +2,7 @@
 import { cleDuJour, dateDeCle } from '../../../shared/jours.js';
 import { hhmm } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
-import { estJourDeTravail, objectifHeures } from './objectif.js';
+import { objectifHeures } from './objectif.js';
 
 const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
 const pluriel = (n, mot) => `${mot}${n > 1 ? 's' : ''}`;
@@ -15,22 +15,6 @@ export const seuilSerie = (objectifH) => Math.ceil((objectifHeures(objectifH) * 
 export const texteSerie = (semaines) => (semaines > 0 ? `${semaines} ${pluriel(semaines, 'semaine')} d'affilée` : 'Pas encore de série');
 
 export const phraseSeuil = (objectifH) => `Elle tient si tu fais au moins ${duree(seuilSerie(objectifH))} par jour de travail.`;
-
-// The seven marks of the week from the week reply's days: "w" goal reached, "q" nearly
-// (the streak's threshold), "" otherwise; `aujourdhui` tells which one is today.
-export function marquesDeLaSemaine(jours, { lundi, objectifH, joursTravail = [], aujourdhui = null }) {
-  const parDate = new Map((Array.isArray(jours) ? jours : []).filter((j) => j && typeof j.date === 'string').map((j) => [j.date, j]));
-  const G = objectifHeures(objectifH) * 3600;
-  return Array.from({ length: 7 }, (_, i) => {
-    const d = dateDeCle(lundi);
-    d.setDate(d.getDate() + i);
-    if (aujourdhui !== null && cleDuJour(d) > aujourdhui) return '';
-    const j = parDate.get(cleDuJour(d));
-    const s = typeof j?.seconds === 'number' ? j.seconds : 0;
-    if (!estJourDeTravail(joursTravail, d) && !(s > 0)) return '';
-    return s >= G ? 'w' : s >= seuilSerie(objectifH) ? 'q' : '';
-  });
-}
 
 // marques: the seven marks; i: today's index (0 Monday); travail: the seven work-day flags.
 export function phraseSerie({ marques, serie = 0, cible = 5, aujourdhuiIndex, travail }) {
