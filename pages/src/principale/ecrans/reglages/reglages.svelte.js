@@ -17,24 +17,45 @@ const navigateur = () => (typeof navigator !== 'undefined' ? navigator.language 
 export const modele = $state(modeleParDefaut({ langueNavigateur: navigateur() }));
 export const etat = $state({ lu: false, fenetre: false, lectures: 0 });
 
+// Each command or server call of the settings leaves a performance mark, which the
+// measurement of the real window counts.
+function marquer(quoi) {
+  try {
+    performance.mark('kavro-reglages', { detail: quoi });
+  } catch {
+    /* no marks here */
+  }
+}
+
 // ---- Reading ----
 
 const valeur = async (chemin, requete = null) => {
+  marquer(`api GET ${chemin}`);
   const r = await lireGarde(chemin, requete);
   return r.ok ? r.v : undefined;
 };
 
+const commande = (cmd, args, defaut) => {
+  marquer(cmd);
+  return essayer(cmd, args, defaut);
+};
+
 // Every source of the model; the server only while signed in.
+// The server reads start as soon as the account is known, beside the other commands.
 export async function lireSources() {
-  const [compteur, prefs, demarrage, maj, compte] = await Promise.all([
-    essayer('reglages_compteur'), essayer('preferences', {}, {}), essayer('demarrage_avec_windows'), essayer('etat_maj'), essayer('etat_compte'),
+  const locales = Promise.all([
+    commande('reglages_compteur'), commande('preferences', {}, {}), commande('demarrage_avec_windows'), commande('etat_maj'),
   ]);
+  const compte = await commande('etat_compte');
+  const distantes = compte?.connecte === true
+    ? Promise.all([
+      valeur('me'), valeur('api/account'), valeur('friends'), valeur('api/ranking/global'), valeur('api/public-profile'),
+      valeur('api/me/sharing'), valeur('api/me/mail'), valeur('clans'), valeur('my-clan-requests'),
+    ])
+    : null;
+  const [compteur, prefs, demarrage, maj] = await locales;
   const s = { compteur, prefs, demarrage, maj, compte };
-  if (compte?.connecte !== true) return s;
-  [s.me, s.account, s.friends, s.ranking, s.publicProfile, s.sharing, s.mails, s.clans, s.demandes] = await Promise.all([
-    valeur('me'), valeur('api/account'), valeur('friends'), valeur('api/ranking/global'), valeur('api/public-profile'),
-    valeur('api/me/sharing'), valeur('api/me/mail'), valeur('clans'), valeur('my-clan-requests'),
-  ]);
+  if (distantes) [s.me, s.account, s.friends, s.ranking, s.publicProfile, s.sharing, s.mails, s.clans, s.demandes] = await distantes;
   return s;
 }
 
@@ -52,6 +73,7 @@ export function poserRechargement(f) {
 }
 
 async function essai(cmd, args) {
+  marquer(cmd);
   try {
     return { ok: true, valeur: await appeler(cmd, args) };
   } catch (erreur) {
@@ -62,6 +84,7 @@ async function essai(cmd, args) {
 // The language: the preference (null for automatic), "kavro.langue", and a reload
 // when the language in use changes.
 export async function changerLangue(langue, systeme = modele.langueSysteme) {
+  marquer('changer_preference');
   await ecrirePref('langue', langue === 'auto' ? null : langue);
   if (langue === 'auto') effacerStockage('kavro.langue');
   else ecrireStockage('kavro.langue', langue);
@@ -72,6 +95,7 @@ export async function changerLangue(langue, systeme = modele.langueSysteme) {
 export async function executer(e) {
   switch (e.genre) {
     case 'pref':
+      marquer('changer_preference');
       await ecrirePref(e.nom, e.valeur);
       appliquerPreferenceSon(reglagesSons, e.nom, e.valeur);
       return { ok: true };
@@ -81,13 +105,14 @@ export async function executer(e) {
     case 'demarrage': {
       const r = await essai('changer_demarrage_avec_windows', { actif: e.actif });
       if (r.ok) return r;
-      return { ...r, valeur: await essayer('demarrage_avec_windows') };
+      return { ...r, valeur: await commande('demarrage_avec_windows') };
     }
     case 'musique':
       return essai('musique_commande', { commande: e.commande, valeur: e.valeur });
     case 'langue':
       return changerLangue(e.valeur);
     case 'serveur': {
+      marquer(`api POST ${e.chemin}`);
       const r = await poster(e.chemin, e.corps);
       return r.ok ? { ok: true, valeur: r.v } : { ok: false, erreur: r.erreur };
     }
