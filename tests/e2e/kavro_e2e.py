@@ -174,6 +174,22 @@ window.__KAVRO__.invoke(cmd, args).then(
 """
 
 
+def demarrer_connecte(pilote, donnees, programme=None):
+    """kavro started by the driver (or through `programme`), signed in as the fake
+    server's Camille through the bridge, its page reloaded on the signed-in frame;
+    returns the running instance's pid."""
+    pilote.ouvrir_session(programme=programme)
+    attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
+    pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+    r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
+    assert r["ok"] and r["valeur"]["ok"] is True, r
+    pilote.script("location.reload(); return 1;")
+    attendre(lambda: "Camille Durand" in (pilote.script(
+        "const e = document.querySelector('[data-test=puce-profil]'); return e ? e.innerText : '';") or ""),
+        delai=25, quoi="the signed-in frame")
+    return pid
+
+
 def affichage_libre():
     for n in range(90, 200):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -73,13 +73,7 @@ def main():
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
         pilote = WebDriver(donnees)
         try:
-            pilote.ouvrir_session()
-            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-            assert r["ok"] and r["valeur"]["ok"] is True, r
-            pilote.script("location.reload(); return 1;")
-            attendre(lambda: "Camille Durand" in texte(pilote, "[data-test=puce-profil]"), delai=25, quoi="the signed-in frame")
+            pid = demarrer_connecte(pilote, donnees)
 
             def aujourdhui_avec_donnees():
                 attendre(lambda: pilote.script(COMPTE, "[data-test=course-ligne]") >= 4, delai=20, quoi="the clan race")

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire, demarrer_connecte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -77,13 +77,7 @@ def demarrer(bureau, bus, serveur, donnees):
     maison = Maison(donnees)
     pilote = WebDriver(donnees)
     programme = lanceur_sans_passe_droit(donnees.chemin) if os.geteuid() == 0 else None
-    pilote.ouvrir_session(programme=programme)
-    attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
-    pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-    r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-    assert r["ok"] and r["valeur"]["ok"] is True, r
-    pilote.script("location.reload(); return 1;")
-    attendre(lambda: "Camille Durand" in texte(pilote, "[data-test=puce-profil]"), delai=25, quoi="the signed-in frame")
+    pid = demarrer_connecte(pilote, donnees, programme)
     return pilote, pid, maison
 
 
