@@ -83,13 +83,15 @@ void SuiviDeBarre::regarder() {
 // The one place the bar's shapes follow its zones: the window is re-shaped
 // only when the shape changes (new zones, or another display scale). The zones
 // take the clicks, and are all that is drawn where the desktop cannot show the
-// clear space around the pill.
+// clear space around the pill. Before the page has sent any, the whole window
+// is drawn: a window with nothing to draw counts as hidden, and a hidden page
+// stops laying itself out, so it would never send them.
 void SuiviDeBarre::appliquer_forme(FenetreWeb& barre) {
   const double echelle = barre.echelle() > 0 ? barre.echelle() : 1.0;
   auto forme = forme_des_zones(e_.zones ? e_.zones() : std::vector<Zone>{}, echelle * e_.zoom);
   if (forme_ == forme) return;
   barre.forme_entree(forme);
-  barre.forme_visible(forme);
+  barre.forme_visible(forme.empty() ? std::nullopt : std::optional(forme));
   forme_ = std::move(forme);
 }
 

@@ -101,6 +101,11 @@ TEST_F(SuiviBarreTest, TheZonesAreAlsoAllThatIsDrawn) {
   bureau.signaler_ecrans();
   EXPECT_EQ(barre->contour, barre->forme);
   EXPECT_EQ(barre->contour, (std::vector<Rect>{{0, 0, 624, 450}, {150, 450, 60, 15}}));
+
+  zones.clear();
+  suivi->signaler();
+  coquille.executer_principal();
+  EXPECT_EQ(barre->contour, std::nullopt) << "nothing to draw would hide the page, which then never lays out";
 }
 
 TEST_F(SuiviBarreTest, AFullScreenProgramSlidesTheBarAwayAndItsEndBringsItBack) {
