@@ -212,12 +212,19 @@ class Bureau:
         return self
 
     def __exit__(self, *exc):
-        for p in (self.wm, self.xvfb):
+        arreter(self.wm, self.xvfb, delai=5)
+
+
+def arreter(*processus, delai=15):
+    """Ends each of these processes still running (None is skipped): TERM, then KILL after `delai` s."""
+    for p in processus:
+        if p and p.poll() is None:
             p.terminate()
             try:
-                p.wait(timeout=5)
+                p.wait(timeout=delai)
             except subprocess.TimeoutExpired:
                 p.kill()
+                p.wait()
 
 
 def fenetres_du_processus(env, pid, nom=None):
@@ -313,12 +320,7 @@ class BusPrive:
         return sortie.stdout if sortie.returncode == 0 else None
 
     def __exit__(self, *exc):
-        for p in reversed(self.processus):
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+        arreter(*reversed(self.processus), delai=5)
         self._dossier.cleanup()
 
 

@@ -9,22 +9,15 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, capture, formes_x11, lancer  # noqa: E402
+from kavro_e2e import (Bureau, DossierDonnees, Verifications, arreter, attendre, capture,  # noqa: E402
+                       fenetres_du_processus, formes_x11, lancer)
 
 FOND = (0x3A, 0x6E, 0xA5)  # the root window's colour under the bar
 
 
 def barre(env, pid):
     """(window id, x, y, width, height) of the small window at the top edge."""
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Kavro$"], env=env,
-                         capture_output=True, text=True).stdout.split()
-    petites = []
-    for i in ids:
-        sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", i], env=env, capture_output=True,
-                                text=True).stdout
-        v = dict(ligne.split("=", 1) for ligne in sortie.split() if "=" in ligne)
-        if "X" in v and int(v["WIDTH"]) < 600 and int(v["HEIGHT"]) < 200 and int(v["Y"]) <= 0:
-            petites.append((i, int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])))
+    petites = [f for f in fenetres_du_processus(env, pid, "^Kavro$") if f[3] < 600 and f[4] < 200 and f[2] <= 0]
     return petites[0] if len(petites) == 1 else None
 
 
@@ -100,13 +93,7 @@ def main():
             v.verifier("xcompmgr coming removes the bounding shape, its leaving puts it back",
                        compositeur_vient_et_part)
         finally:
-            for p in (compositeur, kavro):
-                if p and p.poll() is None:
-                    p.terminate()
-                    try:
-                        p.wait(timeout=15)
-                    except subprocess.TimeoutExpired:
-                        p.kill()
+            arreter(compositeur, kavro)
     v.terminer()
 
 

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, geometries_kavro, lancer  # noqa: E402
+from kavro_e2e import Bureau, DossierDonnees, Verifications, arreter, attendre, geometries_kavro, lancer  # noqa: E402,E501
 
 
 def geometrie(env, fenetre):
@@ -85,13 +85,7 @@ def main():
                 attendre(lambda: barre() and barre()[1] == 0, delai=10, quoi=f"the bar back, saw {barre()}")
             v.verifier("a full-screen xterm slides the bar away and its end brings it back", plein_ecran)
         finally:
-            for p in (xterm, kavro, dessous):
-                if p and p.poll() is None:
-                    p.terminate()
-                    try:
-                        p.wait(timeout=15)
-                    except subprocess.TimeoutExpired:
-                        p.kill()
+            arreter(xterm, kavro, dessous)
     v.terminer()
 
 
