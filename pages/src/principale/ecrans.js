@@ -7,15 +7,17 @@ import Blasons from './ecrans/blasons/Blasons.svelte';
 import Progression from './ecrans/progression/Progression.svelte';
 import SaisonClassique from './ecrans/progression/SaisonClassique.svelte';
 import Reglages from './ecrans/reglages/Reglages.svelte';
+import Clan from './ecrans/clan/Clan.svelte';
+import Profil from './ecrans/profil/Profil.svelte';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
-  clan: { titre: 'Clan', composant: null },
+  clan: { titre: 'Clan', composant: Clan },
   salle: { titre: 'Lobby', composant: Salle },
   week: { titre: 'Progression', composant: Progression },
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
   season: { titre: 'Saison', composant: Saison, classique: SaisonClassique },
-  profil: { titre: 'Profil', composant: null },
+  profil: { titre: 'Profil', composant: Profil },
   set: { titre: 'Réglages', composant: Reglages },
   // Design pages of preview mode (no tab leads there).
   blasons: { titre: 'Blasons', composant: Blasons },

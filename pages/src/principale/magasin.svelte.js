@@ -99,6 +99,26 @@ function valeursDesServices() {
     escouadeSurEcran: null,
     heureEscouade: 0,
     statistiques: null,
+    // The clan screen and the profile.
+    clans: [],
+    demandesClan: [],
+    bannis: [],
+    moderation: { signaler: false },
+    lockin: { etat: '', id: null, bonusRestants: 2, brut: null },
+    relancesMail: null,
+    reglagesMail: null,
+    medailles: {},
+    classementClans: { lu: 'attente', lignes: [] },
+    cartesJoueurs: {},
+    bandes: {},
+    sallesMembres: {},
+    signales: [],
+    chatComplet: [],
+    bloques: null,
+    clansOuverts: [],
+    profilPublic: null,
+    agentsAVie: 0,
+    formatCarte: '',
   };
 }
 

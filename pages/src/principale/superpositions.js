@@ -14,6 +14,9 @@ import { brancherControles, fermerProgression, choisirLeMoment, sansCompteAuPrem
 import VerdictJour from './verdicts/VerdictJour.svelte';
 import ProgressionSuperposee from './verdicts/Progression.svelte';
 import Moment from './verdicts/Moment.svelte';
+import CartePartage from './partage/CartePartage.svelte';
+import CarteInvitation from './partage/CarteInvitation.svelte';
+import CelebrationClan from './ecrans/clan/CelebrationClan.svelte';
 
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
@@ -30,7 +33,7 @@ export const SUPERPOSITIONS = [
     condition: (p, g, c) => !!p.escouadeFinie && c.aucune && !c.arrivee && !c.forcee,
     fermer: (p) => escouadeVue(p.escouadeFinie?.id),
   },
-  { nom: 'objectif-clan', titre: 'Objectif du clan', composant: null, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
+  { nom: 'objectif-clan', titre: 'Objectif du clan', composant: CelebrationClan, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
   {
     nom: 'deblocage', titre: 'Trophée débloqué', composant: Deblocage,
     condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && c.aucune && !c.forcee && !c.arrivee,
@@ -38,8 +41,8 @@ export const SUPERPOSITIONS = [
   },
   { nom: 'ajouter-app', titre: 'Ajouter une app', composant: AjouterApp, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
   { nom: 'encaisse', titre: 'Encaisser', composant: ModaleEncaisse, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
-  { nom: 'invitation', titre: 'Invitation', composant: null, condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } },
-  { nom: 'carte', titre: 'Carte à partager', composant: null, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
+  { nom: 'invitation', titre: 'Invitation', composant: CarteInvitation, condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } },
+  { nom: 'carte', titre: 'Carte à partager', composant: CartePartage, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
   { nom: 'toast', composant: Toast, condition: (p) => p.toast.length > 0 },
   { nom: 'maj-forcee', composant: MajForcee, condition: (p) => p.maj.forcee === true },
 ];

@@ -4,6 +4,7 @@
 //   ov=<verdict|proof|niveau10|semaine|carte|soir|bilan>   etat=<scenario or counter sample>
 //   hors=<offline reason>   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
 //   moment=<maj|saison|soir|semaine>
+//   carte=<me|clan|week|day|room|invitation-moi|invitation-clan>   format=<story|square>
 import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
 import { SERVEUR } from './index.js';
 import { cleDuJour } from '../../shared/jours.js';
@@ -24,8 +25,29 @@ const escouadeFinie = () => {
   };
 };
 
+// A clan board of n members (the user among them), as the server sends it.
+function tableauDe(n, moiA = Math.floor(n / 2)) {
+  return Array.from({ length: n }, (_, i) => ({
+    code: i === moiA ? 'MOI00001' : `M${String(i).padStart(5, '0')}`, name: i === moiA ? 'Camille Durand' : `Membre ${i + 1}`, isMe: i === moiA,
+    seconds: (n - i) * 1800, periodRealSeconds: (n - i) * 1800, liveState: ['working', 'off', 'break', 'lost', 'meeting'][i % 5],
+    liveSince: Math.floor(Date.now() / 1000) - 600 * (1 + (i % 7)), level: 1 + (i % 30), streakWeeks: i % 4,
+  }));
+}
+const membresDe = (tableau) => tableau.map((m) => ({ code: m.code, name: m.name, isMe: m.isMe, role: m.isMe ? 'member' : 'member' }));
+const MAISON = tableauDe(20, 3);
+
 // Named scenarios: fixture overrides for commands and server paths.
 export const SCENARIOS = {
+  // The clan screen: a full house clan, and a board of 61 members.
+  'maison-pleine': {
+    serveur: {
+      'GET clan-board': MAISON,
+      'GET clans': [{ id: 'clan-forge', name: 'Maison 7', code: 'MAIS0007', role: 'member', house: true, capacity: 20, captainDays: 5, captainOffer: false,
+        iAmCaptain: false, joinedAt: Math.floor(Date.now() / 1000) - 5400, members: membresDe(MAISON).map((m, i) => ({ ...m, captain: i === 0 })) }],
+      'GET api/clan/look': { name: 'Maison 7', motto: '', banner: 3, crest: 4, entry: 'open' },
+    },
+  },
+  '61-membres': { serveur: { 'GET clan-board': tableauDe(61, 60) } },
   nouveau: { commandes: { etat_compte: SANS_COMPTE, preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
   'sans-clan': { commandes: { etat_compte: { ...SANS_COMPTE, connecte: true, nom: 'Camille Durand', code: 'MOI00001', dernierEnvoiOk: true } } },
   'sans-profil': { commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
@@ -74,12 +96,18 @@ export function lireApercu(parametres) {
     arrivee: p('arrivee') ?? '',
     fige: p('fige') === '1',
     moment: p('moment') ?? '',
+    carte: p('carte') ?? '',
+    format: p('format') ?? '',
   };
 }
 
 // The store changes a preview asks for, applied after start-up.
 export function etatDApercu(a, version = '1.23.1') {
   const changes = {};
+  // A share card (carte=me|clan|week|day|room, format=story|square) or an invitation (carte=invitation-moi|invitation-clan).
+  if (a.carte?.startsWith('invitation-')) changes.invitation = a.carte.slice('invitation-'.length);
+  else if (a.carte) changes.carte = a.carte;
+  if (a.format === 'story' || a.format === 'square') changes.formatCarte = a.format;
   if (a.hors) {
     Object.assign(changes, { horsLigne: true, horsRaison: a.hors, horsDepuis: '09:41', horsLong: a.hors === 'long', horsAttente: 2 });
     if (a.hors === 'long') changes.horsRaison = 'unreachable';

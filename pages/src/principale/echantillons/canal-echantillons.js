@@ -2,7 +2,7 @@
 // services against it. `serveur` and `commandes` override single replies: a value,
 // a function of the arguments, or { $refus: error } to reject.
 import { SERVEUR, COMMANDES } from './index.js';
-import { reponseDeFixture, resoudre } from './resoudre.js';
+import { reponseDeFixture, resoudre, LECTURES_DES_COMMANDES } from './resoudre.js';
 
 const copie = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)));
 
@@ -35,6 +35,9 @@ export function canalEchantillons({ serveur = {}, commandes = {}, maintenant = (
       if (cmd === 'api') return api(args ?? {});
       if (cmd in commandes) return repondre(commandes[cmd], args);
       if (cmd in tableCommandes) return Promise.resolve(copie(resoudre(tableCommandes[cmd], maintenant())));
+      const lecture = LECTURES_DES_COMMANDES[cmd];
+      if (lecture && lecture in serveur) return repondre(serveur[lecture], {});
+      if (lecture && lecture in tableServeur) return Promise.resolve(copie(reponseDeFixture(tableServeur[lecture], {}, maintenant())));
       return Promise.resolve(null);
     },
     // The server calls made, as "GET api/profile".

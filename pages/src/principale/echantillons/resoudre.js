@@ -53,3 +53,6 @@ export function choisirVariante(fixture, requete) {
 export function reponseDeFixture(fixture, requete, maintenantMs = Date.now()) {
   return choisirVariante(resoudre(fixture, maintenantMs), requete);
 }
+
+// Commands the core answers with a server read: their fixture is that read's.
+export const LECTURES_DES_COMMANDES = { relire_clans: 'GET clans' };

@@ -1,6 +1,7 @@
 // The trophy-room host's rules as plain functions: failure and error texts,
 // the join toast, the context the frames get, the trophy of a day, and the
 // decisions of image preparation.
+import { TEXTE_ORBE } from '../partage/parrainage.js';
 import { initiales } from '../../shared/formats.js';
 import { baseServeur } from '../../shared/lecture-serveur.js';
 
@@ -27,7 +28,7 @@ export function salleUtilisable(v) {
 
 // The main page's texts by server error code, tried first.
 export const TEXTES_PAR_CODE = {
-  orb_locked: 'L\'orbe émeraude se débloque avec 3 amis amenés sur Kavro.',
+  orb_locked: TEXTE_ORBE,
 };
 
 // A server error {erreur, statut, raison} of a failed pin, crest, image or join.

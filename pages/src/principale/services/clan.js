@@ -7,6 +7,7 @@ import { ecrireCopie, lireCopie } from './copies.js';
 import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
 import { prenom } from '../../shared/formats.js';
+import { lienDuClan } from '../partage/liens.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
@@ -49,6 +50,8 @@ export function membresDuTableau(jour, semaine = [], saison = [], maintenantMs =
       declare: Math.round(nombreOu(ligne?.manualSeconds, 0) / 60),
       argent: ligne?.money ?? null,
       rouges: nombreOu(ligne?.alarms ?? ligne?.redScreens, 0),
+      // Tokens of the period; null when the member does not share them.
+      tokens: ligne?.tokensHidden === true ? null : nombreOu(ligne?.tokens, null),
     });
     return {
       code: l.code,
@@ -72,6 +75,7 @@ export function membresDuTableau(jour, semaine = [], saison = [], maintenantMs =
       niveau: l.level ?? null,
       tag: l.tag ?? null,
       handle: l.handle ?? null,
+      rangAvant: nombreOu(s.get(l.code)?.lastWeekRank, null),
     };
   });
 }
@@ -243,11 +247,8 @@ export async function creerMonClan(nom, recharger = async () => {}) {
   }
 }
 
-// The clan link, with the user's referral when it is valid.
-export function lienDuClan(base, code, ref = '') {
-  const lien = `${String(base ?? '').trim().replace(/\/+$/, '')}/c/${code}`;
-  return /^[A-Za-z0-9_-]{16}$/.test(ref ?? '') ? `${lien}?de=${ref}` : lien;
-}
+// The clan link (one builder for every clan link of the pages).
+export { lienDuClan } from '../partage/liens.js';
 
 export async function copierInvitation(toast, base = page.compte?.serveur) {
   const code = page.club?.code;

@@ -60,6 +60,17 @@ export const GARDES = {
   clans: liste,
   friends: (v) => lignesDe(v, 'friends') !== null,
   'api/blocks': (v) => lignesDe(v, 'blocked', 'blocks') !== null,
+  // The clan screen's reads.
+  'clan-requests': (v) => lignesDe(v, 'requests') !== null,
+  'clan-bans': (v) => lignesDe(v, 'banned') !== null,
+  'clan-band': (v) => lignesDe(v, 'spans') !== null,
+  'api/clan/medals': (v) => lignesDe(v, 'medals', 'members') !== null,
+  'api/clan/search': (v) => estObjet(v) && liste(v.rows),
+  lockin: estObjet,
+  'api/moderation': estObjet,
+  'api/clan/mail-nudge': estObjet,
+  'api/me/mail': estObjet,
+  'api/public-profile': estObjet,
 };
 
 // The guard of a path: its own, or that of its longest known prefix (api/player/<code>).

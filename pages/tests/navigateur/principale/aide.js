@@ -3,7 +3,7 @@
 // few page helpers.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, relative, resolve } from 'node:path';
-import { choisirVariante, resoudre } from '../../../src/principale/echantillons/resoudre.js';
+import { choisirVariante, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
 
 const DOSSIER = resolve(import.meta.dirname, '../../../src/principale/echantillons');
 
@@ -44,6 +44,7 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
   const contenu = `(() => {
     const choisirVariante = ${choisirVariante.toString()};
     const table = ${JSON.stringify(table)};
+    const lectures = ${JSON.stringify(LECTURES_DES_COMMANDES)};
     const ecouteurs = {};
     window.__appels = [];
     window.__fenetre = [];
@@ -61,6 +62,8 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
           return Promise.resolve({ ok: true });
         }
         if (cmd in table.commandes) return repondre(table.commandes[cmd]);
+        const lecture = lectures[cmd];
+        if (lecture && lecture in table.serveur) return repondre(choisirVariante(table.serveur[lecture], {}));
         return Promise.resolve(null);
       },
       listen(nom, cb) {

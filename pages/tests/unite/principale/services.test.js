@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, test } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
-import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan, lienDuClan } from '../../../src/principale/services/clan.js';
+import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
 import { lireArgentJour, lireSemaine, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
@@ -194,10 +194,8 @@ test.each([
   [{ nudges: [{ from: { name: 'Léa' } }, { from: { name: 'Léa' } }, { from: { name: 'Tom' } }] }, 'Léa et Tom te relancent', 'Ton clan t\'attend. Lance une session'],
 ])('nudge sentence %#', (v, qui, ligne) => expect(phraseRelances(v)).toEqual({ qui, ligne }));
 
-test('clan codes and links', () => {
+test('clan codes', () => {
   expect(codeDeClan(' ab-12 cd ')).toBe('AB12CD');
-  expect(lienDuClan('https://kavro.app/', 'AB12', 'Ab12Cd34Ef56Gh78')).toBe('https://kavro.app/c/AB12?de=Ab12Cd34Ef56Gh78');
-  expect(lienDuClan('https://kavro.app', 'AB12', 'Ab12Cd34Ef56Gh7')).toBe('https://kavro.app/c/AB12');
 });
 
 test('the services object holds the 34 members every screen uses', () => {

@@ -1,0 +1,55 @@
+// The clan chat: its head, cash messages, the actions each message offers,
+// and the two ready-made lines.
+
+// "de Forge", "du Cercle" (for "le Cercle"), "des Loups" (for "les Loups").
+export function duClan(nom) {
+  const n = String(nom ?? '').trim();
+  if (/^les\s/i.test(n)) return `des ${n.slice(4).trim()}`;
+  if (/^le\s/i.test(n)) return `du ${n.slice(3).trim()}`;
+  return `de ${n}`;
+}
+
+export function auClan(nom) {
+  const n = String(nom ?? '').trim();
+  if (/^les\s/i.test(n)) return `aux ${n.slice(4).trim()}`;
+  if (/^le\s/i.test(n)) return `au ${n.slice(3).trim()}`;
+  return `à ${n}`;
+}
+
+export function teteDuChat(nomClan, maison = false) {
+  if (maison) return { titre: 'Le chat du clan', champ: 'Écrire au clan' };
+  return { titre: `Le chat ${duClan(nomClan)}`, champ: `Écrire ${auClan(nomClan)}` };
+}
+
+export const SAC = '💰';
+
+export const estEncaissement = (texte) => String(texte ?? '').startsWith(`${SAC} `);
+
+// A cash message without its money bag and, when it starts with it, without its author's name.
+export function texteEncaissement(texte, auteur) {
+  let t = String(texte ?? '').slice(SAC.length).trim();
+  for (const nom of [String(auteur ?? '').trim(), String(auteur ?? '').trim().split(/\s+/)[0]]) {
+    if (nom && t.startsWith(`${nom} `)) return t.slice(nom.length).trim();
+  }
+  return t;
+}
+
+// What a message offers: remove (captain of the week), report, block.
+export function actionsDuMessage(m, { capitaine = false, signaler = false, bloquer = false, signales = new Set() } = {}) {
+  const autre = !m.moi && !m.systeme;
+  return {
+    retirer: capitaine && autre,
+    signaler: signaler && autre && !signales.has(m.id),
+    bloquer: bloquer && autre && !!m.code,
+  };
+}
+
+export const lignePourRelancer = (nom) => `@${nom} reviens bosser, le clan te regarde.`;
+export const lignePourEncourager = (nom) => `@${nom} continue, tu tiens le clan debout.`;
+
+export const RAISONS = [
+  { cle: 'spam', texte: 'Pub' },
+  { cle: 'insult', texte: 'Insulte' },
+  { cle: 'hate', texte: 'Haine' },
+  { cle: 'other', texte: 'Autre' },
+];

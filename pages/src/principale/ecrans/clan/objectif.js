@@ -1,0 +1,81 @@
+// The clan's common goal of the week and its celebration, and the clan's records.
+import { lundiDeLaSemaine } from '../../../shared/jours.js';
+import { dureeBas } from '../../../shared/formats.js';
+
+const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
+
+// Used only when shown with a target above 0.
+export function objectifDuClan(v) {
+  if (!v || typeof v !== 'object' || v.shown !== true || !(nombre(v.targetHours) > 0)) return null;
+  const cible = Math.round(nombre(v.targetHours));
+  const secondes = nombre(v.seconds, nombre(v.hours, 0) * 3600);
+  return {
+    idClan: v.clanId ?? null,
+    lundi: v.monday ?? v.week ?? null,
+    heures: Math.floor(nombre(v.hours, secondes / 3600)),
+    cible,
+    resteSecondes: nombre(v.leftSeconds),
+    joursRestants: nombre(v.daysLeft),
+    atteint: v.reached === true,
+    progres: Math.min(100, Math.round(secondes / (cible * 3600) * 100)),
+    semaineDerniere: v.lastWeek && typeof v.lastWeek === 'object'
+      ? { lundi: v.lastWeek.monday ?? null, heures: nombre(v.lastWeek.hours), cible: Math.round(nombre(v.lastWeek.targetHours)), atteint: v.lastWeek.reached === true }
+      : null,
+  };
+}
+
+export function texteObjectif(o) {
+  if (!o) return null;
+  const jours = `${o.joursRestants} jour${o.joursRestants > 1 ? 's' : ''}`;
+  return o.atteint
+    ? { titre: `Objectif commun de ${o.cible} h atteint`, reste: null }
+    : { titre: `Objectif commun : ${o.heures} h sur ${o.cible} h`, reste: `${dureeBas(o.resteSecondes)} à faire, ${jours} pour y arriver` };
+}
+
+// The bar under the board: "Objectif : <time> sur <target> h", at least 1 % wide.
+export const barreObjectif = (o) => (o ? { texte: `Objectif : ${o.heures} h sur ${o.cible} h`, largeur: Math.max(1, o.progres) } : null);
+
+// The Monday to celebrate, or null: this week reached on a Sunday from 18:00, or
+// last week reached, and that Monday not already seen.
+export function lundiACelebrer(o, vus = [], maintenant = new Date()) {
+  if (!o) return null;
+  const d = new Date(maintenant);
+  if (o.atteint && d.getDay() === 0 && d.getHours() >= 18) {
+    const lundi = o.lundi ?? lundiDeLaSemaine(d);
+    if (!vus.includes(lundi)) return { lundi, heures: o.heures };
+  }
+  const s = o.semaineDerniere;
+  if (s?.atteint && s.lundi && !vus.includes(s.lundi)) return { lundi: s.lundi, heures: s.heures };
+  return null;
+}
+
+// The list of seen Mondays after one more (the last 8).
+export const vusApres = (vus, lundi) => [...(Array.isArray(vus) ? vus : []).filter((l) => l !== lundi), lundi].slice(-8);
+
+export const CELEBRATION = { titre: 'Objectif du clan tenu', grand: (h) => `${h} h ENSEMBLE`, texte: 'Semaine gagnée. Le trophée du clan avance.' };
+
+const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
+const jourMois = (cle) => {
+  const [, m, j] = String(cle ?? '').split('-').map(Number);
+  return m && j ? `${j === 1 ? '1er' : j} ${MOIS[m - 1]}` : '';
+};
+
+const RECORDS = [
+  { cle: 'bestDay', titre: 'Meilleure journée', info: 'La plus longue journée de travail du clan', quand: (d) => `, le ${jourMois(d)}` },
+  { cle: 'bestWeek', titre: 'Meilleure semaine', info: 'La meilleure semaine du clan, du lundi au dimanche', quand: (d) => `, à partir du ${jourMois(d)}` },
+  { cle: 'longestNoRed', titre: 'Plus longue session sans écran rouge', info: 'Le plus long moment de travail sans aucune pause de 3 min ou plus', quand: (d) => `, le ${jourMois(d)}` },
+];
+
+// The records of the clan, ignored when the reply names another clan, none when hidden.
+// The reply holds each record under its key, or a list of records each with its `kind`.
+export function recordsDuClan(v, idClan, codeMoi) {
+  if (!v || typeof v !== 'object' || v.hidden === true) return [];
+  if (v.clanId !== undefined && v.clanId !== null && String(v.clanId) !== String(idClan)) return [];
+  const parGenre = Array.isArray(v.records) ? Object.fromEntries(v.records.filter((x) => x && typeof x === 'object').map((x) => [x.kind, x])) : {};
+  return RECORDS.flatMap((r) => {
+    const x = v[r.cle] ?? parGenre[r.cle];
+    if (!x || typeof x !== 'object' || !(nombre(x.seconds) > 0)) return [];
+    const moi = codeMoi && x.code === codeMoi;
+    return [{ ...r, qui: moi ? 'Toi' : String(x.name ?? ''), temps: dureeBas(x.seconds), date: x.date ? r.quand(x.date) : '', code: x.code ?? null, tag: x.tag ?? null, handle: x.handle ?? null, moi }];
+  });
+}

@@ -1,0 +1,156 @@
+// The clan screen, the profile and the share cards: preview screenshots, and app
+// mode against the fixture bridge (scripted replies where a check needs them).
+import { writeFile } from 'node:fs/promises';
+import { apercu, capture, installerPontPrincipal, verifier } from './aide.js';
+
+const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: false } });
+const appelsDe = (page, cmd) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === c).map((a) => a.args), cmd);
+const postes = (page, chemin) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST' && a.args.chemin === c).map((a) => a.args.corps), chemin);
+
+// The width and height of a PNG from its bytes (base64).
+function taillePng(base64) {
+  const b = Buffer.from(base64, 'base64');
+  verifier(b.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])), 'a PNG signature');
+  return [b.readUInt32BE(16), b.readUInt32BE(20)];
+}
+
+async function ouvrirClan(page, adresse, options = {}) {
+  await page.setViewportSize({ width: 1200, height: 760 });
+  await installerPontPrincipal(page, options);
+  await page.goto(adresse + '/');
+  await page.locator('[data-test=puce-profil]', { hasText: 'Camille Durand' }).waitFor();
+  await page.keyboard.press('Control+2');
+  await page.locator('[data-test=ligne-membre]').first().waitFor();
+}
+
+export const verifications = [
+  ['main page: clan board in preview: rows, rival card, chat, and the drawer', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=clan');
+    await page.locator('[data-test=ligne-membre]').first().waitFor();
+    verifier(await page.locator('[data-test=ligne-membre]').count() === 5, 'five rows');
+    verifier((await page.locator('[data-test=carte-rivale]').innerText()).includes('DES CLANS'), 'the rival card');
+    await capture(page, captures, 'principale-clan-tableau');
+    await page.locator('[data-code=LEA00002] button.corps').click();
+    await page.locator('[data-test=tiroir]').getByText('Toi contre Léa Martin · lea-m cette semaine').or(page.locator('[data-test=tiroir]').getByText('Toi contre Léa Martin cette semaine')).first().waitFor();
+    await page.waitForTimeout(300);
+    await capture(page, captures, 'principale-clan-tiroir');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=tiroir]').waitFor({ state: 'detached' });
+  }],
+
+  ['main page: clan previews: the chat view, no clan, a full house clan, 61 members', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=clan');
+    await page.getByRole('button', { name: 'Tout voir' }).click();
+    await page.locator('[data-test=message]').first().waitFor();
+    await capture(page, captures, 'principale-clan-chat');
+    await apercu(page, adresse, '?page=clan&etat=sans-clan');
+    await page.locator('[data-test=liste-clans], [data-test=cadre-identite-clan]').first().waitFor();
+    await capture(page, captures, 'principale-clan-sans-clan');
+    await apercu(page, adresse, '?page=clan&etat=maison-pleine');
+    await page.locator('[data-test=faits-clan]', { hasText: '20 membres sur 20' }).waitFor();
+    verifier((await page.locator('[data-test=faits-clan]').innerText()).includes('Complet'), 'a full house clan');
+    verifier((await page.locator('[data-test=arrivee-maison]').innerText()).startsWith('Tu entres dans Maison 7 : 20 joueurs'), 'the arrival line');
+    await capture(page, captures, 'principale-clan-maison');
+    await apercu(page, adresse, '?page=clan&etat=61-membres');
+    await page.locator('[data-test=voir-la-suite]').waitFor();
+    verifier(await page.locator('[data-test=ligne-membre]').count() === 60, '60 rows');
+    verifier((await page.locator('[data-test=voir-la-suite]').innerText()).includes('1 autre membre'), '"1 autre membre"');
+    await page.locator('[data-test=voir-la-suite]').click();
+    verifier(await page.locator('[data-test=ligne-membre]').count() === 61, 'all 61 after one click');
+  }],
+
+  ['main page: a kicked member still listed keeps the sheet and its text', async ({ page, adresse }) => {
+    await ouvrirClan(page, adresse, { serveur: { 'POST clan-kick': { ok: true } } });
+    await page.locator('[data-code=NIN00004] button.corps').click();
+    await page.locator('[data-test=retirer-membre]').click();
+    await page.locator('[data-test=confirmer-retrait]').click();
+    await page.locator('[data-test=erreur-feuille]', { hasText: 'Nina Petit est encore dans le clan. Réessaie.' }).waitFor();
+    verifier(await page.locator('[data-test=feuille-retrait]').isVisible(), 'the sheet stays open');
+    verifier((await postes(page, 'clan-kick')).length === 1, 'one kick posted');
+    verifier(await page.locator('[data-code=NIN00004]').count() === 1, 'the member stays listed');
+  }],
+
+  ['main page: a chat message and a clan name made of markup show as text', async ({ page, adresse, captures }) => {
+    const piege = '<img src=x onerror="window.__piege=1"><b>gras</b>';
+    await ouvrirClan(page, adresse, {
+      serveur: {
+        'GET clan-chat': [{ id: 9, name: 'Léa <i>Martin</i>', code: 'LEA00002', text: piege, createdAt: Math.floor(Date.now() / 1000) - 60 }],
+        'GET api/clan/look': { name: '<script>alert(1)</script>Forge', motto: '<u>devise</u>', entry: 'cand' },
+      },
+    });
+    await page.locator('[data-test=texte-message]', { hasText: '<b>gras</b>' }).waitFor();
+    verifier((await page.locator('[data-test=texte-message]').first().innerText()) === piege, 'the message as text');
+    verifier((await page.locator('[data-test=nom-clan]').innerText()) === '<script>alert(1)</script>Forge', 'the clan name as text');
+    verifier(await page.locator('[data-test=chat] img, [data-test=chat] b:text("gras"), [data-test=tete-clan] script').count() === 0, 'no element from the markup');
+    verifier((await page.locator('[data-test=chat] h2').innerText()).toLowerCase().includes('<script>'), 'the chat head names the clan as text');
+    verifier(await page.evaluate(() => window.__piege === undefined), 'nothing ran');
+    await capture(page, captures, 'principale-clan-balisage');
+  }],
+
+  ['main page: a refused report keeps the message; an accepted one hides it', async ({ page, adresse }) => {
+    await ouvrirClan(page, adresse, { serveur: { 'POST api/report': refus(500, 'reports are closed') } });
+    const message = page.locator('[data-test=message]', { hasText: 'On tient jusqu\'à 19h ?' });
+    await message.locator('[data-test=signaler]').click();
+    await page.getByRole('radio', { name: 'Insulte' }).click();
+    await page.locator('[data-test=confirmer-signalement]').click();
+    await page.locator('[data-test=erreur-feuille]', { hasText: 'reports are closed' }).waitFor();
+    verifier(await message.locator('[data-test=texte-message]').isVisible(), 'the message is still shown');
+    verifier(JSON.stringify(await postes(page, 'api/report')) === JSON.stringify([{ kind: 'message', chat: 'clan', clanId: 'clan-forge', messageId: 2, reason: 'insult' }]), 'the report posted');
+    await page.keyboard.press('Escape');
+  }],
+
+  ['main page: saving a story card sends a 1080×1920 PNG named without accents; a square copy is 1080×1080', async ({ page, adresse, captures }) => {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: adresse });
+    await ouvrirClan(page, adresse, {
+      serveur: { 'GET api/clan/look': { name: 'Café Crème L\'Été', motto: 'On compte tout.', banner: 0, crest: 1, entry: 'cand' } },
+      commandes: { enregistrer_image: '/home/camille/Images/Kavro/Kavro-Cafe-Creme-L-Ete-clan-story.png' },
+    });
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'clan' })));
+    await page.locator('[data-test=partage]').waitFor();
+    await page.locator('[data-test=format-story]').click();
+    await capture(page, captures, 'principale-carte-dialogue');
+    await page.locator('[data-test=enregistrer-image]').click();
+    await page.locator('[data-test=message-partage]', { hasText: 'Enregistrée dans Images › Kavro.' }).waitFor({ timeout: 20000 });
+    const [envoi] = await appelsDe(page, 'enregistrer_image');
+    verifier(envoi.nom === 'Kavro-Cafe-Creme-L-Ete-clan-story', `name ${envoi.nom}`);
+    const [l, h] = taillePng(envoi.png);
+    verifier(l === 1080 && h === 1920, `story ${l}×${h}`);
+    await writeFile(`${captures}/principale-carte-story.png`, Buffer.from(envoi.png, 'base64'));
+    verifier((await appelsDe(page, 'noter_geste')).some((g) => g.nom === 'card-shared'), 'card-shared noted');
+
+    await page.locator('[data-test=format-carre]').click();
+    await page.locator('[data-test=copier-image]').click();
+    await page.locator('[data-test=message-partage]', { hasText: '✓ Image copiée. Colle-la où tu veux.' }).waitFor({ timeout: 20000 });
+    const base64 = await page.evaluate(async () => {
+      const [element] = await navigator.clipboard.read();
+      const b = await element.getType('image/png');
+      const octets = new Uint8Array(await b.arrayBuffer());
+      let t = '';
+      for (const o of octets) t += String.fromCharCode(o);
+      return btoa(t);
+    });
+    const [lc, hc] = taillePng(base64);
+    verifier(lc === 1080 && hc === 1080, `square ${lc}×${hc}`);
+    await writeFile(`${captures}/principale-carte-carre.png`, Buffer.from(base64, 'base64'));
+  }],
+
+  ['main page: a refused save says so and leaves the card open', async ({ page, adresse }) => {
+    await ouvrirClan(page, adresse, { commandes: { enregistrer_image: { $refus: 'no pictures folder' } } });
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'week' })));
+    await page.locator('[data-test=enregistrer-image]').click();
+    await page.locator('[data-test=message-partage]', { hasText: 'L\'image n\'a pas pu être enregistrée. Réessaie.' }).waitFor({ timeout: 20000 });
+    verifier(await page.locator('[data-test=partage]').isVisible(), 'the card stays open');
+  }],
+
+  ['main page: profile and every card kind in preview', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=profil');
+    await page.locator('[data-test=profil-nom]', { hasText: 'Camille Durand' }).waitFor();
+    await capture(page, captures, 'principale-profil');
+    for (const [carte, format] of [['me', 'story'], ['week', 'square'], ['day', 'story'], ['room', 'square'], ['invitation-clan', 'square']]) {
+      await apercu(page, adresse, `?page=clan&carte=${carte}&format=${format}`);
+      await page.locator('[data-test=partage] [data-test=carte-image]').waitFor();
+      verifier(await page.locator(`[data-test=partage] [data-test=carte-image][data-format=${format}]`).count() === 1, `${carte} as ${format}`);
+      await capture(page, captures, `principale-carte-${carte}-${format}`);
+    }
+  }],
+];

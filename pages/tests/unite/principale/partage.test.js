@@ -1,0 +1,78 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { stockageMemoire } from './aide.js';
+import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
+import { lienDuClan, avecParrainage, hoteDuServeur, texteInvitation } from '../../../src/principale/partage/liens.js';
+import { regleDuParrainage } from '../../../src/principale/partage/parrainage.js';
+
+const REF = 'Ab12Cd34Ef56Gh78';
+
+describe('links', () => {
+  it.each([
+    ['https://kavro.app/', 'FORGE1', '', 'kavro.app/c/FORGE1'],
+    [' http://127.0.0.1:8080 ', 'FORGE1', REF, `127.0.0.1:8080/c/FORGE1?de=${REF}`],
+    ['https://kavro.app', 'FORGE1', REF.slice(1), 'kavro.app/c/FORGE1'],
+    ['https://kavro.app', 'FORGE1', `${REF.slice(1)}!`, 'kavro.app/c/FORGE1'],
+  ])('%s + %s + ref %s', (serveur, code, ref, lien) => expect(lienDuClan(serveur, code, ref)).toBe(lien));
+  it('a card adds its kind; a link with "?" or without "/c/" stays as it is', () => {
+    expect(lienDuClan('https://kavro.app', 'F', REF, 'week')).toBe(`kavro.app/c/F?de=${REF}&n=week`);
+    expect(avecParrainage('kavro.app/c/F?x=1', REF)).toBe('kavro.app/c/F?x=1');
+    expect(avecParrainage('kavro.app/u/cam', REF)).toBe('kavro.app/u/cam');
+    expect(hoteDuServeur('kavro-app://localhost/')).toBe('localhost');
+  });
+  it('invitation texts: "clan " is not doubled', () => {
+    expect(texteInvitation('Forge', 'kavro.app/c/F')).toBe('Rejoins mon clan Forge sur Kavro, il compte nos vraies heures de travail et nous classe chaque jour : kavro.app/c/F');
+    expect(texteInvitation('Clan de Camille', 'l')).toMatch(/^Rejoins mon Clan de Camille sur Kavro/);
+    expect(texteInvitation('Forge', 'l', 'en')).toBe('Join my clan Forge on Kavro, it counts our real work hours and ranks us every day: l');
+  });
+});
+
+describe('referral rule', () => {
+  it('the needed count comes from the referral state, else the config; the invited count is capped', () => {
+    expect(regleDuParrainage({ clan: { needed: 3, invited: 5 } })).toBe('Invite 3 amis sur Kavro pour créer ton clan (3 sur 3)');
+    expect(regleDuParrainage(null, 1, true)).toBe('Invite 1 ami sur Kavro pour créer ton clan (0 sur 1). Rejoins d\'abord un clan, puis partage ton lien d\'invitation.');
+  });
+});
+
+describe('share cards', () => {
+  beforeEach(() => stockageMemoire());
+  const semaine = { clan: 'Forge', membresClan: 5, rangClan: 3, joursTravailles: 4, joursEcoules: 5, meilleurJour: 30000, meilleurJourTexte: '8 h 20', trophees: 12, tropheesTotal: 76 };
+
+  it('the clan rank is offered in the top half only', () => {
+    expect(blocsOfferts('week', semaine).map((b) => b.texte)).toEqual(['3e sur 5 dans Forge', '4 jours sur 5', 'Meilleure journée 8 h 20', '12 trophées sur 76']);
+    expect(blocsOfferts('week', { ...semaine, rangClan: 4 }).map((b) => b.id)).toEqual(['jours', 'best', 'tro']);
+  });
+  it('story holds 3 blocks, square 2 without medals, bars, podium and faces', () => {
+    const clan = { membresClan: 4, classes: 4, records: true };
+    expect(blocsChoisis('clan', 'story', clan)).toEqual(['pod', 'per', 'vis']);
+    expect(blocsDuFormat('clan', 'square', clan).map((b) => b.id)).toEqual(['per', 'rec']);
+    expect(blocsChoisis('clan', 'square', clan)).toEqual(['per', 'rec']);
+    expect(blocsChoisis('me', 'story', { tropheesTotal: 76, trophees: 3, meilleureSemaine: 7200, rangSaison: 2, joueursSaison: 90 })).toEqual(['tro', 'arc', 'sem']);
+    expect(blocsChoisis('week', 'square', semaine, ['best', 'gone', 'tro', 'jours'])).toEqual(['best', 'tro']);
+  });
+  it('ticking adds only with room; unticking removes', () => {
+    expect(basculerBloc(['a', 'b'], 'c', 'square')).toEqual(['a', 'b']);
+    expect(basculerBloc(['a', 'b'], 'c', 'story')).toEqual(['a', 'b', 'c']);
+    expect(basculerBloc(['a', 'b'], 'a', 'square')).toEqual(['b']);
+  });
+  it('choices are kept per kind in local storage; the clan background needs a clan', () => {
+    expect(choixStockes('clan', { avecClan: true })).toEqual({ format: 'story', fond: 'clan', blocs: null });
+    garderChoix('week', { format: 'square', fond: 'clan', blocs: ['best'] });
+    expect(localStorage.getItem('kavro.f339.week.format')).toBe('square');
+    expect(choixStockes('week', { avecClan: false })).toEqual({ format: 'square', fond: 'dark', blocs: ['best'] });
+    expect(choixStockes('week', { avecClan: true }).fond).toBe('clan');
+  });
+  it('file names, and the name the core gets', () => {
+    expect(nomDeFichier('clan', 'story', 'Café Crème L\'Été')).toBe('Kavro-Café-Crème-L-Été-clan-story');
+    expect(nomDInvitation('story', 'Café Crème L\'Été')).toBe('Kavro-Cafe-Creme-L-Ete-story');
+    expect(nomPourLeCoeur(nomDeFichier('clan', 'story', 'Café Crème L\'Été'))).toBe('Kavro-Cafe-Creme-L-Ete-clan-story');
+    expect(nomDeFichier('week', 'square', ' !! ')).toBe('Kavro-carte-semaine-carre');
+    expect(nomPourLeCoeur('Kavro-Zoë-😀-journee-story')).toBe('Kavro-Zoe-journee-story');
+  });
+  it('share texts and titles', () => {
+    expect(texteDePartage('week', { temps: '32 h 10' }, { accroche: 'On finit la semaine fort.', lien: 'kavro.app/c/F' }))
+      .toBe('Ma semaine : 32 h 10 de travail, comptées par Kavro. « On finit la semaine fort. » Can\'t fake the kavro. kavro.app/c/F');
+    expect(texteDePartage('clan', { clan: 'Forge' }, { lien: 'kavro.app/c/F' })).toBe(texteInvitation('Forge', 'kavro.app/c/F'));
+    expect([titreDeCarte('clan', 'Forge'), titreDeCarte('clan'), titreDeCarte('room')]).toEqual(['Inviter dans Forge', 'Inviter dans ton clan', 'Partager mon rang']);
+    expect(accroches('me', { depuisMois: 2 })[0]).toBe('Depuis mars, chaque heure compte.');
+  });
+});
