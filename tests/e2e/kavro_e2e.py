@@ -174,15 +174,17 @@ window.__KAVRO__.invoke(cmd, args).then(
 """
 
 
-def demarrer_connecte(pilote, donnees, programme=None):
+def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     """kavro started by the driver (or through `programme`), signed in as the fake
-    server's Camille through the bridge, its page reloaded on the signed-in frame;
-    returns the running instance's pid."""
+    server's Camille through the bridge, `preferences` set, its page reloaded on the
+    signed-in frame; returns the running instance's pid."""
     pilote.ouvrir_session(programme=programme)
     attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
     pid = attendre(donnees.pid_en_cours, quoi="the running instance")
     r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
     assert r["ok"] and r["valeur"]["ok"] is True, r
+    for nom, valeur in (preferences or {}).items():
+        assert pilote.script_async(INVOQUER, "changer_preference", {"nom": nom, "valeur": valeur})["ok"], nom
     pilote.script("location.reload(); return 1;")
     attendre(lambda: "Camille Durand" in (pilote.script(
         "const e = document.querySelector('[data-test=puce-profil]'); return e ? e.innerText : '';") or ""),

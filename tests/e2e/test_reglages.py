@@ -36,9 +36,10 @@ def attribut(pilote, selecteur, nom):
     return pilote.script(ATTRIBUT, selecteur, nom)
 
 
-def photo(bureau, pid, nom):
-    """The real window once the page has painted its last change."""
-    time.sleep(0.5)
+def photo(pilote, bureau, pid, nom):
+    """The real window once the page has painted its last change (two frames, then the X server)."""
+    pilote.script_async("const fini = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fini(1)));")
+    time.sleep(0.6)
     capture_fenetre(bureau, pid, nom)
 
 
@@ -77,7 +78,8 @@ def demarrer(bureau, bus, serveur, donnees):
     maison = Maison(donnees)
     pilote = WebDriver(donnees)
     programme = lanceur_sans_passe_droit(donnees.chemin) if os.geteuid() == 0 else None
-    pid = demarrer_connecte(pilote, donnees, programme)
+    # The update video already seen: no moment comes over the screens photographed.
+    pid = demarrer_connecte(pilote, donnees, programme, preferences={"videoMajEdition": 99})
     return pilote, pid, maison
 
 
@@ -112,14 +114,14 @@ def main():
                 for p in PANNEAUX:
                     cliquer(pilote, f"[data-test=panneau-{p}]")
                     attendre(lambda: attribut(pilote, "[data-test=reglages]", "data-panneau") == p, quoi=f"panel {p}")
-                    photo(bureau, pid, f"reglages-{p}.png")
+                    photo(pilote, bureau, pid, f"reglages-{p}.png")
                 cliquer(pilote, "[data-test=panneau-compte]")
                 cliquer(pilote, "[data-test=contenu-compte] [data-test=plus-de-reglages]")
                 attendre(lambda: attribut(pilote, "[data-test=fenetre-reglages]", "data-volet") == "timer", quoi="the window")
                 for volet in VOLETS:
                     cliquer(pilote, f"[data-test=volet-{volet}]")
                     attendre(lambda: attribut(pilote, "[data-test=fenetre-reglages]", "data-volet") == volet, quoi=f"window panel {volet}")
-                    photo(bureau, pid, f"plus-de-reglages-{volet}.png")
+                    photo(pilote, bureau, pid, f"plus-de-reglages-{volet}.png")
                 cliquer(pilote, "[data-test=fermer-fenetre]")
                 attendre(lambda: pilote.script("return !document.querySelector('[data-test=fenetre-reglages]');"), quoi="the window closed")
             v.verifier("Ctrl+, opens the settings on their first panel; every panel and window panel draws", chaque_panneau)
@@ -156,7 +158,7 @@ def main():
                 assert contenu.startswith('{\n  "account": {\n    "code": "MOI00001"'), contenu[:80]
                 assert json.loads(contenu)["account"]["email"] == "camille@example.com"
                 serveur.attendre_requete("GET", "api/account/export")
-                photo(bureau, pid, "reglages-export.png")
+                photo(pilote, bureau, pid, "reglages-export.png")
             v.verifier("the export lands as pretty JSON in the download folder, a second one beside it, and only then says done", export)
 
             def dossier_en_lecture_seule():
@@ -168,7 +170,7 @@ def main():
                     dit = texte(pilote, "[data-test=export-etat]")
                     assert "n’a pas pu être écrit dans tes Téléchargements" in dit, dit
                     assert maison.exports() == avant, maison.exports()
-                    photo(bureau, pid, "reglages-export-refuse.png")
+                    photo(pilote, bureau, pid, "reglages-export-refuse.png")
                 finally:
                     os.chmod(maison.telechargements, 0o755)
             v.verifier("a read-only download folder gives the failure text and no file", dossier_en_lecture_seule)
@@ -188,7 +190,7 @@ def main():
                 assert texte(pilote, "[data-test=reglages] h1").upper() == "SETTINGS", texte(pilote, "[data-test=reglages] h1")
                 assert texte(pilote, "[data-test=panneau-metier]") == "Job and apps"
                 assert pilote.script("return localStorage.getItem('kavro.langue');") == "en"
-                photo(bureau, pid, "reglages-metier-en.png")
+                photo(pilote, bureau, pid, "reglages-metier-en.png")
             v.verifier("choosing English reloads the page in English", anglais)
         finally:
             if pilote:
