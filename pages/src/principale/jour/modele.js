@@ -50,18 +50,19 @@ function chevauchement(a, spans) {
   return t;
 }
 
-// What of `span` no span of `couvre` covers.
+// What of `span` no span of `couvre` covers: one sweep over the covering spans in start order
+// (the week view cuts thousands of front spans out of its work pieces).
 function soustraire(span, couvre) {
-  let restes = [{ start: span.start, end: span.end }];
-  for (const c of couvre) {
-    restes = restes.flatMap((r) => {
-      if (c.end <= r.start || c.start >= r.end) return [r];
-      const morceaux = [];
-      if (c.start > r.start) morceaux.push({ start: r.start, end: c.start });
-      if (c.end < r.end) morceaux.push({ start: c.end, end: r.end });
-      return morceaux;
-    });
+  const restes = [];
+  let debut = span.start;
+  for (const c of couvre.slice().sort((a, b) => a.start - b.start)) {
+    if (c.start >= span.end) break;
+    if (c.end <= debut) continue;
+    if (c.start > debut) restes.push({ start: debut, end: c.start });
+    debut = Math.max(debut, c.end);
+    if (debut >= span.end) break;
   }
+  if (debut < span.end) restes.push({ start: debut, end: span.end });
   return restes;
 }
 
