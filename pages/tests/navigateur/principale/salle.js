@@ -7,6 +7,7 @@ export const verifications = [
     await page.locator('[data-test=salle] [data-test=places] .place').first().waitFor();
     verifier((await texte(page, '[data-test=compteurs]')).startsWith('37 en game'), 'in-game count');
     verifier((await page.locator('[data-test=places] .place').count()) === 10, 'ten seats');
+    verifier((await page.locator('[data-test=places] img').count()) === 0, 'a photo at a plain http address is not shown');
     verifier((await page.locator('[data-test=courbe] path').count()) === 2, 'the curve is drawn');
     await page.locator('[data-test=classement] li.moi', { hasText: 'Toi' }).waitFor();
     await page.locator('[data-test=clans-du-lobby] [data-test=clan-clan-atelier]').waitFor();
