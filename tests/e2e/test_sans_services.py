@@ -1,7 +1,7 @@
 """A minute of the real program on a bare desktop (X11 and a window manager, a
 session bus that starts nothing: no keyring, no notification server, no
 accessibility bus, no compositor, no tray host), and beside it one with no session
-bus at all: standard error holds only named lines. Then a notification server
+bus at all: standard error holds only named lines, a page sound played included. Then a notification server
 comes on the bus, and the running program uses it; it goes, and nothing is said."""
 import os
 import subprocess
@@ -23,6 +23,17 @@ LIGNES_PERMISES = (
     "kavro: session Wayland : ",
     "kavro: already running, and it could not be reached",
 )
+
+
+# As the pages play their sounds: the file read into a blob, then an audio element.
+JOUER_UN_SON = """
+const fini = arguments[arguments.length - 1];
+fetch('/sons/half-rate.m4a').then((r) => r.blob()).then((b) => {
+  window.__son = new Audio(URL.createObjectURL(b));
+  window.__son.volume = 0;
+  return window.__son.play();
+}).then(() => fini(true), (e) => fini(String(e)));
+"""
 
 
 def lignes_non_nommees(texte):
@@ -52,6 +63,13 @@ def main():
             attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
                      quoi="the main page")
             debut = time.monotonic()
+
+            def un_son_joue():
+                # No sound server nor card here: the web process's media pipeline stays quiet too.
+                assert pilote.script_async(JOUER_UN_SON) is True
+                attendre(lambda: pilote.script("return !!window.__son && window.__son.currentTime > 0;"),
+                         quoi="the sound to play")
+            v.verifier("a page sound plays without a sound server", un_son_joue)
 
             def sans_serveur():
                 assert permises(pilote) is False
