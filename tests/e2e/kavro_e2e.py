@@ -185,8 +185,10 @@ def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     assert r["ok"] and r["valeur"]["ok"] is True, r
     for nom, valeur in (preferences or {}).items():
         assert pilote.script_async(INVOQUER, "changer_preference", {"nom": nom, "valeur": valeur})["ok"], nom
-    pilote.script("location.reload(); return 1;")
+    # The old document may already show the name: the wait is for the reloaded one.
+    pilote.script("window.__kavroAvantRechargement = true; location.reload(); return 1;")
     attendre(lambda: "Camille Durand" in (pilote.script(
+        "if (window.__kavroAvantRechargement) return '';"
         "const e = document.querySelector('[data-test=puce-profil]'); return e ? e.innerText : '';") or ""),
         delai=25, quoi="the signed-in frame")
     return pid
