@@ -2,7 +2,8 @@
 server: signed in, the Clan tab draws the board; a click on a row opens the member
 drawer; a story card saved with "Enregistrer" is a 1080×1920 PNG in the test's own
 XDG pictures folder (accents folded in its name); "Copier l'image", clicked through X,
-leaves a PNG on the X clipboard (xclip). Screenshots of the board, the drawer, the
+leaves a PNG on the X clipboard (xclip); the profile's medals keep their colours once
+the cards are closed. Screenshots of the board, the drawer, the
 chat, the profile and both card formats are kept next to the test's build output."""
 import os
 import struct
@@ -80,22 +81,34 @@ def png_valide(octets):
     return taille
 
 
-def cliquer_par_x(pilote, bureau, pid, selecteur):
-    """A real click through X on the element (the clipboard wants a true user gesture)."""
-    position = pilote.script("""
+def boite_a_l_ecran(pilote, bureau, pid, selecteur):
+    """(x, y, width, height) of the element on the X screen."""
+    boite = pilote.script("""
         const b = document.querySelector(arguments[0]);
         if (!b) return null;
         const r = b.getBoundingClientRect();
         const zoom = Number(getComputedStyle(document.querySelector('[data-test=cadre]')).zoom) || 1;
-        // An engine may give the box zoomed or not: the point that hits the element is the one to click.
-        const point = [1, zoom, 1 / zoom].map((z) => [(r.left + r.width / 2) * z, (r.top + r.height / 2) * z])
-          .find(([x, y]) => document.elementFromPoint(x, y)?.closest(arguments[0]) === b);
-        return point ? [...point, innerWidth] : null;""", selecteur)
-    assert position, f"nothing to click at {selecteur}"
+        // An engine may give the box zoomed or not: the zoom whose centre hits the element is the one.
+        const z = [1, zoom, 1 / zoom].find((z) => document.elementFromPoint((r.left + r.width / 2) * z, (r.top + r.height / 2) * z)?.closest(arguments[0]) === b);
+        return z ? [r.left * z, r.top * z, r.width * z, r.height * z, innerWidth] : null;""", selecteur)
+    assert boite, f"nothing at {selecteur}"
     x, y, l, h = max(geometries_kavro(bureau.env, pid), key=lambda g: g[2] * g[3])
-    k = l / position[2]
-    subprocess.run(["xdotool", "mousemove", "--sync", str(round(x + position[0] * k)), str(round(y + position[1] * k)), "click", "1"],
-                   env=bureau.env, check=True)
+    k = l / boite[4]
+    return round(x + boite[0] * k), round(y + boite[1] * k), max(1, round(boite[2] * k)), max(1, round(boite[3] * k))
+
+
+def cliquer_par_x(pilote, bureau, pid, selecteur):
+    """A real click through X on the element (the clipboard wants a true user gesture)."""
+    x, y, l, h = boite_a_l_ecran(pilote, bureau, pid, selecteur)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + l // 2), str(y + h // 2), "click", "1"], env=bureau.env, check=True)
+
+
+def couleurs_a_l_ecran(pilote, bureau, pid, selecteur):
+    """The element's pixels as the X server shows them: a list of (r, g, b)."""
+    x, y, l, h = boite_a_l_ecran(pilote, bureau, pid, selecteur)
+    brut = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{l}x{h}", "-i", f"{bureau.env['DISPLAY']}+{x},{y}",
+                           "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], env=bureau.env, capture_output=True, check=True).stdout
+    return [tuple(brut[i:i + 3]) for i in range(0, len(brut) - 2, 3)]
 
 
 def types_du_presse_papiers(env):
@@ -201,7 +214,12 @@ def main():
                 cliquer(pilote, "[data-test=puce-profil]")
                 attendre(lambda: "Camille Durand" in texte(pilote, "[data-test=profil-nom]"), quoi="the profile")
                 photo(pilote, bureau, pid, "profil.png")
-            v.verifier("the profile screen opens", profil)
+                # A card's picture host held the drawings' definitions too: once it is gone the
+                # medals must still be painted with their gradients (a gold medal, not grey outlines).
+                pixels = couleurs_a_l_ecran(pilote, bureau, pid, "[data-test=epingle] svg")
+                vives = sum(1 for p in pixels if max(p) - min(p) > 80)
+                assert vives > len(pixels) // 10, f"{vives} coloured pixels of {len(pixels)}"
+            v.verifier("the profile opens, its medals painted in colour after the share cards closed", profil)
         finally:
             pilote.fermer()
     v.terminer()

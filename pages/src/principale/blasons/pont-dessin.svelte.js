@@ -57,6 +57,18 @@ export function dessin(genre, options, largeur) {
   return markup;
 }
 
+// The same markup with every id and every internal reference to one (url(#…), href="#…")
+// given a prefix. A copy of the drawings that holds its own definitions (a card's picture
+// host) takes ids of its own: WebKit re-resolves no reference when one of two elements
+// of the same id goes, and every drawing of the page would lose its gradients.
+export function avecPrefixe(markup, prefixe) {
+  if (!prefixe || !markup) return markup;
+  return markup
+    .replace(/(\sid=")([^"]+")/g, `$1${prefixe}$2`)
+    .replace(/url\((["']?)#/g, `url($1#${prefixe}`)
+    .replace(/(href=")#/g, `$1#${prefixe}`);
+}
+
 export const lookDe = (id) => LOOKS[id] ?? null;
 
 function memeLook(a, b) {

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { optionsBlason, optionsMedaille, cleDessin, boiteBlason, boiteMedaille, urlImage, rang, monogramme } from '../../../src/principale/blasons/options.js';
-import { dessin, poserBase, BASE, poserLook, lookDe, _viderCacheDessins } from '../../../src/principale/blasons/pont-dessin.svelte.js';
+import { dessin, poserBase, BASE, poserLook, lookDe, _viderCacheDessins, avecPrefixe } from '../../../src/principale/blasons/pont-dessin.svelte.js';
+import { crest, defsSVG, medal } from '../../../src/identite/art.js';
 import { poserKit } from '../../../src/principale/blasons/kit.js';
 
 describe('crest options', () => {
@@ -78,5 +79,26 @@ describe('drawing', () => {
     expect(poserLook('c1', { crest: { custom: true } })).toBe(true);
     expect(poserLook('c1', { crest: { custom: true } })).toBe(false);
     expect(lookDe('c1').crest).toEqual({ custom: true });
+  });
+});
+
+describe('a copy of the drawings with ids of its own', () => {
+  const ids = (m) => [...m.matchAll(/\sid="([^"]+)"/g)].map((x) => x[1]);
+  const references = (m) => [...m.matchAll(/url\(["']?#([^"')]+)|href="#([^"]+)"/g)].map((x) => x[1] ?? x[2]);
+
+  test('the kit\'s definitions, a crest and a medal: every id prefixed, every reference resolved inside the copy', () => {
+    const brut = defsSVG() + crest({ shape: 'ecu', pat: 'degrade', c1: '#a8391a', emb: 'couronne', tier: 'legendaire', w: 70 })
+      + medal({ tier: 'legendaire', ic: 'etoile', w: 40 });
+    const copie = avecPrefixe(brut, 'carte-');
+    expect(references(brut).length).toBeGreaterThan(10);
+    expect(ids(copie).length).toBe(ids(brut).length);
+    expect(ids(copie).every((id) => id.startsWith('carte-'))).toBe(true);
+    const propres = new Set(ids(copie));
+    expect(references(copie).filter((r) => !propres.has(r))).toEqual([]);
+    expect(copie.replace(/carte-/g, '')).toBe(brut);
+  });
+  test('no prefix, or nothing drawn: the markup as it is', () => {
+    expect(avecPrefixe('<g id="a" fill="url(#a)"/>', '')).toBe('<g id="a" fill="url(#a)"/>');
+    expect(avecPrefixe('', 'carte-')).toBe('');
   });
 });
