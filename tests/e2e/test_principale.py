@@ -103,6 +103,17 @@ def main():
                 recharger(pilote)
             v.verifier("a minimum version above ours shows the forced-update screen", mise_a_jour_forcee)
 
+            def video_d_introduction():
+                # Read through our own scheme, the video plays in WebKitGTK only from a blob.
+                assert pilote.script_async(INVOQUER, "ouvrir_page", {"page": "entree:video"})["ok"]
+                attendre(lambda: pilote.script("const v = document.querySelector('[data-test=video-intro]');"
+                                               "return !!v && v.currentTime > 0.5;"), quoi="the intro video playing")
+                capture_fenetre(bureau, pid, "principale-entree-video.png")
+                pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' })); return 1;")
+                attendre(lambda: attribut(pilote, "[data-test=entree]", "data-etape") != "video", quoi="Enter to go on")
+                recharger(pilote)
+            v.verifier('"entree:video" plays the intro video', video_d_introduction)
+
             def parcours_d_entree():
                 assert pilote.script_async(INVOQUER, "ouvrir_page", {"page": "entree:regles"})["ok"]
                 attendre(lambda: attribut(pilote, "[data-test=entree]", "data-etape") == "regles", quoi="the entry flow")

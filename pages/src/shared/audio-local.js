@@ -59,3 +59,9 @@ export function libererAudio(audio) {
   }
   if (blob) URL.revokeObjectURL(blob);
 }
+
+// WebKitGTK leaves a video whose blob source arrives after it was made paused,
+// autoplay or not: given as its oncanplay, this starts it once it can play.
+export function jouerDesQuePossible(evenement) {
+  evenement.currentTarget.play()?.catch?.(() => {});
+}
