@@ -1,6 +1,6 @@
 // The figures a share card shows, per kind, read from the page's store.
 import { dureeBas, ordinalFr } from '../../shared/formats.js';
-import { cleDuJour, dateDeCle } from '../../shared/jours.js';
+import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { recordsDuClan } from '../ecrans/clan/objectif.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -14,11 +14,17 @@ function rangDansLeClan(p) {
 
 const JOURS = ['L', 'M', 'M', 'J', 'V', 'S', 'D'];
 
-// The week's days: the week read's days, else the board's day figures.
-function joursDeLaSemaine(p) {
-  const brut = Array.isArray(p.semaine?.raw?.days) ? p.semaine.raw.days : [];
+// The week's days, Monday first: the week read's days placed by their date (a list without
+// dates by its order), else the board's day figures; days after today count nothing.
+function joursDeLaSemaine(p, maintenant) {
+  const brut = (Array.isArray(p.semaine?.raw?.days) ? p.semaine.raw.days : []).filter((d) => d && typeof d === 'object');
+  const datees = brut.some((d) => typeof d.date === 'string');
+  const lundi = dateDeCle(lundiDeLaSemaine(maintenant));
+  const aujourdhui = cleDuJour(maintenant);
   return JOURS.map((j, i) => {
-    const d = brut[i];
+    const date = jourAvant(-i, lundi);
+    if (date > aujourdhui) return { j, secondes: 0 };
+    const d = datees ? brut.find((x) => x.date === date) : brut[i];
     return { j, secondes: nombre(d?.realSeconds, nombre(d?.seconds, nombre(p.semaine?.jours?.[i]?.secondes))) };
   });
 }
@@ -30,7 +36,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
   const tropheesTotal = nombre(p.trophees?.raw?.total, p.trophees?.liste?.length ? 76 : 0);
   const trophees = nombre(p.trophees?.raw?.earned, (p.trophees?.liste ?? []).filter((t) => t?.earned === true).length);
   const commun = { clan, membresClan: rang?.sur ?? 0, rangClan: rang?.rang ?? 0, trophees, tropheesTotal, nom: p.moi.nom, ini: p.moi.ini, photo: p.moi.photo };
-  const jours = joursDeLaSemaine(p);
+  const jours = joursDeLaSemaine(p, maintenant);
   const lundiIndex = (maintenant.getDay() + 6) % 7;
   if (genre === 'week') {
     const secondes = nombre(p.semaine?.raw?.realSeconds, nombre(p.semaine?.raw?.seconds, moi?.semaine?.secondes ?? 0));

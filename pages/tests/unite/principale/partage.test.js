@@ -3,6 +3,7 @@ import { stockageMemoire } from './aide.js';
 import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
 import { lienDuClan, avecParrainage, hoteDuServeur, texteInvitation } from '../../../src/principale/partage/liens.js';
 import { regleDuParrainage } from '../../../src/principale/partage/parrainage.js';
+import { donneesDeCarte } from '../../../src/principale/partage/donnees.js';
 
 const REF = 'Ab12Cd34Ef56Gh78';
 
@@ -74,5 +75,22 @@ describe('share cards', () => {
     expect(texteDePartage('clan', { clan: 'Forge' }, { lien: 'kavro.app/c/F' })).toBe(texteInvitation('Forge', 'kavro.app/c/F'));
     expect([titreDeCarte('clan', 'Forge'), titreDeCarte('clan'), titreDeCarte('room')]).toEqual(['Inviter dans Forge', 'Inviter dans ton clan', 'Partager mon rang']);
     expect(accroches('me', { depuisMois: 2 })[0]).toBe('Depuis mars, chaque heure compte.');
+  });
+});
+
+describe('a week card\'s days', () => {
+  const mercredi = new Date(2026, 2, 4, 15, 0, 0);
+  const store = (days) => ({ membres: [], moi: { nom: 'Camille' }, semaine: { raw: { seconds: 14400, days } } });
+  const secondes = (d) => d.jours.map((j) => j.secondes);
+
+  it.each([
+    ['dated, some missing: each in its place', [{ date: '2026-03-04', seconds: 7200 }, { date: '2026-03-02', seconds: 3600 }], [3600, 0, 7200, 0, 0, 0, 0], 2],
+    ['a day after today counts nothing', [{ date: '2026-03-02', seconds: 3600 }, { date: '2026-03-06', seconds: 3600 }], [3600, 0, 0, 0, 0, 0, 0], 1],
+    ['days of another week are not this week\'s', [{ date: '2026-02-24', seconds: 3600 }], [0, 0, 0, 0, 0, 0, 0], 0],
+    ['without dates, by their order', [{ seconds: 60 }, { seconds: 0 }, { realSeconds: 120, seconds: 90 }], [60, 0, 120, 0, 0, 0, 0], 2],
+  ])('%s', (_, days, attendu, travailles) => {
+    const d = donneesDeCarte('week', store(days), mercredi);
+    expect(secondes(d)).toEqual(attendu);
+    expect([d.joursTravailles, d.joursEcoules]).toEqual([travailles, 3]);
   });
 });
