@@ -1,6 +1,6 @@
 // The settings screen and the "Plus de réglages" window: every panel in French and
 // English (preview mode), and app-mode behaviours against a scripted bridge.
-import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
 
 // Per panel: a text it shows in French, then in English.
 const PANNEAUX = {
@@ -94,7 +94,9 @@ export const verifications = [
   }],
 
   ['main page: settings, one switch in the window is one write; a server write reads again and writes nothing more', async ({ page, adresse }) => {
-    await installerPontPrincipal(page, { serveur: FLAGS.serveur });
+    // The season already marked seen: its mark would otherwise be written 2 s after start.
+    const { commandes } = await fixtures();
+    await installerPontPrincipal(page, { serveur: FLAGS.serveur, commandes: { preferences: { ...commandes.preferences, saisonVue: 4 } } });
     await page.goto(adresse + '/');
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'alerts' })));

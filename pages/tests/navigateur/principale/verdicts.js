@@ -1,6 +1,6 @@
 // The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
-import { apercu, capture, texte, verifier } from './aide.js';
+import { apercu, capture, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
 
 export const verifications = [
   ['main page: won day verdict on a frozen clock: the stamp alone, the cards 2.6 s later, the full verdict and back', async ({ page, adresse, captures }) => {
@@ -57,6 +57,34 @@ export const verifications = [
     await apercu(page, adresse, '?ov=bilan');
     await page.locator('[data-test=bilan-saison]').waitFor();
     await capture(page, captures, 'verdict-bilan-saison');
+  }],
+
+  ['main page: in the app, a refused save of the week card and a refused clipboard say so and leave the card open', async ({ page, adresse }) => {
+    // 11 h today: no day verdict is due; the server shows last week's verdict.
+    const onze = new Date();
+    onze.setHours(11, 0, 0, 0);
+    await page.clock.install({ time: onze });
+    const { serveur } = await fixtures();
+    const semaine = { ...serveur['GET api/week-verdict'], show: true };
+    semaine.season = { ...semaine.season, show: false };
+    await installerPontPrincipal(page, {
+      commandes: { enregistrer_image: { $refus: 'no pictures folder' } },
+      serveur: { 'GET api/week-verdict': semaine },
+    });
+    await page.addInitScript(() => {
+      navigator.clipboard.write = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+    });
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=verdict-semaine]').waitFor();
+    await page.locator('[data-test=partager-ma-semaine]').click();
+    await page.locator('[data-test=enregistrer-image]').click();
+    await page.locator('[data-test=toast]', { hasText: 'L\'image n\'a pas pu être enregistrée. Réessaie.' }).waitFor();
+    const appel = await page.evaluate(() => window.__appels.find((a) => a.cmd === 'enregistrer_image'));
+    verifier(/^Kavro-semaine-\d{4}-\d{2}-\d{2}$/.test(appel?.args?.nom) && appel.args.png.length > 1000, `the card sent to the shell: ${appel?.args?.nom}`);
+    await page.locator('[data-test=carte-semaine] .btn', { hasText: 'WhatsApp' }).click();
+    await page.locator('[data-test=toast]', { hasText: 'L\'image n\'a pas pu être copiée. Réessaie.' }).waitFor();
+    verifier(await page.locator('[data-test=carte-image]').isVisible(), 'the card stays open');
   }],
 
   ['main page: level 10 and the season\'s last evening', async ({ page, adresse, captures }) => {
