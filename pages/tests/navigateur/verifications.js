@@ -127,6 +127,14 @@ export const verifications = [
     verifier(Array.isArray(z.zones) && z.zones[0][2] === Math.round(boite.width) && z.ouvert === false, `zones ${JSON.stringify(z)}`);
     verifier(Number.isInteger(appels[taille].args.largeur) && appels[taille].args.hauteur === 32 + 24, `size ${JSON.stringify(appels[taille].args)}`);
     await capture(page, captures, 'barre-app-compteur');
+    // A tick that changes nothing the bar shows tells the shell nothing.
+    await page.evaluate(() => { window.__appels.length = 0; });
+    await page.evaluate(() => window.__emettre('compteur', {
+      statut: 'ACTIVE', sessionEnCours: true, secondesSession: 3725, secondesJour: 3660, etat: 'working', tache: 'Rapport trimestriel', secondesInactif: 1,
+    }));
+    await page.waitForTimeout(1200);
+    const apres = await page.evaluate(() => window.__appels.map((a) => a.cmd));
+    verifier(!apres.includes('zones_barre') && !apres.includes('taille_barre'), `nothing sent for an unseen change: ${apres}`);
     // A click on the pill during a session opens the panel; Escape closes it.
     await page.locator('[data-test=pilule]').click();
     await page.locator('[data-test=panneau]').waitFor();
