@@ -4,7 +4,10 @@
 // Without a secret service nothing is ever written to a plain file.
 #include <libsecret/secret.h>
 
+#include <future>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/coffre.h"
 #include "platform/linux/bus_session.h"
@@ -38,17 +41,22 @@ class CoffreLinux : public Coffre {
     return joignable;
   }
   std::optional<std::string> lire(std::string_view nom) override {
-    if (!disponible()) return std::nullopt;
-    std::string n(nom);
-    GError* erreur = nullptr;
-    gchar* secret = secret_password_lookup_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
-    if (erreur) g_error_free(erreur);
-    if (!secret) return std::nullopt;
-    std::string copie(secret);
-    secret_password_free(secret);
-    if (!g_utf8_validate(copie.data(), static_cast<gssize>(copie.size()), nullptr)) return std::nullopt;
-    return copie;
+    {
+      std::unique_lock garde(verrou_);
+      if (prelu_.valid() && nom_prelu_ == nom) {
+        auto reponse = std::move(prelu_);
+        garde.unlock();
+        return reponse.get();
+      }
+    }
+    return lire_maintenant(std::string(nom));
   }
+  void prelire(std::string_view nom) override {
+    std::lock_guard garde(verrou_);
+    nom_prelu_ = nom;
+    prelu_ = std::async(std::launch::async, [this, n = std::string(nom)] { return lire_maintenant(n); });
+  }
+
   Resultat<void> ecrire(std::string_view nom, std::string_view secret) override {
     if (!disponible()) return std::unexpected(std::string("No secret service on this desktop"));
     std::string n(nom), s(secret);
@@ -66,6 +74,23 @@ class CoffreLinux : public Coffre {
     if (erreur) return std::unexpected(texte_erreur(erreur, "secret service"));
     return {};
   }
+
+ private:
+  std::optional<std::string> lire_maintenant(const std::string& n) {
+    if (!disponible()) return std::nullopt;
+    GError* erreur = nullptr;
+    gchar* secret = secret_password_lookup_sync(schema_kavro(), nullptr, &erreur, "nom", n.c_str(), nullptr);
+    if (erreur) g_error_free(erreur);
+    if (!secret) return std::nullopt;
+    std::string copie(secret);
+    secret_password_free(secret);
+    if (!g_utf8_validate(copie.data(), static_cast<gssize>(copie.size()), nullptr)) return std::nullopt;
+    return copie;
+  }
+
+  std::mutex verrou_;
+  std::string nom_prelu_;
+  std::future<std::optional<std::string>> prelu_;
 };
 
 }  // namespace

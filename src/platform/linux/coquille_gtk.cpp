@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <libsoup/soup.h>
@@ -18,6 +19,9 @@ namespace kavro {
 namespace {
 
 constexpr std::string_view schema_pages = "kavro-app";
+// What a web process of ours may use before WebKit starts releasing memory
+// (at half of it, strictly at 80 %).
+constexpr guint limite_memoire_web_mo = 160;
 
 // Start-up measurement only: the page reports its first contentful paint
 // (epoch seconds) to a handler of its own, outside the bridge.
@@ -95,10 +99,22 @@ CoquilleGtk::~CoquilleGtk() = default;
 void CoquilleGtk::preparer_contexte() {
   auto donnees_web = (options_.dossier_donnees / "webview").string();
   auto cache_web = (options_.dossier_donnees / "webview" / "cache").string();
+  // A few small local pages: WebKit may release its caches early, and never
+  // kills a process over memory (that would blank the bar).
+  WebKitMemoryPressureSettings* memoire = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memoire, limite_memoire_web_mo);
+  webkit_memory_pressure_settings_set_strict_threshold(memoire, 0.8);  // above the conservative one, always
+  webkit_memory_pressure_settings_set_conservative_threshold(memoire, 0.5);
+  webkit_memory_pressure_settings_set_kill_threshold(memoire, 0);
+  webkit_website_data_manager_set_memory_pressure_settings(memoire);
   WebKitWebsiteDataManager* gestion = webkit_website_data_manager_new(
       "base-data-directory", donnees_web.c_str(), "base-cache-directory", cache_web.c_str(), nullptr);
-  contexte_ = webkit_web_context_new_with_website_data_manager(gestion);
+  contexte_ = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", gestion,
+                                              "memory-pressure-settings", memoire, nullptr));
   g_object_unref(gestion);
+  webkit_memory_pressure_settings_free(memoire);
+  // Our pages come from memory: no page cache, and a small resource cache.
+  webkit_web_context_set_cache_model(contexte_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   auto* securite = webkit_web_context_get_security_manager(contexte_);
   for (auto schema : {schema_pages, schema_fichiers}) {
@@ -156,6 +172,12 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
+  // Small pages with CSS animations at most: drawn without GL, which keeps the
+  // GL driver out of the web process (about 120 MB with the software one) and
+  // starts faster. Under automation WebKit's default stays: WebDriver's
+  // screenshots never come back without it.
+  if (!options_.automatisation)
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   // Our pages play their sounds and music without a click first; WebKit's
   // default policy only lets media start muted.
@@ -307,6 +329,16 @@ void CoquilleGtk::demander_sortie(int code) {
   poster_sur_principal([] {
     if (gtk_main_level() > 0) gtk_main_quit();
   });
+}
+
+void CoquilleGtk::apres_preparation(std::function<void()> travail) {
+  if (preparee_) travail();
+  else en_attente_de_preparation_.push_back(std::move(travail));
+}
+
+void CoquilleGtk::preparation_finie() {
+  preparee_ = true;
+  for (auto& travail : std::exchange(en_attente_de_preparation_, {})) travail();
 }
 
 int CoquilleGtk::executer_boucle() {

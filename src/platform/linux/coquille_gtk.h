@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <webkit2/webkit2.h>
 
@@ -40,6 +41,8 @@ class CoquilleGtk : public Coquille {
   FenetreWeb* creer_fenetre_configuree(const ConfigurationFenetre& configuration);
   // Runs the main loop until demander_sortie; returns the exit code asked.
   int executer_boucle();
+  // Setup has run: the pages' commands held until now are handled, in order.
+  void preparation_finie();
 
   // Any thread.
   void emettre(std::string_view nom, const Json& charge) override;
@@ -62,6 +65,8 @@ class CoquilleGtk : public Coquille {
   void oublier(FenetreGtk* fenetre);
   void noter_reponse(const std::string& etiquette);
   void noter_peinture(double instant);
+  // Runs `travail` now when setup has run, else right after it.
+  void apres_preparation(std::function<void()> travail);
 
  private:
   void preparer_contexte();
@@ -75,6 +80,8 @@ class CoquilleGtk : public Coquille {
   std::map<std::string, std::unique_ptr<FenetreGtk>, std::less<>> fenetres_;
   std::atomic<int> code_sortie_{0};
   bool premiere_reponse_notee_ = false;
+  bool preparee_ = false;
+  std::vector<std::function<void()>> en_attente_de_preparation_;
 };
 
 }  // namespace kavro

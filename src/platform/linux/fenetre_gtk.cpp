@@ -142,7 +142,16 @@ bool FenetreGtk::page_locale() const {
 
 gboolean FenetreGtk::sur_message(WebKitUserContentManager*, JSCValue* valeur,
                                  WebKitScriptMessageReply* reponse, gpointer moi) {
-  static_cast<FenetreGtk*>(moi)->recevoir(valeur, reponse);
+  auto* fenetre = static_cast<FenetreGtk*>(moi);
+  // Before the end of setup a message waits (the window may be gone by then).
+  g_object_ref(valeur);
+  webkit_script_message_reply_ref(reponse);
+  CoquilleGtk& coquille = fenetre->coquille_;
+  coquille.apres_preparation([&coquille, etiquette = fenetre->etiquette_, valeur, reponse] {
+    if (auto* ici = static_cast<FenetreGtk*>(coquille.fenetre(etiquette))) ici->recevoir(valeur, reponse);
+    g_object_unref(valeur);
+    webkit_script_message_reply_unref(reponse);
+  });
   return TRUE;
 }
 
