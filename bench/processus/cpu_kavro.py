@@ -236,6 +236,8 @@ def main():
     p.add_argument("--duree", type=float, default=None)
     p.add_argument("--serveur-factice", help="the fake server program (default: beside the build's tests)")
     p.add_argument("--musique", action="store_true", help="focus music, main window hidden (600 s by default)")
+    p.add_argument("--cas", default="repos,session,clan",
+                   help="the cases to measure, among repos, session and clan (an older build may lack the clans)")
     a = p.parse_args()
     if a.musique:
         return mesurer_musique(os.path.abspath(a.kavro), a.duree or 600.0)
@@ -247,6 +249,8 @@ def main():
         binaires["before"] = os.path.abspath(a.avant)
     cas = {"at rest, bar shown, no session": "repos", "session running, pointer moved every 3 s": "session",
            "at rest signed in, clan watcher, 15 heavy stored days": "clan"}
+    voulus = set(a.cas.split(","))
+    cas = {c: genre for c, genre in cas.items() if genre in voulus}
     resultats = {(b, c): [] for b in binaires for c in cas}
     with Bureau() as bureau:
         for i in range(a.fois):

@@ -5,6 +5,7 @@ import glob
 import json
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -41,6 +42,9 @@ def executer(v):
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
             json.dump({"deviceId": "e2e", "ecrans": {"majSession": passation}}, f)
 
+        # The shared display may have had no input for minutes (earlier tests run on
+        # their own): a nudge of the pointer, so the resumed session is not idle.
+        subprocess.run(["xdotool", "mousemove_relative", "--", "1", "1"], check=False)
         kavro = lancer(donnees, "--au-demarrage")
         try:
             def seule_la_barre():
