@@ -58,6 +58,7 @@ class CoffreLinux : public Coffre {
   }
 
   Resultat<void> ecrire(std::string_view nom, std::string_view secret) override {
+    oublier_prelu(nom);
     if (!disponible()) return std::unexpected(std::string("No secret service on this desktop"));
     std::string n(nom), s(secret);
     GError* erreur = nullptr;
@@ -67,6 +68,7 @@ class CoffreLinux : public Coffre {
     return {};
   }
   Resultat<void> effacer(std::string_view nom) override {
+    oublier_prelu(nom);
     if (!disponible()) return {};  // no store keeps anything
     std::string n(nom);
     GError* erreur = nullptr;
@@ -76,6 +78,15 @@ class CoffreLinux : public Coffre {
   }
 
  private:
+  // A write or a delete makes an answer read ahead stale: the next read asks again.
+  void oublier_prelu(std::string_view nom) {
+    std::future<std::optional<std::string>> perime;
+    {
+      std::lock_guard garde(verrou_);
+      if (prelu_.valid() && nom_prelu_ == nom) perime = std::move(prelu_);
+    }
+  }
+
   std::optional<std::string> lire_maintenant(const std::string& n) {
     if (!disponible()) return std::nullopt;
     GError* erreur = nullptr;
