@@ -135,6 +135,15 @@ export const verifications = [
     await page.waitForTimeout(1200);
     const apres = await page.evaluate(() => window.__appels.map((a) => a.cmd));
     verifier(!apres.includes('zones_barre') && !apres.includes('taille_barre'), `nothing sent for an unseen change: ${apres}`);
+    // The shell gives the window the size asked: the centred pill moves, and its
+    // zones follow.
+    const vuePrecedente = page.viewportSize();
+    await page.setViewportSize({ width: appels[taille].args.largeur, height: appels[taille].args.hauteur });
+    await page.waitForFunction((x) => window.__appels.some((a) => a.cmd === 'zones_barre' && a.args.zones[0][0] !== x), z.zones[0][0]);
+    const deplacees = await page.evaluate(() => window.__appels.findLast((a) => a.cmd === 'zones_barre').args.zones[0]);
+    const pilule = await page.locator('[data-test=pilule]').boundingBox();
+    verifier(deplacees[0] === Math.round(pilule.x), `zones at the pill's new place: ${deplacees} vs ${pilule.x}`);
+    await page.setViewportSize(vuePrecedente);
     // A click on the pill during a session opens the panel; Escape closes it.
     await page.locator('[data-test=pilule]').click();
     await page.locator('[data-test=panneau]').waitFor();
