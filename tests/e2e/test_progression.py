@@ -186,6 +186,8 @@ def main():
                 # due), then, at the next start, the truth of the first evening.
                 attendre(lambda: present(pilote, "[data-test=moment-maj], [data-test=moment-soir]"), delai=20, quoi="a moment")
                 if present(pilote, "[data-test=moment-maj]"):
+                    attendre(lambda: pilote.script("const v = document.querySelector('[data-test=video-maj] video');"
+                                                   "return !!v && v.currentTime > 0.5;"), delai=20, quoi="the update video playing")
                     photo(bureau, pid, "moment-video.png")
                     cliquer(pilote, "[data-test=fermer-video]")
                     recharger(pilote)
@@ -195,7 +197,7 @@ def main():
                 photo(bureau, pid, "moment-verite.png")
                 cliquer(pilote, "[data-test=moment-soir] .btn.orange")
                 attendre(lambda: not present(pilote, "[data-test=verite]"), quoi="the truth closed")
-            v.verifier("the moments: the truth of the first evening reveals the counted time and the rest", moments)
+            v.verifier("the moments: the update video plays, the truth of the first evening reveals the counted time and the rest", moments)
 
             def vues_de_progression():
                 cliquer(pilote, "[data-test=onglet-week]")
