@@ -56,6 +56,7 @@ export const verifications = [
     await page.keyboard.press('Escape');
     await apercu(page, adresse, '?ov=bilan');
     await page.locator('[data-test=bilan-saison]').waitFor();
+    verifier((await texte(page, '[data-test=bilan-saison]')).replaceAll('\u00a0', ' ').includes('1 204 sur 18 300 sur Kavro'), 'ranks in thousands');
     await capture(page, captures, 'verdict-bilan-saison');
   }],
 
