@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""CPU of the trophy room's celebration in the real window: the program signed in
-against the fake server, a room with an unseen trophy, the celebration open over
-the visible window; the CPU time of the program and its web processes over 60 s
-with the celebration moving, then 60 s with the page still (the data key "still").
+"""CPU of the trophy room in the real window: the program signed in against the
+fake server, the window visible; the CPU time of the program and its web
+processes (from /proc) over each phase:
 
-    python3 bench/identite/mesurer.py --kavro build/src/kavro [--secondes 60]
+  celebration: its first 12 s (the medal pops in, texts rise, sparks, a light
+  crossing the medal), then, once its motion has ended, as it is and still (the
+  data key "still") in turns;
+  trophies screen (the 69-medal room, Ctrl+5): as it is and still in turns.
+
+Each phase lasts --secondes (60 by default) and runs --tours times (2), taking
+turns, so that the machine's other load falls on both; medians are printed.
+
+    python3 bench/identite/mesurer.py --kavro build/src/kavro [--secondes 60] [--tours 2]
 """
 import os
+import statistics
 import sys
 import time
 
@@ -14,9 +22,10 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "e2e"))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
-from test_identite import connecter_et_attendre_la_celebration, processus_web, salle_a_celebrer  # noqa: E402
+from test_identite import MARQUES, connecter_et_attendre_la_celebration, processus_web, salle_a_celebrer  # noqa: E402
 
 TIC = os.sysconf("SC_CLK_TCK")
+CADRE = "document.querySelector('[data-test=cadre-identite-{}]')"
 
 
 def temps_cpu(pids):
@@ -31,8 +40,24 @@ def temps_cpu(pids):
     return total / TIC
 
 
+def mesurer(pids, web, secondes):
+    """Share of one core over `secondes`: everything, and the web processes alone."""
+    avant_web, avant_tous = temps_cpu(web), temps_cpu(pids)
+    time.sleep(secondes)
+    return 100 * (temps_cpu(pids) - avant_tous) / secondes, 100 * (temps_cpu(web) - avant_web) / secondes
+
+
+IMMOBILE = """const [cadre, oui] = arguments;
+const w = document.querySelector(`[data-test=cadre-identite-${cadre}]`).contentWindow;
+w.G.state().still = oui;
+w.document.body.classList.toggle('still', oui);
+return 1;"""
+
+
 def main():
     secondes = float(sys.argv[sys.argv.index("--secondes") + 1]) if "--secondes" in sys.argv else 60.0
+    tours = int(sys.argv[sys.argv.index("--tours") + 1]) if "--tours" in sys.argv else 2
+    resultats = {}
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
         serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
@@ -42,36 +67,43 @@ def main():
             attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             connecter_et_attendre_la_celebration(pilote)
-            time.sleep(3)
             web = processus_web(pid)
             tous = [pid, *web]
-            # The web processes alone, and with the program's own process.
-            avant_web, avant_tous = temps_cpu(web), temps_cpu(tous)
-            time.sleep(secondes)
-            cpu_bouge_web = 100 * (temps_cpu(web) - avant_web) / secondes
-            cpu_bouge = 100 * (temps_cpu(tous) - avant_tous) / secondes
-            # Still through the page's own state, which the host's later pushes keep.
-            pilote.script("""document.querySelector('[data-test=cadre-identite-unlock]').contentWindow.G.update({ still: true });
-                return 1;""")
-            time.sleep(2)
-            avant_web, avant_tous = temps_cpu(web), temps_cpu(tous)
-            time.sleep(secondes)
-            cpu_fige_web = 100 * (temps_cpu(web) - avant_web) / secondes
-            cpu_fige = 100 * (temps_cpu(tous) - avant_tous) / secondes
-            # The main page alone, the celebration put away.
-            pilote.script("""const d = document.querySelector('[data-test=cadre-identite-unlock]').contentDocument;
+
+            def phase(nom, duree):
+                resultats.setdefault(nom, []).append(mesurer(tous, web, duree))
+
+            def en_tours(cadre, nom):
+                for _ in range(tours):
+                    pilote.script(IMMOBILE, cadre, False)
+                    phase(nom, secondes)
+                    pilote.script(IMMOBILE, cadre, True)
+                    phase(f"{nom}, still", secondes)
+
+            phase("celebration, its first 12 s (moving)", 12)
+            time.sleep(3)
+            en_tours("unlock", "celebration, its motion ended")
+
+            # As a server would after seen: nothing left to celebrate.
+            rangee = salle_a_celebrer()
+            rangee["unseen"] = []
+            serveur.toujours("GET", "api/trophy-room", corps=rangee)
+            pilote.script(f"""const d = {CADRE.format('unlock')}.contentDocument;
                 [...d.querySelectorAll('button')].find((b) => b.innerText.toLowerCase().includes('ranger')).click(); return 1;""")
             attendre(lambda: not pilote.script("return !!document.querySelector('[data-test=cadre-identite-unlock]');"), quoi="the celebration put away")
+            pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: '5', code: 'Digit5', ctrlKey: true })); return 1;")
+            attendre(lambda: dict(pilote.script(MARQUES)).get("identite:dessine:season:salle"), delai=20, quoi="the trophies screen drawn")
             time.sleep(2)
-            avant_web, avant_tous = temps_cpu(web), temps_cpu(tous)
-            time.sleep(secondes)
-            cpu_seul_web = 100 * (temps_cpu(web) - avant_web) / secondes
-            cpu_seul = 100 * (temps_cpu(tous) - avant_tous) / secondes
-            print(f"celebration moving, {secondes:.0f} s: {cpu_bouge:.1f} % of one core (web processes {cpu_bouge_web:.1f} %)")
-            print(f"celebration still,  {secondes:.0f} s: {cpu_fige:.1f} % of one core (web processes {cpu_fige_web:.1f} %)")
-            print(f"main page alone,    {secondes:.0f} s: {cpu_seul:.1f} % of one core (web processes {cpu_seul_web:.1f} %)")
+            web = processus_web(pid)
+            tous = [pid, *web]
+            en_tours("season", "trophies screen")
         finally:
             pilote.fermer()
+    for nom, mesures in resultats.items():
+        cpu = statistics.median(m[0] for m in mesures)
+        cpu_web = statistics.median(m[1] for m in mesures)
+        detail = ", ".join(f"{m[0]:.1f}" for m in mesures)
+        print(f"{nom:40s}: {cpu:6.1f} % of one core (web processes {cpu_web:.1f} %; runs {detail})")
 
 
 if __name__ == "__main__":

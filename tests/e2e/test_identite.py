@@ -177,7 +177,7 @@ def main():
                 pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: '5', code: 'Digit5', ctrlKey: true })); return 1;")
                 attendre(lambda: dict(pilote.script(MARQUES)).get("identite:dessine:season:salle"), delai=20, quoi="the trophies screen drawn")
                 medailles = pilote.script("""const d = document.querySelector('[data-test=cadre-identite-season]').contentDocument;
-                    return d.querySelectorAll('svg.trophy').length;""")
+                    return d.querySelectorAll('.famille svg.trophy').length;""")
                 assert medailles == 69, medailles
                 time.sleep(1.0)
                 apres = sum(rss_ko(p) for p in processus_web(pid))

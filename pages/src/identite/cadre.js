@@ -114,9 +114,11 @@ export function prendre(e, d) {
     e.unseen = unseen;
     e.decorTrophy = trophesParDecor(room);
   }
+  // A crest record that changed drops the forge's draft; the same record
+  // again (the host reloads whenever the window gains the focus) keeps it.
   if (d.crest && typeof d.crest === 'object') {
+    if (JSON.stringify(d.crest) !== JSON.stringify(e.crest)) e.draft = null;
     e.crest = d.crest;
-    e.draft = null;
   }
   if (d.ctx && typeof d.ctx === 'object') e.ctx = { ...e.ctx, ...d.ctx };
   if (Array.isArray(d.clans)) e.clans = d.clans;

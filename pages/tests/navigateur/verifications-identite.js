@@ -10,12 +10,18 @@ function verifier(condition, message) {
 
 const envoyes = (page) => page.evaluate(() => window.__kavroSent ?? []);
 
-// The preview screens and what each reports once it stands.
-const APERCUS = [
-  ['salle', 'drawn'], ['trophees-salle-2', 'drawn'], ['fiche', 'drawn'], ['deblocage', 'drawn'], ['forge', 'drawn'], ['forge-marque', 'drawn'],
-  ['import', 'drawn'], ['vitrine', 'drawn'], ['page', 'drawn'], ['joueur', 'drawn'], ['joueur-clan', 'drawn'], ['saison', 'drawn'],
-  ['saison-seul', 'drawn'], ['medaille', 'drawn'], ['xyz', 'drawn'],
+// Every preview screen of the samples (the value of s, and what follows it).
+export const APERCUS = [
+  'salle', 'trophees-salle', 'trophees-salle-2', 'trophees-salle-3', 'trophees-salle-4', 'fiche', 'trophee-fiche', 'deblocage', 'forge',
+  'forge-nom', 'forge-forme', 'forge-motif', 'forge-marque', 'forge-couleurs', 'forge-decor', 'import', 'vitrine', 'page', 'joueur',
+  'joueur-clan', 'saison', 'saison-seul', 'medaille', 'medaille&m=ghost', 'forge&host=1', 'xyz',
 ];
+
+// Records every content-security policy violation of the page.
+export const surveillerPolitique = (page) => page.addInitScript(() => {
+  window.__violations = [];
+  document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+});
 
 async function attendreMessage(page, type) {
   await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 10000 });
@@ -40,14 +46,20 @@ export async function photographierGalerie(page, adresse) {
 }
 
 export const verificationsIdentite = [
-  ...APERCUS.map(([s, attendu]) => [`trophy room preview ${s}`, async ({ page, adresse, captures }) => {
+  ...APERCUS.map((s) => [`trophy room preview ${s}`, async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 1440, height: 900 });
+    await surveillerPolitique(page);
     await page.goto(`${adresse}/identite/identite.html?s=${s}&still`);
-    await attendreMessage(page, attendu);
+    await attendreMessage(page, 'drawn');
     const messages = await envoyes(page);
     verifier(!messages.some((m) => m.type === 'pageError' || m.type === 'late'), `${s}: ${JSON.stringify(messages)}`);
     verifier(!messages.some((m) => m.type === 'ready'), `${s}: a preview says no "ready"`);
-    await page.screenshot({ path: `${captures}/identite-${s}.png` });
+    // Fonts and the painted medals, then the picture.
+    await page.evaluate(() => document.fonts.ready);
+    await page.waitForTimeout(150);
+    const violations = await page.evaluate(() => window.__violations);
+    verifier(!violations.length, `${s}: policy violations ${violations.join(', ')}`);
+    await page.screenshot({ path: `${captures}/identite-${s.replace(/[&=]/g, '-')}.png` });
   }]),
 
   ['trophy room inside a host: no preview bar, transparent, and the close button', async ({ page, adresse }) => {

@@ -148,6 +148,15 @@ describe('what the trophy screens tell the host', () => {
     expect(etat.toast).toBe('Ce décor n\'est pas encore débloqué : le trophée d\'abord.');
   });
 
+  it('keeps the draft when the host sends the same crest record again, drops it when the record changed', () => {
+    G.show('forge', { crest: exemple.crest });
+    etat.draft = { shape: 'rond' };
+    G.update({ crest: JSON.parse(JSON.stringify(exemple.crest)) });
+    expect(etat.draft).toEqual({ shape: 'rond' });
+    G.update({ crest: { ...exemple.crest, seasonRank: 60 } });
+    expect(etat.draft).toBeNull();
+  });
+
   it('drops the player\'s picked photo once the host saved it', () => {
     G.show('joueur', { room: exemple.room });
     G.imagePicked('me', 'data:image/jpeg;base64,AAAA', 10, 10);
