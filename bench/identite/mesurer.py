@@ -20,9 +20,9 @@ import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "e2e"))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre, demarrer_connecte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
-from test_identite import MARQUES, connecter_et_attendre_la_celebration, processus_web, salle_a_celebrer  # noqa: E402
+from test_identite import MARQUES, processus_web, salle_a_celebrer, texte_de_la_celebration  # noqa: E402
 
 TIC = os.sysconf("SC_CLK_TCK")
 CADRE = "document.querySelector('[data-test=cadre-identite-{}]')"
@@ -63,10 +63,9 @@ def main():
         serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
         pilote = WebDriver(donnees)
         try:
-            pilote.ouvrir_session()
-            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            connecter_et_attendre_la_celebration(pilote)
+            # The update video seen: it would play full screen under the celebration.
+            pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
+            texte_de_la_celebration(pilote)
             web = processus_web(pid)
             tous = [pid, *web]
 

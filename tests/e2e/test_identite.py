@@ -15,7 +15,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro  # noqa: E402,E501
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, geometries_kavro  # noqa: E402,E501
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -42,6 +42,10 @@ def salle_a_celebrer():
     return room
 
 
+# The main frame is zoomed to the window (1200 × 760 and up): `echelle` turns the
+# page's boxes into window pixels, whether the engine gives them zoomed or not.
+ECHELLE = "const echelle = innerWidth / document.querySelector('[data-test=cadre]').getBoundingClientRect().width;"
+
 TEXTE_CADRE = """
 const c = document.querySelector(arguments[0]);
 try { return c && c.contentDocument && c.contentDocument.body ? c.contentDocument.body.innerText : null; } catch (e) { return null; }
@@ -50,11 +54,7 @@ try { return c && c.contentDocument && c.contentDocument.body ? c.contentDocumen
 MARQUES = "return performance.getEntriesByType('mark').filter((m) => m.name.startsWith('identite:')).map((m) => [m.name, m.startTime]);"
 
 
-def connecter_et_attendre_la_celebration(pilote):
-    """Signs in by the core's command, reloads the page, waits for the celebration; its text."""
-    r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-    assert r["ok"] and r["valeur"]["ok"] is True, r
-    pilote.script("location.reload(); return 1;")
+def texte_de_la_celebration(pilote):
     return attendre(lambda: "MOINE" in (pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]") or "").upper() and
                     pilote.script(TEXTE_CADRE, "[data-test=cadre-identite-unlock]"), delai=25, quoi="the celebration")
 
@@ -62,7 +62,7 @@ def connecter_et_attendre_la_celebration(pilote):
 def cliquer_dans_le_cadre(pilote, bureau, pid, lieu, texte):
     """A real click of the mouse, through X, on the button of the frame that reads
     `texte`: the clipboard and the file chooser want a true user gesture."""
-    position = pilote.script("""
+    position = pilote.script(ECHELLE + """
         const [lieu, texte] = arguments;
         const cadre = document.querySelector(`[data-test=cadre-identite-${lieu}]`);
         const d = cadre.contentDocument;
@@ -70,14 +70,14 @@ def cliquer_dans_le_cadre(pilote, bureau, pid, lieu, texte):
         if (!b) return null;
         const r = b.getBoundingClientRect();
         const c = cadre.getBoundingClientRect();
-        const k = c.width / cadre.contentWindow.innerWidth;
+        const k = c.width * echelle / cadre.contentWindow.innerWidth;
         // Under the screen's CSS zoom an engine may give the button's box zoomed or not:
         // the point that hits the button is the one to click.
         const zoom = Number(getComputedStyle(d.querySelector('.ecran')).zoom) || 1;
         const point = [1, zoom, 1 / zoom].map((z) => [(r.left + r.width / 2) * z, (r.top + r.height / 2) * z])
           .find(([px, py]) => d.elementFromPoint(px, py)?.closest('button') === b);
         if (!point) return null;
-        return [c.left + point[0] * k, c.top + point[1] * k, innerWidth];""", lieu, texte)
+        return [c.left * echelle + point[0] * k, c.top * echelle + point[1] * k, innerWidth];""", lieu, texte)
     assert position, f"no button {texte!r} in the {lieu} frame"
     x, y, l, h = max(geometries_kavro(bureau.env, pid), key=lambda g: g[2] * g[3])
     k = l / position[2]
@@ -127,17 +127,17 @@ def main():
         serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
         pilote = WebDriver(donnees)
         try:
-            pilote.ouvrir_session()
-            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+            # The update video already seen: no moment waits to come after the
+            # celebration (which came first would depend on the room's load time).
+            pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
 
             def celebration_apres_connexion():
-                texte = connecter_et_attendre_la_celebration(pilote)
+                texte = texte_de_la_celebration(pilote)
                 assert "TROPHÉE DÉBLOQUÉ" in texte.upper(), texte
                 vu = serveur.attendre_requete("POST", "api/trophy-room/seen")
                 assert vu.corps == {"ids": ["monk"]}, vu.corps
-                geometrie = pilote.script("""const r = document.querySelector('[data-test=cadre-identite-unlock]').getBoundingClientRect();
-                    return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];""")
+                geometrie = pilote.script(ECHELLE + """const r = document.querySelector('[data-test=cadre-identite-unlock]').getBoundingClientRect();
+                    return [r.left, r.top, r.width * echelle, r.height * echelle, innerWidth, innerHeight];""")
                 assert geometrie[:2] == [0, 0] and abs(geometrie[2] - geometrie[4]) < 2 and abs(geometrie[3] - geometrie[5]) < 2, geometrie
                 time.sleep(1.2)  # the medal's entrance
                 capture_fenetre(bureau, pid, "identite-deblocage.png")

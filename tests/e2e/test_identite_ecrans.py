@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, fenetres_du_processus  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, fenetres_du_processus  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 
 PAGES = os.path.join(os.path.dirname(__file__), "..", "..", "pages")
@@ -96,14 +96,8 @@ def main():
         serveur.toujours("GET", "api/clans/showcase", corps={"clans": clans})
         pilote = WebDriver(donnees)
         try:
-            pilote.ouvrir_session()
-            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
-            assert r["ok"] and r["valeur"]["ok"] is True, r
-            pilote.script("location.reload(); return 1;")
-            attendre(lambda: "Camille Durand" in (pilote.script(
-                "const e = document.querySelector('[data-test=puce-profil]'); return e ? e.innerText : '';") or ""), delai=20, quoi="signed in")
+            # The update video already seen: it would take the window full screen.
+            pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
             pilote.requete("POST", f"/session/{pilote.session}/window/rect", {"width": 1200, "height": 900})
             attendre(lambda: pilote.script("return [innerWidth, innerHeight];") == [1200, 900], quoi="the window at 1200 × 900")
             fenetre = max(fenetres_du_processus(bureau.env, pid, "^Kavro$"), key=lambda f: f[3] * f[4])

@@ -36,7 +36,8 @@ export const SUPERPOSITIONS = [
   { nom: 'objectif-clan', titre: 'Objectif du clan', composant: CelebrationClan, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
   {
     nom: 'deblocage', titre: 'Trophée débloqué', composant: Deblocage,
-    condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && c.aucune && !c.forcee && !c.arrivee,
+    // A moment on screen (the update video, a truth) keeps it waiting.
+    condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && !p.moment && c.aucune && !c.forcee && !c.arrivee,
     fermer: () => fermerCelebration(),
   },
   { nom: 'ajouter-app', titre: 'Ajouter une app', composant: AjouterApp, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },

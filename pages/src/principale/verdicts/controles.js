@@ -14,7 +14,8 @@ import { choisirMoment, marqueDeFermeture, momentSaison, saisonPrecedente, VIDEO
 import { partsDuJour, additionner, resumeBureau } from './bureau.js';
 import { modeleSaison } from '../ecrans/progression/saison.js';
 
-const aucune = () => page.ov === '' && progression.ov === '' && !page.moment;
+// The trophy celebration is a takeover too: nothing else comes over it.
+const aucune = () => page.ov === '' && progression.ov === '' && !page.moment && !(page.fonctions?.trophyRoom && page.nouveauTrophee);
 
 export async function verifierVerdictDuJour(maintenant = new Date()) {
   const aujourdhui = cleDuJour(maintenant);

@@ -308,10 +308,13 @@ describe('frames and their messages', () => {
     expect(adresseCadre('medal', { enDirect: false, medaille: 'ghost' })).toBe('/identite/identite.html?s=medaille&host=1&m=ghost');
   });
 
-  it('shows the celebration overlay while the host holds one', () => {
+  it('shows the celebration overlay while the host holds one and no moment is on screen', () => {
     const entree = SUPERPOSITIONS.find((s) => s.nom === 'deblocage');
     page.nouveauTrophee = ['monk'];
     expect(entree.condition(page, {}, { aucune: true })).toBe(true);
+    page.moment = { genre: 'maj' };
+    expect(entree.condition(page, {}, { aucune: true })).toBe(false);
+    page.moment = null;
     entree.fermer(page);
     expect(page.nouveauTrophee).toBeNull();
   });

@@ -351,7 +351,7 @@ describe('the checks against the fixture canal', async () => {
     expect(localStorage.getItem('kavro-307-verdicts-vus')).toBeNull();
   });
 
-  test('level 10 from the level gates, the last evening, a moment closed records its mark', async () => {
+  test('level 10 from the level gates, the last evening, no moment over a trophy celebration, a moment closed records its mark', async () => {
     const { ecrites } = depart();
     await surNiveau(null, 11);
     expect([progression.ov, ecrites.niveau10_vu]).toEqual(['', true]);
@@ -367,6 +367,10 @@ describe('the checks against the fixture canal', async () => {
     const m = depart({ videoMajEdition: 3, saisonVue: 9 });
     page.statut = { statut: 'NO SESSION', sessionEnCours: false };
     page.version = '1.24.0';
+    page.fonctions.trophyRoom = true;
+    page.nouveauTrophee = ['monk'];
+    expect(await choisirLeMoment({ connecte: true }, le(2026, 3, 4, 21))).toBeNull();
+    page.nouveauTrophee = null;
     const moment = await choisirLeMoment({ connecte: true }, le(2026, 3, 4, 21));
     expect(moment?.genre).toBe('soir');
     page.moment = moment;
