@@ -97,3 +97,17 @@ export async function apercu(page, adresse, requete = '', taille = { width: 1200
   await page.locator('[data-test=cadre], [data-test=cadre-simple]').first().waitFor();
   await page.waitForFunction(() => document.querySelector('[data-test=cadre]') === null || true);
 }
+
+// The main page raises the day verdict and the evening's moments by the wall clock (20 h and
+// later): a check of a screen under them would fail in the evening. These checks run with the
+// page at 14 h local time, through its time zone only (the same day wherever the machine is:
+// the offset is 14 − the UTC hour), so times computed here in epoch seconds still hold.
+export function enJournee(verifications) {
+  return verifications.map(([nom, verification]) => [nom, async (contexte) => {
+    const decalage = 14 - new Date().getUTCHours();
+    const fuseau = decalage === 0 ? 'UTC' : `Etc/GMT${decalage > 0 ? '-' : '+'}${Math.abs(decalage)}`;
+    const cdp = await contexte.page.context().newCDPSession(contexte.page);
+    await cdp.send('Emulation.setTimezoneOverride', { timezoneId: fuseau });
+    return verification(contexte);
+  }]);
+}

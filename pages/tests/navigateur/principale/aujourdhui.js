@@ -1,6 +1,6 @@
 // The today screen: counter states, the first day, the banners, the cash modal, the day
 // sheet and the add-an-app popover.
-import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
 
 const etatDuCompteur = (champs) => ({
   statut: 'NO SESSION', sessionEnCours: false, secondesSession: 0, secondesJour: 0, enPause: false, enAppel: false, etat: 'working', ecransRouges: 0, ...champs,
@@ -11,7 +11,7 @@ async function ecranPret(page) {
   await page.locator('[data-test=bande]').waitFor();
 }
 
-export const verifications = [
+export const verifications = enJournee([
   ...[
     ['running', '?fige=1', 'run', /^EN GAME · \d+ MIN sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+h\d\d à ce rythme| aujourd'hui)$/],
     ['paused', '?fige=1&etat=pause', 'pause', /^EN PAUSE$/, 'Reprendre la session', true, /^pour tes 8 h 00\. En pause, rien ne compte\.$/],
@@ -131,4 +131,4 @@ export const verifications = [
     await page.locator('[data-test="app-Notion"]').click();
     await page.locator('[data-test=toast]', { hasText: 'Notion compte maintenant comme travail.' }).waitFor();
   }],
-];
+]);

@@ -1,9 +1,9 @@
 // The main page's frame: tabs, zoom, overlays, offline banner, routing, window buttons.
-import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
 
 const onglets = (page) => page.locator('[data-test^=onglet-]').allInnerTexts();
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: frame preview: tabs, profile chip, today placeholder with the counter', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?fige=1');
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille Durand' }).waitFor();
@@ -95,7 +95,7 @@ export const verifications = [
     await page.evaluate(() => window.__emettre('ouvrir-page', 'stats'));
     await page.locator('[data-test=cadre][data-ecran=week]').waitFor();
   }],
-];
+]);
 
 verifications.push(['main page: crests and medals through the drawing bridge; hostile values draw a plain crest, no markup gets through', async ({ page, adresse, captures }) => {
   await apercu(page, adresse, '?page=blasons&fige=1');

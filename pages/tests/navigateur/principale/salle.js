@@ -1,7 +1,7 @@
 // The lobby: full and empty, a clan's page and the player card, the clan squad and its end overlay.
-import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: lobby full: counts, curve, seats, rankings, clans with shared ranks, other lobbies', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=salle&fige=1');
     await page.locator('[data-test=salle] [data-test=places] .place').first().waitFor();
@@ -99,4 +99,4 @@ export const verifications = [
     await page.locator('[data-test=sprint-inscription]').waitFor();
     await capture(page, captures, 'principale-salle-lancer-la-tienne');
   }],
-];
+]);
