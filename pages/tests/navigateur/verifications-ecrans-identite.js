@@ -7,6 +7,8 @@ import { PNG } from 'pngjs';
 import { couleurRoue } from '../../src/identite/forge.js';
 import { optionsBlason } from '../../src/identite/identites.js';
 import { imageClan } from '../../src/identite/clans.js';
+import { sectionsRail } from '../../src/identite/trophees.js';
+import { appliquerRegleSaison } from '../../src/identite/cadre.js';
 import { surveillerPolitique } from './verifications-identite.js';
 
 function verifier(condition, message) {
@@ -171,5 +173,27 @@ export const verifications = [
     verifier(JSON.stringify(types) === JSON.stringify([
       '{"type":"openMyClan","clan":"loups"}', '{"type":"openClan","clan":"sommets"}', '{"type":"join","clan":"sommets"}',
     ]), types.join(' '));
+  }],
+
+  ['a detail for a trophy the room lacks shows the room along its rail: filter, search, families', async ({ page, adresse, captures }) => {
+    await ouvrir(page, adresse, 'salle');
+    const room = appliquerRegleSaison(await page.evaluate(() => window.G.state().room));
+    await page.evaluate(() => window.G.show('fiche', { fiche: 'pas-dans-la-salle' }));
+    await page.getByRole('heading', { name: 'Salle des trophées' }).waitFor();
+    await page.screenshot({ path: `${captures}/identite-rail.png` });
+    const familles = () => page.locator('[data-famille]').evaluateAll((l) => l.map((e) => e.dataset.famille));
+    await page.getByRole('button', { name: 'Presque', exact: true }).click();
+    const presque = sectionsRail(room, 'presque').map((x) => x.famille.id);
+    verifier(JSON.stringify(await familles()) === JSON.stringify(presque), `Presque: ${await familles()} / ${presque}`);
+    await page.getByRole('button', { name: 'Tous', exact: true }).click();
+    await page.getByRole('button', { name: 'Chercher', exact: true }).click();
+    await page.getByPlaceholder('Un trophée…').fill('journées propres');
+    await page.waitForFunction(() => document.querySelectorAll('[data-famille]').length === 1);
+    verifier(JSON.stringify(await familles()) === '["discipline"]', `search: ${await familles()}`);
+    await page.getByPlaceholder('Un trophée…').press('Escape');
+    await page.getByRole('button', { name: 'Chercher', exact: true }).waitFor();
+    await page.locator('nav button', { hasText: 'Secrets' }).click();
+    await page.waitForFunction(() => document.querySelector('.defile').scrollTop > 0);
+    verifier(await page.locator('nav button.active').innerText().then((t) => t.includes('Secrets')), 'Secrets chosen');
   }],
 ];
