@@ -2,8 +2,9 @@
 data, "Lancer une session" turning the state line to EN GAME through the real counter,
 the cash modal, the day sheet, the add-an-app popover, a clan's page and the squad-end
 overlay. Screenshots are kept next to the test's build output. With --mesurer it also
-prints two latencies read from the page over WebDriver: a "compteur" event to the dial
-repainted, and a tab click to the screen painted."""
+prints latencies read from the page over WebDriver: a "compteur" event to the dial
+repainted (played in the page, and sent through the shell as the core's events are), and a
+tab click to the screen painted."""
 import os
 import statistics
 import sys
@@ -19,22 +20,26 @@ TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText 
 COMPTE = "return document.querySelectorAll(arguments[0]).length;"
 CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 
-# One "compteur" event played into the page as the core plays it (a day count of its own,
-# so that the dial's time changes), then the time until the dial shows it and two frames
-# went by (the frame after the change is painted).
+# One "compteur" event with a day count of its own (so that the dial's time changes), then
+# the time until the dial shows that count and two frames went by (the frame after the change
+# is painted). "page": played into the page's listeners as the shell plays an event;
+# "coquille": sent to the shell, which plays it into every page the way it plays the core's
+# (the page's message to the shell comes on top).
 CADRAN_PEINT = """
-const [secondesJour, fini] = arguments;
+const [secondesJour, chemin, fini] = arguments;
 const cadran = document.querySelector('[data-test=cadran]');
+const attendu = Math.floor(secondesJour / 3600) + 'h' + String(Math.floor(secondesJour % 3600 / 60)).padStart(2, '0');
 const avant = cadran.innerText;
+const etat = { statut: 'ACTIVE', sessionEnCours: true, secondesSession: 600, secondesJour,
+  enPause: false, enAppel: false, etat: 'working', app: 'Mesure', ecransRouges: 0 };
 const t0 = performance.now();
-performance.mark('kavro-mesure-compteur');
-window.__KAVRO__._emit('compteur', { statut: 'ACTIVE', sessionEnCours: true, secondesSession: 600, secondesJour,
-  enPause: false, enAppel: false, etat: 'working', app: 'Mesure', ecransRouges: 0 });
-const vu = () => requestAnimationFrame(() => requestAnimationFrame(() => {
-  performance.mark('kavro-mesure-cadran-peint');
+const peint = () => requestAnimationFrame(() => requestAnimationFrame(() => {
   fini({ ms: performance.now() - t0, avant, apres: cadran.innerText });
 }));
-new MutationObserver((l, o) => { o.disconnect(); vu(); }).observe(cadran, { attributes: true, childList: true, subtree: true, characterData: true });
+new MutationObserver((l, o) => { if (cadran.innerText.startsWith(attendu)) { o.disconnect(); peint(); } })
+  .observe(cadran, { attributes: true, childList: true, subtree: true, characterData: true });
+if (chemin === 'coquille') window.__KAVRO__.emit('compteur', etat);
+else window.__KAVRO__._emit('compteur', etat);
 """
 
 # A tab clicked, then the time until its screen is in the page and two frames went by.
@@ -155,12 +160,13 @@ def main():
                 def mesures():
                     cliquer(pilote, "[data-test=onglet-today]")
                     attendre(lambda: pilote.script(COMPTE, "[data-test=cadran]") == 1, quoi="the dial")
-                    cadran = []
+                    cadran = {"page": [], "coquille": []}
                     for i in range(40):
-                        r = pilote.script_async(CADRAN_PEINT, 20000 + i * 120)
-                        if r["avant"] != r["apres"]:
-                            cadran.append(r["ms"])
-                        time.sleep(0.15)
+                        for chemin, valeurs in cadran.items():
+                            r = pilote.script_async(CADRAN_PEINT, 20000 + i * 240 + (120 if chemin == "coquille" else 0), chemin)
+                            if r["avant"] != r["apres"]:
+                                valeurs.append(r["ms"])
+                            time.sleep(0.15)
                     onglets = []
                     for i in range(15):
                         onglets.append(pilote.script_async(ONGLET_PEINT, "salle", "[data-test=ecran-salle] [data-test=salle]"))
@@ -168,7 +174,9 @@ def main():
                         onglets.append(pilote.script_async(ONGLET_PEINT, "today", "[data-test=ecran-today] [data-test=cadran]"))
                         time.sleep(0.3)
                     pilote.script("performance.clearMarks(); return 1;")
-                    for nom, valeurs in (("compteur event to the dial painted", cadran), ("tab click to the screen painted", onglets)):
+                    for nom, valeurs in (("compteur event played in the page to the dial painted", cadran["page"]),
+                                         ("compteur event sent through the shell to the dial painted", cadran["coquille"]),
+                                         ("tab click to the screen painted", onglets)):
                         valeurs = sorted(valeurs)
                         print(f"mesure {nom}: n={len(valeurs)} median={statistics.median(valeurs):.1f} ms "
                               f"p90={valeurs[int(len(valeurs) * 0.9) - 1]:.1f} ms max={valeurs[-1]:.1f} ms")
