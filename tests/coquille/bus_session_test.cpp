@@ -118,5 +118,31 @@ TEST_F(BusEssai, LeCoffreSansServiceDeSecretsNeDemandeRienEtUnServiceQuiEchoueRe
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
 }
 
+// The session token is read ahead at start-up, beside the windows: the read
+// takes that answer, and a write or delete made meanwhile is never undone by it.
+TEST_F(BusEssai, LeJetonLuDAvanceEstCeluiDuTrousseauMemeApresUneEcriture) {
+  if (!programme_present("gnome-keyring-daemon")) GTEST_SKIP() << "no gnome-keyring-daemon";
+  DossierTemporaire maison;
+  Processus trousseau;
+  ASSERT_TRUE(trousseau.lancer({"sh", "-c",
+                                "echo | HOME=\"$1\" XDG_DATA_HOME=\"$1\" XDG_RUNTIME_DIR=\"$1\" "
+                                "gnome-keyring-daemon --unlock --components=secrets --foreground",
+                                "sh", maison.chemin()}));
+  ASSERT_TRUE(attendre_que([] { return nom_a_un_proprietaire(bus_, "org.freedesktop.secrets"); }, 10.0));
+  auto coffre = creer_coffre_linux();
+  ASSERT_TRUE(coffre->ecrire("Kavro/essai", "premier"));
+
+  coffre->prelire("Kavro/essai");
+  EXPECT_EQ(coffre->lire("Kavro/essai"), "premier");
+
+  coffre->prelire("Kavro/essai");
+  ASSERT_TRUE(coffre->ecrire("Kavro/essai", "second"));
+  EXPECT_EQ(coffre->lire("Kavro/essai"), "second");
+
+  coffre->prelire("Kavro/essai");
+  ASSERT_TRUE(coffre->effacer("Kavro/essai"));
+  EXPECT_EQ(coffre->lire("Kavro/essai"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kavro
