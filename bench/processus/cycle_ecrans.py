@@ -35,11 +35,14 @@ const [declencheur, selecteur, fini] = arguments;
 const raccourci = declencheur.startsWith('ctrl+') ? declencheur.slice(5) : null;
 const bouton = raccourci ? null : document.querySelector(declencheur);
 if (!raccourci && !bouton) { fini(null); return; }
+// One answer only: a late second call would be taken for a later script's result.
+let repondu = false;
+const repondre = (v) => { if (!repondu) { repondu = true; clearTimeout(delai); fini(v); } };
+const delai = setTimeout(() => repondre(null), 15000);
 const t0 = performance.now();
 if (raccourci) window.dispatchEvent(new KeyboardEvent('keydown', { key: raccourci, ctrlKey: true, bubbles: true }));
 else bouton.click();
-const peint = () => requestAnimationFrame(() => requestAnimationFrame(() => fini(performance.now() - t0)));
-setTimeout(() => fini(null), 15000);
+const peint = () => requestAnimationFrame(() => requestAnimationFrame(() => repondre(performance.now() - t0)));
 if (document.querySelector(selecteur)) peint();
 else new MutationObserver((l, o) => { if (document.querySelector(selecteur)) { o.disconnect(); peint(); } })
   .observe(document.body, { childList: true, subtree: true });
