@@ -114,16 +114,29 @@ def main():
 
             print(f"screens {', '.join(e for _, e in ecrans())}; progression views {', '.join(vues)}")
 
+            perdues = []
+
+            def etape(declencheur, selecteur, quoi):
+                """One click timed; None when WebDriver lost the answer (it happens once in a few thousand
+                steps: "Could not parse script result"), after waiting for the screen all the same."""
+                try:
+                    ms = pilote.script_async(CLIC_PEINT, declencheur, selecteur)
+                except AssertionError as e:
+                    if "Could not parse script result" not in str(e):
+                        raise
+                    perdues.append(quoi)
+                    attendre(lambda: pilote.script("return !!document.querySelector(arguments[0]);", selecteur), quoi=quoi)
+                    return None
+                assert ms is not None, f"{quoi}: {selecteur_manquant(pilote)}"
+                durees.setdefault(quoi, []).append(ms)
+                return ms
+
             def un_cycle():
                 for declencheur, ecran in ecrans():
-                    ms = pilote.script_async(CLIC_PEINT, declencheur, f"[data-test=ecran-{ecran}] > *")
-                    assert ms is not None, f"{ecran}: {selecteur_manquant(pilote)}"
-                    durees.setdefault(f"screen {ecran}", []).append(ms)
+                    etape(declencheur, f"[data-test=ecran-{ecran}] > *", f"screen {ecran}")
                     if ecran == "week":
                         for vue in vues:
-                            ms = pilote.script_async(CLIC_PEINT, f"[data-test=vue-{vue}]", f"[data-test=progression][data-vue={vue}]")
-                            assert ms is not None, vue
-                            durees.setdefault(f"view {vue}", []).append(ms)
+                            etape(f"[data-test=vue-{vue}]", f"[data-test=progression][data-vue={vue}]", f"view {vue}")
 
             un_cycle()
             avant = releve(pid)
@@ -134,7 +147,8 @@ def main():
                 if n % 10 == 0:
                     web = [m for qui, m in releve(pid).items() if qui.startswith("WebKitWeb")]
                     print(f"  after {n} cycles: web process PSS {sum(m['pss'] for m in web) / 1024:.1f} MiB", flush=True)
-            print(f"{a.cycles} cycles in {time.monotonic() - debut:.0f} s")
+            print(f"{a.cycles} cycles in {time.monotonic() - debut:.0f} s"
+                  + (f"; {len(perdues)} step(s) whose answer WebDriver lost: {', '.join(perdues)}" if perdues else ""))
             apres = releve(pid)
             time.sleep(a.repos)
             repos = releve(pid)
