@@ -1,7 +1,7 @@
 // The clan screen, the profile and the share cards: preview screenshots, and app
 // mode against the fixture bridge (scripted replies where a check needs them).
 import { writeFile } from 'node:fs/promises';
-import { apercu, capture, installerPontPrincipal, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, verifier } from './aide.js';
 
 const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: false } });
 const appelsDe = (page, cmd) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === c).map((a) => a.args), cmd);
@@ -23,7 +23,7 @@ async function ouvrirClan(page, adresse, options = {}) {
   await page.locator('[data-test=ligne-membre]').first().waitFor();
 }
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: clan board in preview: rows, rival card, chat, and the drawer', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=clan');
     await page.locator('[data-test=ligne-membre]').first().waitFor();
@@ -153,4 +153,4 @@ export const verifications = [
       await capture(page, captures, `principale-carte-${carte}-${format}`);
     }
   }],
-];
+]);

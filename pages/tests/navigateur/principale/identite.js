@@ -1,7 +1,7 @@
 // The trophy-room host in the main page, app mode against the fixture bridge.
 import { readFile, writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
-import { installerPontPrincipal, verifier } from './aide.js';
+import { enJournee, installerPontPrincipal, verifier } from './aide.js';
 
 const exemple = JSON.parse(await readFile(resolve(import.meta.dirname, '../../../src/identite/exemple.json'), 'utf8'));
 const postes = (page, chemin) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST' && a.args.chemin === c).map((a) => a.args.corps), chemin);
@@ -12,7 +12,7 @@ async function cadre(page, lieu) {
   return page.frameLocator(`[data-test=cadre-identite-${lieu}]`);
 }
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: trophy room: unseen trophies raise the celebration; "Ranger dans ma salle" posts seen and closes it', async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock, 'GET api/clan/crest': exemple.crest } });
@@ -57,4 +57,4 @@ export const verifications = [
     await f.getByRole('button', { name: 'Réessayer' }).waitFor();
     await page.screenshot({ path: `${captures}/principale-saison-401.png` });
   }],
-];
+]);

@@ -1,5 +1,5 @@
 // The progression screens in preview mode (the fixtures): each view drawn, with its figures.
-import { apercu, capture, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, texte, verifier } from './aide.js';
 
 async function ouvrirVue(page, adresse, vue, requete = '?page=week') {
   await apercu(page, adresse, requete);
@@ -8,7 +8,7 @@ async function ouvrirVue(page, adresse, vue, requete = '?page=week') {
   await page.locator(`[data-test=progression][data-vue=${vue}]`).waitFor();
 }
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: progression, day view: band, moments, figures, replay head runs and stops', async ({ page, adresse, captures }) => {
     await ouvrirVue(page, adresse, 'jour');
     await page.locator('[data-test=bande-jour]').first().waitFor();
@@ -69,4 +69,4 @@ export const verifications = [
     await page.locator('[data-test^=trophees-]').first().waitFor();
     await capture(page, captures, 'progression-trophees');
   }],
-];
+]);

@@ -1,6 +1,6 @@
 // The settings screen and the "Plus de réglages" window: every panel in French and
 // English (preview mode), and app-mode behaviours against a scripted bridge.
-import { apercu, capture, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
 
 // Per panel: a text it shows in French, then in English.
 const PANNEAUX = {
@@ -69,7 +69,7 @@ const ecrites = (page) => page.evaluate(() => window.__appels.filter((a) =>
   ['changer_preference', 'changer_reglage_compteur', 'changer_demarrage_avec_windows', 'musique_commande'].includes(a.cmd)
   || (a.cmd === 'api' && a.args.methode !== 'GET')));
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: settings, every panel and every window panel in French', chaquePanneau('fr')],
   ['main page: settings, every panel and every window panel in English', chaquePanneau('en')],
 
@@ -159,4 +159,4 @@ export const verifications = [
     await page.evaluate(() => window.__emettre('telechargement', { fichier: '/home/x/Téléchargements/Kavro-export-2.json', ok: true, erreur: null }));
     await page.locator('[data-test=export-etat][data-ok="1"]', { hasText: 'Kavro-export-2.json' }).waitFor();
   }],
-];
+]);

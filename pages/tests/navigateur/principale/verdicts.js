@@ -1,8 +1,8 @@
 // The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
-import { apercu, capture, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
 
-export const verifications = [
+export const verifications = enJournee([
   ['main page: won day verdict on a frozen clock: the stamp alone, the cards 2.6 s later, the full verdict and back', async ({ page, adresse, captures }) => {
     // Time stands still: only runFor moves it.
     const t0 = new Date(2026, 2, 4, 21, 0, 0);
@@ -97,7 +97,7 @@ export const verifications = [
     verifier((await texte(page, '[data-test=dernier-soir]')).includes('Devant toi : Léa (156 h)'), 'the member ahead');
     await capture(page, captures, 'verdict-dernier-soir');
   }],
-];
+], ['on a frozen clock', 'a refused save of the week card']);
 
 export const verificationsDesMoments = [
   ['main page: the truth of the first evening under reduced motion: counted and the rest at once; Escape closes', async ({ page, adresse, captures }) => {
