@@ -44,3 +44,19 @@ export function installerPontFactice(page, { label, reponses }) {
     };
   }, { label, reponses });
 }
+
+// The pages follow the wall clock: the main page raises the day verdict and the evening's
+// moments from 20 h, the bar counts down to the goal in the evening; a check of a screen under
+// them would fail in the evening. These checks run with the page at 14 h local time, through
+// its time zone only (the same day wherever the machine is: the offset is 14 − the UTC hour),
+// so times computed here in epoch seconds still hold. A check whose name holds one of
+// `horlogePropre` sets its own clock in local time and is left as is.
+export function enJournee(verifications, horlogePropre = []) {
+  return verifications.map(([nom, verification]) => (horlogePropre.some((n) => nom.includes(n)) ? [nom, verification] : [nom, async (contexte) => {
+    const decalage = 14 - new Date().getUTCHours();
+    const fuseau = decalage === 0 ? 'UTC' : `Etc/GMT${decalage > 0 ? '-' : '+'}${Math.abs(decalage)}`;
+    const cdp = await contexte.page.context().newCDPSession(contexte.page);
+    await cdp.send('Emulation.setTimezoneOverride', { timezoneId: fuseau });
+    return verification(contexte);
+  }]));
+}

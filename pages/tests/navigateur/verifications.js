@@ -1,7 +1,7 @@
 // Browser checks: each entry is [name, async ({ page, adresse, captures }) => …].
 // Preview mode: the page alone, sample data from address parameters.
 // App mode: a scripted stand-in for the shell's bridge (installerPontFactice).
-import { installerPontFactice } from './navigateur.js';
+import { enJournee, installerPontFactice } from './navigateur.js';
 
 function verifier(condition, message) {
   if (!condition) throw new Error(message);
@@ -53,7 +53,7 @@ const APERCUS_MENU = [
   ['menu-off-en', '?etat=off-demain&lang=en', /Off until tomorrow[\s\S]*Open Kavro/],
 ];
 
-export const verifications = [
+export const verifications = enJournee([
   ...APERCUS_BARRE.map(([nom, requete, vue, regle, attendu]) => [`bar preview ${nom}`, async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 520, height: 380 });
     await page.goto(adresse + '/barre.html' + requete);
@@ -349,4 +349,4 @@ export const verifications = [
     verifier(captureMail === false && page.url() === avant, 'a mailto: link is not captured');
   }],
 
-];
+]);

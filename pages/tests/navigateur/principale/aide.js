@@ -5,6 +5,8 @@ import { readdir, readFile } from 'node:fs/promises';
 import { join, relative, resolve } from 'node:path';
 import { choisirVariante, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
 
+export { enJournee } from '../navigateur.js';
+
 const DOSSIER = resolve(import.meta.dirname, '../../../src/principale/echantillons');
 
 async function lireDossier(dossier) {
@@ -96,19 +98,4 @@ export async function apercu(page, adresse, requete = '', taille = { width: 1200
   await page.goto(`${adresse}/index.html${requete}`);
   await page.locator('[data-test=cadre], [data-test=cadre-simple]').first().waitFor();
   await page.waitForFunction(() => document.querySelector('[data-test=cadre]') === null || true);
-}
-
-// The main page raises the day verdict and the evening's moments by the wall clock (20 h and
-// later): a check of a screen under them would fail in the evening. These checks run with the
-// page at 14 h local time, through its time zone only (the same day wherever the machine is:
-// the offset is 14 − the UTC hour), so times computed here in epoch seconds still hold. A check
-// whose name holds one of `horlogePropre` sets its own clock in local time and is left as is.
-export function enJournee(verifications, horlogePropre = []) {
-  return verifications.map(([nom, verification]) => (horlogePropre.some((n) => nom.includes(n)) ? [nom, verification] : [nom, async (contexte) => {
-    const decalage = 14 - new Date().getUTCHours();
-    const fuseau = decalage === 0 ? 'UTC' : `Etc/GMT${decalage > 0 ? '-' : '+'}${Math.abs(decalage)}`;
-    const cdp = await contexte.page.context().newCDPSession(contexte.page);
-    await cdp.send('Emulation.setTimezoneOverride', { timezoneId: fuseau });
-    return verification(contexte);
-  }]));
 }
