@@ -2,6 +2,7 @@
 // the player's trophy room, the clan crest and the clans showcase through the
 // core, pushes them to every attached frame, answers every message a frame
 // sends, and turns server failures into French texts.
+import { untrack } from 'svelte';
 import { page } from '../magasin.svelte.js';
 import { canal, essayer, lire, poster } from '../services/canal.js';
 import { lireCompte } from '../services/compte.js';
@@ -435,7 +436,12 @@ export function installerHote(fenetre = typeof window !== 'undefined' ? window :
   $effect.root(() => {
     $effect(() => {
       void [page.horsLigne, page.garde281];
-      if (cadres.size) pousser();
+      // Only these two: what pousser reads (the status line's seconds among
+      // them) would otherwise push every second, and each push redraws the
+      // frames' medals.
+      untrack(() => {
+        if (cadres.size) pousser();
+      });
     });
   });
 }
