@@ -23,9 +23,9 @@ from datetime import date, timedelta
 ici = os.path.dirname(os.path.abspath(__file__))
 racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre, demarrer_connecte  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre, demarrer_connecte, fuseau_a_l_heure  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
-from test_progression import fuseau_du_soir, journee  # noqa: E402
+from test_progression import journee  # noqa: E402
 from lecture_proc import descendants, est_webkit, memoire_ko, nom  # noqa: E402
 
 # A click on `declencheur` (or, for "ctrl+N", that shortcut), then the time until `selecteur` is
@@ -84,7 +84,7 @@ def main():
     p.add_argument("--seuls", default="", help="only these screens and views (with today), e.g. week,mois")
     a = p.parse_args()
     os.environ["KAVRO_BINAIRE"] = os.path.abspath(a.kavro)
-    os.environ["TZ"] = fuseau_du_soir(11)
+    os.environ["TZ"] = fuseau_a_l_heure(11)
     time.tzset()
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)

@@ -5,7 +5,6 @@ installed in the main page."""
 import json
 import os
 import subprocess
-import time
 import urllib.request
 
 from kavro_e2e import attendre
@@ -132,12 +131,3 @@ class NotificationsMock:
 
     def activer(self, identifiant, action):
         self._mock("action", str(identifiant), action)
-
-
-def fuseau_a(heure_locale):
-    """A POSIX TZ whose local time now is about `heure_locale` o'clock."""
-    heure_utc = time.gmtime().tm_hour
-    decalage = (heure_locale - heure_utc) % 24
-    if decalage > 12:
-        decalage -= 24
-    return f"KAV{-decalage:+d}"

@@ -16,6 +16,24 @@ import urllib.error
 import urllib.request
 
 
+def fuseau_a_l_heure(heure):
+    """A time zone, by a name the pages' ICU knows too, in which it is now about `heure`
+    o'clock: the same day as in UTC where such a zone exists (UTC-12 to UTC+14)."""
+    decalage = heure - time.gmtime().tm_hour
+    if decalage > 14:
+        decalage -= 24
+    elif decalage < -12:
+        decalage += 24
+    return f"Etc/GMT{-decalage:+d}"
+
+
+# The pages follow the wall clock: the bar lights the goal's countdown from 18 h and the main
+# page raises the day verdict from 20 h, over what a test looks at. Every run sees the same
+# afternoon, whatever the hour; a test that wants another hour sets TZ itself in its main().
+os.environ["TZ"] = fuseau_a_l_heure(14)
+time.tzset()
+
+
 def binaire():
     """The program under test: --kavro <path> on the command line, or KAVRO_BINAIRE."""
     if "--kavro" in sys.argv:

@@ -14,7 +14,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
-from test_progression import fuseau_du_soir  # noqa: E402
 
 TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
 COMPTE = "return document.querySelectorAll(arguments[0]).length;"
@@ -74,9 +73,6 @@ def texte(pilote, selecteur):
 
 def main():
     mesurer = "--mesurer" in sys.argv
-    # From 20 h the day verdict covers the screens: the program runs where it is 14 h.
-    os.environ["TZ"] = fuseau_du_soir(heure=14)
-    time.tzset()
     v = Verifications()
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)

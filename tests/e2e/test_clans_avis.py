@@ -10,9 +10,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from clans_e2e import ECOUTER, RECUS, NotificationsMock, ServeurClans, fuseau_a  # noqa: E402
+from clans_e2e import ECOUTER, RECUS, NotificationsMock, ServeurClans  # noqa: E402
 from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
-                       capture, geometries_kavro)
+                       capture, fuseau_a_l_heure, geometries_kavro)
 
 EMAIL, MDP = "camille@example.com", "correct-horse"
 
@@ -44,7 +44,7 @@ def capture_barre(bureau, pid, nom):
 def lockin_a_la_notification(v, bureau):
     with BusPrive(trousseau=True) as bus, NotificationsMock(bus.adresse) as notifications, \
             ServeurClans() as serveur, DossierDonnees(serveur.base) as donnees:
-        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, TZ=fuseau_a(15))
+        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, TZ=fuseau_a_l_heure(15))
         serveur.compte(EMAIL, MDP, "C1", "jeton-c1")
         serveur.donner_clan("C1", {"id": "k1", "name": "Loups", "code": "LOUP"})
         serveur.lockin("k1", {"id": 42, "startsAt": int(time.time()), "canJoin": True, "byName": "Bob Martin",

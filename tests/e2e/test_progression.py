@@ -13,7 +13,8 @@ import time
 from datetime import date, datetime, timedelta
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre  # noqa: E402
+from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
+                       fuseau_a_l_heure)
 from serveur_factice import ServeurFactice, resoudre  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -21,14 +22,6 @@ TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText 
 COMPTE = "return document.querySelectorAll(arguments[0]).length;"
 CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 ECHAP = "window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })); return 1;"
-
-
-def fuseau_du_soir(heure=21):
-    """A POSIX time zone in which it is now `heure` o'clock (within ±12 h of UTC)."""
-    decalage = (heure - time.gmtime().tm_hour) % 24
-    if decalage > 12:
-        decalage -= 24
-    return f"Etc/GMT{-decalage:+d}"
 
 
 def cliquer(pilote, selecteur):
@@ -96,7 +89,7 @@ def taille_png(chemin):
 
 
 def main():
-    os.environ["TZ"] = fuseau_du_soir()
+    os.environ["TZ"] = fuseau_a_l_heure(21)
     time.tzset()
     v = Verifications()
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
