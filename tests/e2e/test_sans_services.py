@@ -1,7 +1,7 @@
 """A minute of the real program on a bare desktop (X11 and a window manager, a
 session bus that starts nothing: no keyring, no notification server, no
 accessibility bus, no compositor, no tray host), and beside it one with no session
-bus at all: standard error holds only named lines, a page sound played included. Then a notification server
+bus at all: standard error holds only named lines, a page sound and a video played included. Then a notification server
 comes on the bus, and the running program uses it; it goes, and nothing is said."""
 import os
 import subprocess
@@ -25,13 +25,16 @@ LIGNES_PERMISES = (
 )
 
 
-# As the pages play their sounds: the file read into a blob, then an audio element.
-JOUER_UN_SON = """
-const fini = arguments[arguments.length - 1];
-fetch('/sons/half-rate.m4a').then((r) => r.blob()).then((b) => {
-  window.__son = new Audio(URL.createObjectURL(b));
-  window.__son.volume = 0;
-  return window.__son.play();
+# As the pages play their sounds and videos: the file read into a blob, then a media element.
+JOUER = """
+const [adresse, genre, fini] = arguments;
+fetch(adresse).then((r) => r.blob()).then((b) => {
+  const media = document.createElement(genre);
+  media.src = URL.createObjectURL(b);
+  media.volume = 0;
+  document.body.appendChild(media);
+  (window.__medias ??= []).push(media);
+  return media.play();
 }).then(() => fini(true), (e) => fini(String(e)));
 """
 
@@ -64,12 +67,13 @@ def main():
                      quoi="the main page")
             debut = time.monotonic()
 
-            def un_son_joue():
-                # No sound server nor card here: the web process's media pipeline stays quiet too.
-                assert pilote.script_async(JOUER_UN_SON) is True
-                attendre(lambda: pilote.script("return !!window.__son && window.__son.currentTime > 0;"),
-                         quoi="the sound to play")
-            v.verifier("a page sound plays without a sound server", un_son_joue)
+            def un_son_et_une_video():
+                # No sound server nor card here: the web process's media pipelines stay quiet too.
+                for adresse, genre in (("/sons/half-rate.m4a", "audio"), ("/intro/kavro-intro.mp4", "video")):
+                    assert pilote.script_async(JOUER, adresse, genre) is True, adresse
+                attendre(lambda: pilote.script("return window.__medias.every((m) => m.currentTime > 0);"),
+                         quoi="the sound and the video to play")
+            v.verifier("a page sound and a video play without a sound server", un_son_et_une_video)
 
             def sans_serveur():
                 assert permises(pilote) is False
