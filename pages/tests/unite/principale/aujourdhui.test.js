@@ -102,6 +102,18 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(ligneEtat({ etat: 'meet' })).toEqual({ texte: 'EN APPEL', ton: 'meet' });
     });
 
+    // Half a second after "Lancer une session" the line reads this PC's session, not the clan
+    // board's liveSince of 47 min ago.
+    it.each([
+      ['run', { sessionEnCours: true, secondesSession: 0 }, 'EN GAME · 0 MIN sur Code'],
+      ['run', { sessionEnCours: true, secondesSession: 3725 }, 'EN GAME · 1 H 02 sur Code'],
+      ['pause', { sessionEnCours: true, enPause: true, pauseDepuis: 2820 }, 'EN PAUSE'],
+      ['meet', { sessionEnCours: true, enAppel: true, secondesSession: 2820 }, 'EN APPEL'],
+    ])('the %s line under %j', (e, statut, attendu) => {
+      expect(etatDuStatut(statut)).toBe(e);
+      expect(ligneEtat({ etat: e, depuisSecondes: etat.secondesDeLEtat(e, statut), app: 'Code' }).texte).toBe(attendu);
+    });
+
     it('the K/D mark starts at 3600 worked seconds', () => {
       expect(marqueKD(3599, 0)).toBeNull();
       expect(marqueKD(3600, 0)).toMatchObject({ texte: 'FLAWLESS', or: true });

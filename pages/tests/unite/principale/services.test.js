@@ -167,6 +167,19 @@ describe('clan members', () => {
     expect(m[3].phrase).toBe('pas en game');
     expect(appliquerMonEtat(m, { sessionEnCours: true, enPause: true })[2].etat).toBe('pause');
   });
+  // The board's liveSince of the user's row lags behind (or is another PC's): the row follows
+  // this PC's session and pause, and names a call without a duration.
+  test.each([
+    [{ sessionEnCours: true, secondesSession: 30 }, 'live', 'en game · 0 min'],
+    [{ sessionEnCours: true, secondesSession: 754 }, 'live', 'en game · 12 min'],
+    [{ sessionEnCours: true, enPause: true, pauseDepuis: 185 }, 'pause', 'en pause · 3 min'],
+    [{ sessionEnCours: true, enAppel: true, secondesSession: 4000 }, 'meet', 'en réunion'],
+    [{ sessionEnCours: false }, 'off', 'pas en game'],
+  ])('the user\'s own row under %j', (statut, etat, phrase) => {
+    const m = membresDuTableau([{ code: 'c', name: 'C', liveState: 'working', liveSince: maintenant / 1000 - 47 * 60, isMe: true }], [], [], maintenant);
+    const [moi] = appliquerMonEtat(m, statut);
+    expect([moi.etat, moi.phrase]).toEqual([etat, phrase]);
+  });
 });
 
 test('chat text: trimmed and cut at 500 code points, never inside an emoji', () => {

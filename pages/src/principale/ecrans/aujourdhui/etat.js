@@ -18,13 +18,22 @@ export function etatDuStatut(s) {
 const estKavro = (nom) => nom === 'Kavro' || String(nom).startsWith('Kavro ');
 export const appEnDirect = (s) => s?.site || (s?.app && !estKavro(s.app) ? s.app : '');
 
+// The seconds the state line and the user's own clan row show: those of this PC's session while
+// it runs, of its pause while paused; null in a call (the status gives no call start) or off.
+export function secondesDeLEtat(etat, statut) {
+  if (etat === 'run') return Math.max(0, Number(statut?.secondesSession) || 0);
+  if (etat === 'pause' && typeof statut?.pauseDepuis === 'number') return Math.max(0, statut.pauseDepuis);
+  return null;
+}
+
 export function boutonPrincipal(etat) {
   if (etat === 'off') return { texte: 'Lancer une session', genre: 'start' };
   if (etat === 'pause') return { texte: 'Reprendre la session', genre: 'resume' };
   return { texte: 'Mettre en pause', genre: 'pause' };
 }
 
-// { texte, ton } with ton live, meet or faint. `depuisSecondes`: since the user's clan row went live.
+// { texte, ton } with ton live, meet or faint. `depuisSecondes`: the seconds of this PC's running
+// session (the clan board's liveSince lags behind and may belong to another PC).
 export function ligneEtat({ etat, depuisSecondes = null, app = '', appsDuJob = [], premierJour = false }) {
   if (premierJour && etat === 'off') return { texte: 'Pas encore lancé', ton: 'faint' };
   if (etat === 'run') {

@@ -128,7 +128,7 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   const lignes = [];
   if (etiquette === 'BOSS') lignes.push({ texte: '1er du clan sur la saison', fort: 'BOSS' });
   if (etiquette === 'BROKIE') lignes.push({ texte: 'dernier du classement affiché', fort: 'BROKIE' });
-  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: `${ETATS_DEPUIS[m.etat]} depuis ${dureeBas((m.minutes ?? 0) * 60)}` });
+  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: typeof m.minutes === 'number' ? `${ETATS_DEPUIS[m.etat]} depuis ${dureeBas(m.minutes * 60)}` : ETATS_DEPUIS[m.etat] });
   if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
   if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });
