@@ -149,6 +149,17 @@ describe('toi contre toi', () => {
     const r = toiContreToi({ date: '2026-03-10', secondes: 4 * 3600 + 1830, mainSec: 1800, moyenne: 4 * 3600 }, base(2));
     expect(r.grand).toBe('PILE TA MOYENNE');
   });
+  // One screen once read "+1 h 00 sur ta moyenne (6 h 50)" beside "Mieux que ta moyenne : +1 h 30 (6 h 50)":
+  // the hand-noted half hour is out of one and in the other, and the first now says so.
+  test('beside the records\' line, the gap without the hand-noted time says why it differs', () => {
+    const raw = { won: true, seconds: 8 * 3600 + 1200, manualSeconds: 1800, aboveAverage: { averageSeconds: 6 * 3600 + 3000 } };
+    const records = recordsDuJour(raw, raw.seconds);
+    expect(sansNb(records.liste.find((x) => x.cle === 'moyenne').texte)).toContain('+1 h 30');
+    const toi = toiContreToi({ date: '2026-03-10', secondes: raw.seconds, mainSec: 1800, moyenne: raw.aboveAverage.averageSeconds }, base(5));
+    expect(sansNb(toi.grand)).toBe('+1 h 00');
+    expect(sansNb(toi.ligne)).toMatch(/^sur ta moyenne des 28 derniers jours \(6 h 50\), sans le temps noté à la main \(30 min\)\. /);
+    expect(sansNb(toiContreToi({ date: '2026-03-10', secondes: raw.seconds, moyenne: raw.aboveAverage.averageSeconds }, base(5)).ligne)).not.toContain('main');
+  });
   test('first time: the starting point; yesterday the best day; like yesterday', () => {
     expect(toiContreToi({ date: '2026-03-10', secondes: 3600 }, []).ligne).toBe('Ce chiffre devient ton point de départ. Demain, tu joues contre lui.');
     const hierMeilleur = toiContreToi({ date: '2026-03-10', secondes: 3600 }, [jour('2026-03-02', 7200), jour('2026-03-09', 9000)]);
