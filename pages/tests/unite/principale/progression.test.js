@@ -1,5 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/ecrans/progression/semaine.js';
+import { modeleVerdict, ligneSemaineGagnees, phraseSerie as phraseSerieDuJour } from '../../../src/principale/verdicts/verdict-jour.js';
+import { phraseSerie as phraseSerieQG } from '../../../src/principale/ecrans/aujourdhui/serie.js';
 import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, secondesAvantCadre, cadreFranchi } from '../../../src/principale/ecrans/progression/niveaux.js';
 import { indexDuPalier, modeleOutils, prevision, echelleDePaliers, meilleurDuClan } from '../../../src/principale/ecrans/progression/outils.js';
 import {
@@ -60,11 +62,30 @@ describe('week', () => {
   });
 
   test.each([
-    [{ gagnees: 5, cible: 5, serie: 3, restants: 0, enCours: true }, "Semaine gagnée : 3e semaine d'affilée."],
-    [{ gagnees: 2, cible: 5, serie: 3, restants: 3, enCours: true }, "Encore 3 d'ici dimanche pour gagner la semaine, ta 4e d'affilée."],
-    [{ gagnees: 2, cible: 5, serie: 3, restants: 2, enCours: true }, 'Il en fallait 5 : la série repart la semaine prochaine.'],
-    [{ gagnees: 0, cible: 5, serie: 0, restants: 0, enCours: false }, 'Aucune journée gagnée.'],
+    [{ tenues: 5, cible: 5, serie: 3, restants: 0, enCours: true }, "Semaine gagnée : 3e semaine d'affilée."],
+    [{ tenues: 2, cible: 5, serie: 3, restants: 3, enCours: true }, "Encore 3 d'ici dimanche pour gagner la semaine, ta 4e d'affilée."],
+    [{ tenues: 2, cible: 5, serie: 3, restants: 2, enCours: true }, 'Il en fallait 5 : la série repart la semaine prochaine.'],
+    [{ tenues: 0, cible: 5, serie: 0, restants: 0, enCours: false }, 'Aucune journée gagnée.'],
   ])('won days sentence %#', (e, texte) => expect(phraseJourneesGagnees(e)).toBe(texte));
+
+  // Last week: four won days and one "PRESQUE" once read "Il en fallait 5 : la série repart…" beside
+  // "3 semaines de série", while the week verdict said "SEMAINE GAGNÉE" and the settings count nearly
+  // won days. Every place now judges the week with the same rule.
+  test('one rule for a won week: four won days and one nearly won', () => {
+    const jours = ['2026-03-02', '2026-03-03', '2026-03-04', '2026-03-05', '2026-03-06']
+      .map((date, i) => ({ date, seconds: i === 2 ? 26000 : 30000, won: i !== 2, nearly: i === 2 }));
+    const m = modeleSemaine({ days: jours, streakWeeks: 3 }, { aujourdhui: '2026-03-10', objectifJour: 28800 });
+    expect([m.gagnees, m.presque, m.tenues]).toEqual([4, 1, 5]);
+    expect(m.phraseGagnees).toBe("Semaine gagnée : 3e semaine d'affilée.");
+    const verdict = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-06', week: { days: ['w', 'w', 'q', 'w', 'w', '', ''], targetDays: 5, streakWeeks: 3 } });
+    expect(ligneSemaineGagnees(verdict, '2026-03-06')).toBe("4 journées gagnées et 1 presque, semaine gagnée : la 3e d'affilée");
+    expect(phraseSerieDuJour(verdict.joursSemaine, 3, '2026-03-06')).toBe('**Semaine de série tenue.**');
+    expect(phraseSerieQG({ marques: ['w', 'w', 'q', 'w', 'w', '', ''], serie: 3, cible: 5, aujourdhuiIndex: 4, travail: [1, 1, 1, 1, 1, 0, 0].map(Boolean) }))
+      .toBe("Semaine gagnée : 3e d'affilée.");
+    // One day short: neither won nor nearly.
+    const rate = modeleSemaine({ days: jours.map((j, i) => (i === 2 ? { ...j, seconds: 20000, nearly: false } : j)) }, { aujourdhui: '2026-03-10' });
+    expect(rate.phraseGagnees).toBe('Il en fallait 5 : la série repart la semaine prochaine.');
+  });
 });
 
 describe('levels and frames', () => {

@@ -81,7 +81,7 @@ describe('day verdict model and lines', () => {
   test('won cards: week strip, won days line, counted line', () => {
     const m = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-04', week: { days: ['w', 'q', '', '', '', '', ''], targetDays: 5, streakWeeks: 2 } });
     expect(bandeSemaine(m, '2026-03-04').map((j) => j.etat)).toEqual(['w', 'q', 'w-t', '', '', '', '']);
-    expect(ligneSemaineGagnees(m, '2026-03-04')).toBe("2 journées gagnées, encore 3 d'ici dimanche pour gagner la semaine, ta 3e d'affilée");
+    expect(ligneSemaineGagnees(m, '2026-03-04')).toBe("2 journées gagnées et 1 presque, encore 2 d'ici dimanche pour gagner la semaine, ta 3e d'affilée");
     const fin = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-06', week: { wonDays: 5, streakWeeks: 0 } });
     expect(ligneSemaineGagnees(fin, '2026-03-06')).toBe("5 journées gagnées, semaine gagnée : la 1e d'affilée");
     expect(sansNb(ligneCompte(7200, true))).toBe('comptées par Kavro, dont 2 h 00 notées à la main');
