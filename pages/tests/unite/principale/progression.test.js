@@ -12,11 +12,12 @@ import { records } from '../../../src/principale/ecrans/progression/records.js';
 import { modeleTrophees, ordonner, plusProche, plusRare, progresPourcent } from '../../../src/principale/ecrans/progression/trophees.js';
 import { modeleSaison, routeDesNiveaux, teteSaison, ligneProchainCadre } from '../../../src/principale/ecrans/progression/saison.js';
 import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../../../src/principale/ecrans/progression/jour.js';
-import { modelesDeSemaine, sessionsProfondes } from '../../../src/principale/ecrans/progression/heures.js';
+import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
 import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
 
 const NB = '\u00a0';
+const resumeDeSemaineTravail = (semaine) => semaine.modeles.filter((x) => !x.futur).reduce((t, x) => t + x.workSeconds, 0);
 const sansNb = (t) => String(t).replaceAll('\u00a0', ' ').replaceAll('\u202f', ' ');
 const le = (a, m, j, h = 12) => new Date(a, m - 1, j, h, 0, 0);
 
@@ -364,5 +365,18 @@ describe('week hour by hour', () => {
     expect(modeles[3].futur).toBe(true);
     expect(modeles.every((m) => m.a0 === 7 && m.a1 === 23)).toBe(true);
     expect(sessionsProfondes(modeles).phrase).toBe('2 sessions de 50 min et plus sans décrocher, la plus longue 7\u00a0h\u00a030');
+  });
+  // It once read "0 h 00 travail compté / 0 min temps perdu" (this PC) beside "1 h 23 retirés de ton total"
+  // and the account's apps, while the week view said 25 h: totals now come from the account, and when
+  // this PC's own days draw the bands a note says which figures are whose.
+  test.each([
+    ['this PC stored a day', { '2026-03-02': { date: '2026-03-02' } }, 'Temps perdu sur ce PC', true],
+    ['only the account\'s blocks', {}, 'Temps perdu', false],
+  ])('the week\'s figures and their source: %s', (_, fichiers, titre, note) => {
+    const m = modeleSemaine({ days: [{ date: '2026-03-02', seconds: 90000, won: true }], lost: { seconds: 4980 } }, { aujourdhui: '2026-03-04' });
+    const semaine = modelesDeSemaine('2026-03-02', { fichiers, jours: m.jours, maintenant: minuitDe('2026-03-04') + 12 * 3600 });
+    expect(resumeDeSemaineTravail(semaine)).toBe(0);
+    const f = sourcesDeLaSemaine(m, semaine);
+    expect([f.travail, f.perdu, f.titrePerdu, f.note !== '']).toEqual([90000, 4980, titre, note]);
   });
 });
