@@ -2,7 +2,10 @@ import { beforeEach, describe, expect, test } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
-import { lireArgentJour, lireSemaine, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
+import { garderNiveau } from '../../../src/principale/services/compte.js';
+import { titreSemaine } from '../../../src/principale/ecrans/progression/semaine.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
 import { lireProfil } from '../../../src/principale/services/profil.js';
 import { services } from '../../../src/principale/services/index.js';
@@ -85,6 +88,54 @@ describe('reads with copies and shape guards', () => {
     nouveauDepart({ serveur: { 'GET api/week': { $refus: { erreur: 'down', statut: null } } } });
     expect(await lireSemaine(0)).toBe(false);
     expect(page.semaine.lu).toBe('hors');
+  });
+
+  // Offline, a screen that had figures keeps them, dated: an earlier week (whose title the offset
+  // gives even without them), the statistics and the month, the level.
+  test('offline, an earlier week read before is drawn from its copy; its title comes from its offset', async () => {
+    const mercredi = new Date(2026, 2, 4, 15, 0);
+    expect(titreSemaine(lundiDuDecalage(-1, mercredi))).toBe('23 FÉVRIER AU 1 MARS');
+    nouveauDepart();
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    const lue = page.semaine.passee.raw;
+    expect(page.semaine.passee.gardeQuand).toBe(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    expect(page.semaine.passee).toMatchObject({ decalage: -1, raw: lue });
+    expect(page.semaine.passee.gardeQuand).toBeGreaterThan(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-2, { maintenant: mercredi })).toBe(false);
+  });
+
+  test('offline from the start, the statistics and a month read before come from their copies, dated', async () => {
+    const m = { annee: 2026, mois: 2 };
+    nouveauDepart();
+    await lireStatistiques({ forcer: true });
+    const enLigne = await lireMois(m);
+    expect([page.statistiques.lu, enLigne.gardeQuand]).toEqual(['ok', 0]);
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('garde');
+    expect(page.statistiques.d90).not.toBeNull();
+    const garde = await lireMois(m);
+    expect(garde.joueur).toEqual(enLigne.joueur);
+    expect(garde.gardeQuand).toBeGreaterThan(0);
+    expect((await lireMois({ annee: 2026, mois: 1 })).joueur).toBeNull();
+    stockageMemoire();
+    poserCompte({ connecte: true, serveur: 'https://k.example', code: 'X' });
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('hors');
+  });
+
+  test.each([
+    ['a level given is kept as it is', { niveau: 9, points: 300 }, null, 9],
+    ['offline, the level of this run stays', { niveau: null, points: null }, { code: 'MOI', niveau: 7, points: 180 }, 7],
+    ['offline after a restart, the copy gives it', { niveau: null, points: null }, null, 8],
+    ['another account never takes it from this run', { niveau: null, points: null, code: 'AUTRE' }, { code: 'MOI', niveau: 7 }, 8],
+  ])('the level in etat_compte: %s', (_, champs, avant, niveau) => {
+    ecrireCopie('niveau', '', { niveau: 8, points: 150 });
+    expect(garderNiveau({ connecte: true, code: 'MOI', ...champs }, avant).niveau).toBe(niveau);
   });
 
   test('a reply of the wrong shape is a failure: the store keeps its value and the copy is drawn', async () => {

@@ -45,7 +45,7 @@ export function modeleParDefaut({ langueNavigateur = 'fr' } = {}) {
     peutChangerEmail: false, administrateur: false,
     amisAnciens: 0, classementTous: null, profilPublic: null, rougesVisibles: null, tokensVisibles: null,
     mails: null,
-    synchro: '', serveur: '', codeCompte: '', horsLigne: false,
+    synchro: '', serveur: '', codeCompte: '', horsLigne: false, gardeQuand: 0,
     clan: null, demande: null,
   };
 }
@@ -154,6 +154,7 @@ export function modeleDepuis(s = {}, { langueNavigateur = 'fr', maintenant = new
     m.synchro = texteSynchro(compte.dernierOkA, maintenant);
   }
   if (!m.connecte) return m;
+  m.gardeQuand = typeof s.gardeQuand === 'number' ? s.gardeQuand : 0;
 
   const hote = hoteDuServeur(m.serveur);
   const me = objet(s.me);
