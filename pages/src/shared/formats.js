@@ -92,9 +92,19 @@ export function dateLongue(date, fr = pageEnFrancais) {
   return texte.charAt(0).toUpperCase() + texte.slice(1);
 }
 
+// Graphemes (a flag or a family emoji stays whole), where the engine can tell them.
+const segmenteur = typeof Intl !== 'undefined' && Intl.Segmenter ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+export const graphemes = (texte) => (segmenteur ? [...segmenteur.segment(String(texte))].map((x) => x.segment) : [...String(texte)]);
+// A grapheme worth an initial: a letter, a digit or an emoji; markup and punctuation are skipped.
+const lisible = (g) => /^[\p{L}\p{N}\p{Extended_Pictographic}\p{Regional_Indicator}]/u.test(g);
+
+// First graphemes of the first two words, or the first two of a single word, upper-cased. A name
+// typed with markup in it ("<b>Sam</b>") is read without its tags and entities.
 export function initiales(nom) {
-  const mots = String(nom ?? '').trim().split(/\s+/).filter(Boolean);
-  const texte = mots.length >= 2 ? [...mots[0]][0] + [...mots[1]][0] : [...(mots[0] ?? '')].slice(0, 2).join('');
+  const brut = String(nom ?? '');
+  const sansBalises = brut.replace(/<\/?[a-z][^<>]*>|&#?\w+;/gi, ' ');
+  const mots = (sansBalises.trim() ? sansBalises : brut).split(/\s+/).map((m) => graphemes(m).filter(lisible)).filter((m) => m.length);
+  const texte = mots.length >= 2 ? mots[0][0] + mots[1][0] : (mots[0] ?? []).slice(0, 2).join('');
   return texte.toUpperCase();
 }
 

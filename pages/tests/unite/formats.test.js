@@ -56,7 +56,9 @@ describe('dates and names', () => {
     expect(f.hhmm(9, 5)).toBe('9h05');
   });
 
-  it.each([['Léa Martin', 'LM'], ['sam', 'SA'], ['  ', ''], ['élodie de la tour', 'ÉD']])('initiales(%s)', (nom, attendu) => {
+  // By grapheme (an emoji is never cut in two), skipping markup: "<b>Sam</b>" once gave "S<".
+  it.each([['Léa Martin', 'LM'], ['sam', 'SA'], ['  ', ''], ['élodie de la tour', 'ÉD'], ['<b>Sam</b> <i>Lee', 'SL'],
+    ['<script>', 'SC'], ['<img src=x onerror=1>Zoé', 'ZO'], ['👩‍💻 Nina', '👩‍💻N'], ['🇫🇷Zoé', '🇫🇷Z'], ['"Sam', 'SA'], ['&amp;', 'AM']])('initiales(%s)', (nom, attendu) => {
     expect(f.initiales(nom)).toBe(attendu);
   });
 
