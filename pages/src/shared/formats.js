@@ -127,9 +127,10 @@ export function heures(n) {
   return `${texte}${NBSP}h`;
 }
 
+// A time of day as French screens write it: "14 h 26", "9 h 05" (no-break spaces).
 export function hhmm(heuresOuDate, minutes) {
-  if (heuresOuDate instanceof Date) return `${heuresOuDate.getHours()}h${deux(heuresOuDate.getMinutes())}`;
-  return `${heuresOuDate}h${deux(minutes ?? 0)}`;
+  const [h, m] = heuresOuDate instanceof Date ? [heuresOuDate.getHours(), heuresOuDate.getMinutes()] : [heuresOuDate, minutes ?? 0];
+  return `${h}${NBSP}h${NBSP}${deux(m)}`;
 }
 
 export function lireHeure(texte) {

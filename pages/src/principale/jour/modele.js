@@ -3,7 +3,7 @@
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
 import { estCetteApplication } from '../../shared/cette-application.js';
-import { NBSP } from '../../shared/formats.js';
+import { NBSP, hhmm } from '../../shared/formats.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const deux = (n) => String(n).padStart(2, '0');
@@ -20,15 +20,7 @@ export function duree(secondes) {
   return m < 60 ? `${m}${NBSP}min` : `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}`;
 }
 
-export function heureDe(t) {
-  const d = new Date(t * 1000);
-  return `${d.getHours()}h${deux(d.getMinutes())}`;
-}
-
-const hhmm = (t) => {
-  const d = new Date(t * 1000);
-  return `${deux(d.getHours())}:${deux(d.getMinutes())}`;
-};
+export const heureDe = (t) => hhmm(new Date(t * 1000));
 
 // Spans merged when they touch or are at most `tolerance` apart.
 export function fusionner(spans, tolerance = 0) {
@@ -383,7 +375,7 @@ export function detailDuQuart(m, q) {
   const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${duree(s)}`);
   const absent = chevauchement(quart, m.gaps);
   if (absent >= 60) parts.push(`pas devant le PC ${duree(absent)}`);
-  return { titre: `${hhmm(start)} → ${hhmm(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
+  return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
 }
 
 export function blocsProfonds(m) {

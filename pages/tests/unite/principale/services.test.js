@@ -62,9 +62,9 @@ describe('copy keys', () => {
   });
 
   test.each([
-    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9h05'],
-    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21h40'],
-    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8h00'],
+    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9\u00a0h\u00a005'],
+    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21\u00a0h\u00a040'],
+    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8\u00a0h\u00a000'],
   ])('age of a copy written %s', (quand, attendu) => expect(ageDeCopie(quand.getTime(), new Date(2026, 2, 5, 18, 0))).toBe(attendu));
 });
 

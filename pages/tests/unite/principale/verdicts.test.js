@@ -106,8 +106,8 @@ describe('falls', () => {
     const un = chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'youtube.com' }, { start: t(cle, 10, 9), end: t(cle, 10, 20), place: 'youtube.com' }]);
     expect(un).toHaveLength(1);
     expect(un[0].secondes).toBe(16 * 60);
-    expect(texteDesSegments(ligneChute(chuteDuJour(un)))).toBe('Elle a basculé à 10h00 : YouTube, 16\u00a0min perdues.');
-    expect(ligneChute(chuteDuJour(un)).filter((x) => x.gras).map((x) => x.texte)).toEqual(['10h00', '16\u00a0min']);
+    expect(texteDesSegments(ligneChute(chuteDuJour(un)))).toBe('Elle a basculé à 10\u00a0h\u00a000 : YouTube, 16\u00a0min perdues.');
+    expect(ligneChute(chuteDuJour(un)).filter((x) => x.gras).map((x) => x.texte)).toEqual(['10\u00a0h\u00a000', '16\u00a0min']);
     expect(chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'x.com' }, { start: t(cle, 10, 11), end: t(cle, 10, 20), place: 'x.com' }])).toHaveLength(2);
     expect(chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'x.com' }, { start: t(cle, 10, 6), end: t(cle, 10, 20), place: 'reddit.com' }])).toHaveLength(2);
   });
