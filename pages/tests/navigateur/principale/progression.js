@@ -69,6 +69,15 @@ export const verifications = enJournee([
     await capture(page, captures, 'progression-outils');
   }],
 
+  ['main page: progression, records at 1920×1080 use the view\'s width', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=week', { width: 1920, height: 1080 });
+    await page.locator('[data-test=vue-records]').click();
+    await page.locator('[data-test=record-vedette]').waitFor();
+    const [vue, contenu] = await Promise.all([page.locator('[data-test=vue-records-contenu]').boundingBox(), page.locator('[data-test=progression] .contenu').boundingBox()]);
+    verifier(vue.width >= contenu.width * 0.9, `records ${vue.width} px wide in ${contenu.width}`);
+    await capture(page, captures, 'progression-records-1920');
+  }],
+
   ['main page: progression, season view: the road and the trophy list', async ({ page, adresse, captures }) => {
     await ouvrirVue(page, adresse, 'saison');
     await page.locator('[data-test=route-niveaux] li').first().waitFor();

@@ -336,6 +336,10 @@ describe('day view', () => {
     expect(sansNb(chiffresDuJour(m, { aujourdhui: false }).perdu)).toBe('5 min perdues, retirées de ton total.');
     expect(chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(30) }), { aujourdhui: false }).vide).toBe("Ce jour-là n'a pas été compté sur ce PC.");
     expect(chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(10) }), { aujourdhui: true }).vide).toBe('Ta bande se remplit minute par minute dès que tu travailles.');
+    // Today before any work: "Sur quoi" says why it is empty, and nothing lost is no loss.
+    const vide = chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(10) }), { aujourdhui: true });
+    expect([vide.sansApps, vide.sansPerte, vide.perdu]).toEqual(['Tes apps s\'affichent ici dès ta première minute comptée.', true, 'Aucune minute perdue, rien retiré de ton total.']);
+    expect([c.sansApps, c.sansPerte]).toEqual(['', false]);
     expect(flechesDuJour(0)).toEqual({ avant: true, apres: false });
     expect(flechesDuJour(27)).toEqual({ avant: false, apres: true });
   });
