@@ -286,6 +286,8 @@ describe('trophies', () => {
     expect(m.trophees.find((t) => t.id === 'zz').nom).toBe('ZÈBRE');
     expect([m.gagnes, m.total, m.gagnant]).toEqual([3, 76, 'Saison 3 : Léa']);
     expect(progresPourcent({ progress: { value: -1, target: 5 } })).toBe(0);
+    // The QG's nearest trophy read "Machine, 10 H sur 12 H": hours are written "h" everywhere.
+    expect(modeleTrophees({ trophies: [{ id: 'machine', progress: { value: 10, target: 12, fr: '10 H sur 12 H' } }] }).trophees[0].texteProgres).toBe('10 h sur 12 h');
   });
   test('nearest skips secret and higher levels of a group; rarest earned by tier then owned percentage', () => {
     const vues = modeleTrophees({ trophies: liste }).trophees;
