@@ -12,7 +12,7 @@ import { records } from '../../../src/principale/ecrans/progression/records.js';
 import { modeleTrophees, ordonner, plusProche, plusRare, progresPourcent } from '../../../src/principale/ecrans/progression/trophees.js';
 import { modeleSaison, routeDesNiveaux, teteSaison, ligneProchainCadre } from '../../../src/principale/ecrans/progression/saison.js';
 import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../../../src/principale/ecrans/progression/jour.js';
-import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine } from '../../../src/principale/ecrans/progression/heures.js';
+import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine, tempsDuJour } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
 import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
 
@@ -72,6 +72,12 @@ describe('week', () => {
   // Last week: four won days and one "PRESQUE" once read "Il en fallait 5 : la série repart…" beside
   // "3 semaines de série", while the week verdict said "SEMAINE GAGNÉE" and the settings count nearly
   // won days. Every place now judges the week with the same rule.
+  test('won days are counted from the days drawn, as the QG counts its marks', () => {
+    const m = modeleSemaine({ days: [{ date: '2026-03-02', seconds: 30000, won: true }], wonDays: 3 }, { aujourdhui: '2026-03-03' });
+    expect([m.gagnees, m.tenues]).toEqual([1, 1]);
+    expect(modeleSemaine({ wonDays: 3 }, { aujourdhui: '2026-03-03' }).gagnees).toBe(3);
+  });
+
   test('one rule for a won week: four won days and one nearly won', () => {
     const jours = ['2026-03-02', '2026-03-03', '2026-03-04', '2026-03-05', '2026-03-06']
       .map((date, i) => ({ date, seconds: i === 2 ? 26000 : 30000, won: i !== 2, nearly: i === 2 }));
@@ -376,12 +382,14 @@ describe('week hour by hour', () => {
   // and the account's apps, while the week view said 25 h: totals now come from the account, and when
   // this PC's own days draw the bands a note says which figures are whose.
   test.each([
-    ['this PC stored a day', { '2026-03-02': { date: '2026-03-02' } }, 'Temps perdu sur ce PC', true],
+    ['this PC stored a day', { '2026-03-02': { date: '2026-03-02', sessions: [{ start: minuitDe('2026-03-02') + 9 * 3600, end: minuitDe('2026-03-02') + 9.5 * 3600, seconds: 1800 }] } }, 'Temps perdu sur ce PC', true],
+    ['this PC stored only an empty day', { '2026-03-03': { date: '2026-03-03' } }, 'Temps perdu', false],
     ['only the account\'s blocks', {}, 'Temps perdu', false],
   ])('the week\'s figures and their source: %s', (_, fichiers, titre, note) => {
     const m = modeleSemaine({ days: [{ date: '2026-03-02', seconds: 90000, won: true }], lost: { seconds: 4980 } }, { aujourdhui: '2026-03-04' });
     const semaine = modelesDeSemaine('2026-03-02', { fichiers, jours: m.jours, maintenant: minuitDe('2026-03-04') + 12 * 3600 });
-    expect(resumeDeSemaineTravail(semaine)).toBe(0);
+    expect(resumeDeSemaineTravail(semaine)).toBeLessThan(3600);
+    expect(tempsDuJour(m.jours[0], semaine.modeles[0])).toBe(90000);
     const f = sourcesDeLaSemaine(m, semaine);
     expect([f.travail, f.perdu, f.titrePerdu, f.note !== '']).toEqual([90000, 4980, titre, note]);
   });

@@ -100,7 +100,9 @@ export function modeleSemaine(raw, { aujourdhui, objectifJour = 28800, joursTrav
   });
   const total = nombreOu(r.seconds ?? r.totalSeconds, jours.reduce((t, x) => t + x.secondes, 0));
   const cible = nombreOu(r.targetDays, 5);
-  const gagnees = nombreOu(r.wonDays, jours.filter((x) => x.etat === 'g' || (x.etat === 'n' && x.gagne)).length);
+  // Counted from the days the view draws (the QG's streak card counts the same marks); the
+  // reply's wonDays only when it sends no days.
+  const gagnees = donnes.length ? jours.filter((x) => x.etat === 'g' || (x.etat === 'n' && x.gagne)).length : nombreOu(r.wonDays, 0);
   const presque = jours.filter((x) => x.etat === 'q' || (x.etat === 'n' && !x.gagne && x.presque)).length;
   const tenues = gagnees + presque;
   const serie = nombreOu(r.streakWeeks ?? r.streak, 0);
