@@ -98,12 +98,19 @@ export const graphemes = (texte) => (segmenteur ? [...segmenteur.segment(String(
 // A grapheme worth an initial: a letter, a digit or an emoji; markup and punctuation are skipped.
 const lisible = (g) => /^[\p{L}\p{N}\p{Extended_Pictographic}\p{Regional_Indicator}]/u.test(g);
 
-// First graphemes of the first two words, or the first two of a single word, upper-cased. A name
-// typed with markup in it ("<b>Sam</b>") is read without its tags and entities.
-export function initiales(nom) {
+// A name typed with markup in it ("<b>Sam</b>") is read without its tags and entities.
+function sansBalises(nom) {
   const brut = String(nom ?? '');
-  const sansBalises = brut.replace(/<\/?[a-z][^<>]*>|&#?\w+;/gi, ' ');
-  const mots = (sansBalises.trim() ? sansBalises : brut).split(/\s+/).map((m) => graphemes(m).filter(lisible)).filter((m) => m.length);
+  const net = brut.replace(/<\/?[a-z][^<>]*>|&#?\w+;/gi, ' ');
+  return net.trim() ? net : brut;
+}
+
+// The graphemes of a name worth a letter (markup and punctuation left out).
+export const lettresDuNom = (nom) => graphemes(sansBalises(nom)).filter(lisible);
+
+// First graphemes of the first two words, or the first two of a single word, upper-cased.
+export function initiales(nom) {
+  const mots = sansBalises(nom).split(/\s+/).map((m) => graphemes(m).filter(lisible)).filter((m) => m.length);
   const texte = mots.length >= 2 ? mots[0][0] + mots[1][0] : (mots[0] ?? []).slice(0, 2).join('');
   return texte.toUpperCase();
 }

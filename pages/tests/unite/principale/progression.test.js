@@ -248,6 +248,8 @@ describe('month', () => {
     expect(sansNb(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 3600 }]).tete)).toBe('Tu mènes de 1 h 00 sur Léa');
     expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 7170 }]).tete).toBe('À égalité avec Léa');
     expect(amisDuMois([{ name: '', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('?');
+    // A name typed with markup: its letters, not its tags'.
+    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');
   });
 });
 
