@@ -6,6 +6,8 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?page=salle&fige=1');
     await page.locator('[data-test=salle] [data-test=places] .place').first().waitFor();
     verifier((await texte(page, '[data-test=compteurs]')).startsWith('37 en game'), 'in-game count');
+    // Svelte drops a space that opens an element: "8/ 37" once; the separator is written as text of its own.
+    verifier((await page.locator('[data-test=salle] .de').first().textContent()).startsWith(' / '), 'the rank\'s separator keeps its spaces');
     verifier((await page.locator('[data-test=places] .place').count()) === 10, 'ten seats');
     verifier((await page.locator('[data-test=places] img').count()) === 0, 'a photo at a plain http address is not shown');
     verifier((await page.locator('[data-test=courbe] path').count()) === 2, 'the curve is drawn');
