@@ -104,29 +104,30 @@ async function regarder(page, nom, theme) {
   return r.violations.flatMap((v) => v.nodes.map((n) => `${nom} [${theme}] ${v.id}: ${n.target.join(' › ')} — ${(n.any[0]?.message ?? n.failureSummary ?? '').split('\n')[0]}`));
 }
 
-function parcours(theme) {
-  return async ({ page, adresse }) => {
-    const defauts = [];
-    for (const [requete, lieux] of VISITES) {
-      await apercu(page, adresse, `${requete}${requete.includes('?') ? '&' : '?'}fige=1`);
-      await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: theme });
-      for (const [nom, aller, pret] of lieux) {
-        try {
-          if (aller) await aller(page);
-          await (typeof pret === 'function' ? pret(page) : page.locator(pret).first()).waitFor({ timeout: 15000 });
-        } catch (e) {
-          // Not reached: said, and the visit's other places are skipped.
-          defauts.push(`${nom} [${theme}] not reached: ${e.message.split('\n')[0]}`);
-          break;
-        }
+// Each place is looked at in both themes, the page switching its colour scheme in place.
+async function parcours({ page, adresse }) {
+  const defauts = [];
+  for (const [requete, lieux] of VISITES) {
+    await apercu(page, adresse, `${requete}${requete.includes('?') ? '&' : '?'}fige=1`);
+    for (const [nom, aller, pret] of lieux) {
+      try {
+        if (aller) await aller(page);
+        await (typeof pret === 'function' ? pret(page) : page.locator(pret).first()).waitFor({ timeout: 15000 });
+      } catch (e) {
+        // Not reached: said, and the visit's other places are skipped.
+        defauts.push(`${nom} not reached: ${e.message.split('\n')[0]}`);
+        break;
+      }
+      for (const theme of ['dark', 'light']) {
+        await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: theme });
         defauts.push(...await regarder(page, nom, theme));
       }
+      await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: 'dark' });
     }
-    if (defauts.length) throw new Error(`${defauts.length} violation(s):\n     ${defauts.join('\n     ')}`);
-  };
+  }
+  if (defauts.length) throw new Error(`${defauts.length} violation(s):\n     ${defauts.join('\n     ')}`);
 }
 
 export const verifications = enJournee([
-  ['main page: accessibility (axe: contrast, button names) of every screen and overlay, dark theme', parcours('dark')],
-  ['main page: accessibility (axe: contrast, button names) of every screen and overlay, light theme', parcours('light')],
+  ['main page: accessibility (axe: contrast, button names) of every screen and overlay, dark and light themes', parcours],
 ]);
