@@ -13,7 +13,6 @@ namespace kavro {
 
 struct Identite {
   std::string_view produit = "Kavro";
-  std::string_view version = "1.23.1";
   std::string_view identifiant = "app.kavro.desktop";
   std::string_view description = "Kavro pour Windows";
   std::string_view executable = "kavro";
