@@ -13,8 +13,6 @@
 
 namespace kavro {
 
-inline constexpr std::string_view texte_dossier_inconnu = "installation folder unknown";
-
 struct Installation {
   std::filesystem::path racine;
   std::string version_courante;  // the folder name of the running version
