@@ -54,7 +54,7 @@ def main():
                 raise SystemExit(f"the program ended ({processus.returncode}): {processus.stderr.read()}")
             total = time.time() - demande
             demandes = [c for c in inst.serveur.chemins() if c.startswith(archive)]
-            debut, fin, octets = inst.serveur.envois[0]
+            _, debut, fin, octets = next(e for e in inst.serveur.envois if e[0].startswith(archive))
             print(f"archive {inst.taille() / 1e6:.1f} MB at {a.debit / 1e3:.0f} KB/s: "
                   f"{len(demandes)} request(s); transfer {fin - debut:.1f} s ({octets / (fin - debut) / 1e3:.0f} KB/s); "
                   f"archive asked -> new version running {total:.1f} s")

@@ -115,9 +115,9 @@ void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj>
   if (constat.refusee) {
     noter_refus(*c, *constat.refusee);
     modifier_etat_maj([&](EtatMaj& etat) { etat.retour = constat.refusee; });
-    std::cerr << "kavro: mise à jour automatique ratée : " << traduire_avec(texte_maj::retour, version_kavro())
-              << " (" << *constat.refusee << ")\n"
-              << std::flush;
+    if (c->ecrire_erreur)
+      c->ecrire_erreur("kavro: mise à jour automatique ratée : " +
+                       ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne() + "\n");
   }
   if (constat.essai) mettre_a_l_essai(e, *installation, *constat.essai);
 }

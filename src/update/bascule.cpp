@@ -55,7 +55,8 @@ std::error_code ecrire_bascule(const fs::path& racine, const Bascule& b) {
   nlohmann::json j = {{"version", b.version},
                       {"precedente", b.precedente},
                       {"etat", std::string(noms_etats[static_cast<size_t>(b.etat)])}};
-  return ecrire_atomiquement(racine / std::string(nom_bascule), j.dump());
+  return ecrire_atomiquement(racine / std::string(nom_bascule),
+                             j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void effacer_bascule(const fs::path& racine) {

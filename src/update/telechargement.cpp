@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -50,7 +51,8 @@ std::optional<Attendu> lire_attendu(const fs::path& dossier) {
   if (!texte) return std::nullopt;
   auto j = nlohmann::json::parse(*texte, nullptr, false);
   if (!j.is_object() || !j.contains("sha256") || !j["sha256"].is_string()) return std::nullopt;
-  Attendu a{j["sha256"].get<std::string>(), j.value("validateur", ""), std::nullopt};
+  Attendu a{j["sha256"].get<std::string>(), {}, std::nullopt};
+  if (auto v = j.find("validateur"); v != j.end() && v->is_string()) a.validateur = v->get<std::string>();
   if (auto t = j.find("total"); t != j.end() && t->is_number_unsigned()) a.total = t->get<uint64_t>();
   return a;
 }
@@ -58,7 +60,9 @@ std::optional<Attendu> lire_attendu(const fs::path& dossier) {
 std::error_code ecrire_attendu(const fs::path& dossier, const Attendu& a) {
   nlohmann::json j = {{"sha256", a.sha256}, {"validateur", a.validateur}};
   if (a.total) j["total"] = *a.total;
-  return ecrire_atomiquement(dossier / std::string(nom_attendu), j.dump());
+  // The validator is the server's text: bytes that are not UTF-8 are replaced, never thrown on.
+  return ecrire_atomiquement(dossier / std::string(nom_attendu),
+                             j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void oublier_partiel(const fs::path& dossier) {
@@ -414,6 +418,8 @@ Resultat<std::string> url_telechargement(std::string_view base, const std::optio
 ResultatMaj<fs::path> telecharger_archive(const DossierTelechargement& dossier, const std::string& url,
                                           std::string_view sha256, const std::string& agent,
                                           const LimitesTelechargement& limites, const SuiviTelechargement& suivi) {
+  static std::once_flag curl_pret;
+  std::call_once(curl_pret, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   const fs::path archive = dossier.archive();
   {
     // Complete from an earlier try: hashed again, since it waited on disk.

@@ -21,7 +21,7 @@ def version_de(programme):
 class ServeurMaj:
     """Serves a folder on 127.0.0.1 (any free port); `requetes` holds (time, path) of each GET.
     With `debit` (bytes per second) the bodies are written at that pace, as over a slow link;
-    `envois` then holds (start, end, bytes) of each body sent."""
+    `envois` then holds (path, start, end, bytes) of each body sent."""
 
     def __init__(self, dossier, debit=None):
         self.requetes = []
@@ -46,7 +46,7 @@ class ServeurMaj:
                     retard = debut + envoye / debit - time.monotonic()
                     if retard > 0:
                         time.sleep(retard)
-                serveur.envois.append((debut, time.monotonic(), envoye))
+                serveur.envois.append((self.path, debut, time.monotonic(), envoye))
 
             def do_POST(self):
                 self.send_error(404)

@@ -73,7 +73,9 @@ TEST_F(Reprise, LeServeurDecideDeLaSuite) {
          else repondre(c, 200, archive);
        },
        {fmt::format("bytes={}-", moitie), ""}},
-      {"a part of another update: never continued", std::string(64, 'a'), entier, {""}},
+      {"a part of another update: never continued (the validator is not even UTF-8)", std::string(64, 'a'),
+       [&](const RequeteArchive&, ConnexionArchive& c) { repondre(c, 200, archive, {"ETag: \"\xff\xfe\""}); },
+       {""}},
   };
   for (auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -137,7 +137,9 @@ export const verifications = enJournee([
       const offerte = { version: '1.24.0', notes: '- Faster sync', notesFr: null, url: null, date: null, sha256: null, signature: null };
       const ouvrir = async (etatMaj, autres = {}) => {
         await installerPontPrincipal(page, { commandes: { etat_maj: { ...base, ...etatMaj }, ...autres } });
-        await page.setViewportSize({ width: 1100, height: 700 });
+        // French light at 1100×700, English dark at 1920×1080.
+        await page.setViewportSize(en ? { width: 1920, height: 1080 } : { width: 1100, height: 700 });
+        await page.emulateMedia({ colorScheme: en ? 'dark' : 'light' });
         await page.goto(`${adresse}/?lang=${langue}`);
         await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
         await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'updates' })));
