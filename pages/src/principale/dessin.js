@@ -8,6 +8,16 @@ const CONTENU = '[data-test^=ecran-] > *, [data-test=cadre] .corps > :not(.ecran
 
 export const contenuPresent = (doc) => !!doc.querySelector(CONTENU);
 
+let direPremierDessin;
+const premierDessin = new Promise((r) => { direPremierDessin = r; });
+
+// Resolves once the page first said it has drawn, at most `max` ms from now; at once
+// without a document or while it is hidden (nothing is drawn for anyone then).
+export function attendrePremierDessin({ doc = globalThis.document, max = 1500, minuterie = globalThis } = {}) {
+  if (!doc || doc.visibilityState === 'hidden') return Promise.resolve();
+  return Promise.race([premierDessin, new Promise((r) => minuterie.setTimeout(r, max))]);
+}
+
 // Signals once, when the document is visible and its content is in (or after `attente`
 // ms without it: the window must show all the same). Returns the cancel.
 export function signalerLeDessin({
@@ -20,7 +30,9 @@ export function signalerLeDessin({
   const dire = () => {
     if (fini) return;
     fini = true;
+    globalThis.performance?.mark?.('kavro-dessinee');
     fenetre.dessinee();
+    direPremierDessin();
   };
   const regarder = () => {
     if (fini || doc.visibilityState === 'hidden') return;
@@ -28,7 +40,11 @@ export function signalerLeDessin({
       image(regarder);
       return;
     }
-    Promise.resolve(doc.fonts?.ready).catch(() => {}).then(() => image(() => image(dire)));
+    globalThis.performance?.mark?.('kavro-contenu');
+    Promise.resolve(doc.fonts?.ready).catch(() => {}).then(() => {
+      globalThis.performance?.mark?.('kavro-polices');
+      image(() => image(dire));
+    });
   };
   regarder();
   return () => { fini = true; };

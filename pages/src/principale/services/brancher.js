@@ -18,6 +18,7 @@ import { cleDuJour, decalageMinutes } from '../../shared/jours.js';
 import { poserBase } from '../blasons/pont-dessin.svelte.js';
 import { poserCompte } from './copies.js';
 import { garderEtat, oublierEtat, restaurerEtat, PREMIER_LANCEMENT } from './dernier-etat.js';
+import { attendrePremierDessin } from '../dessin.js';
 
 // The hooks the screens add to the periodic work (verdict checks, squads…), by period in seconds.
 const crochets = new Map();
@@ -106,7 +107,10 @@ export async function branche({ toast } = {}) {
   if (gardee) poserCompte(page.compte);
   const preouverte = !gardee && canal().enDirect && PREMIER_LANCEMENT;
   if (preouverte) preouvrirArrivee();
-  await lireEtatMaj();
+  // The first screen is drawn before the replies are taken in: their work would hold it up.
+  const etatMaj = lireEtatMaj();
+  if (canal().enDirect) await attendrePremierDessin();
+  await etatMaj;
   await lireConfig();
   const { compte, nouveau } = await compteOuArrivee({ gardee, preouverte });
   if (compte?.connecte) {
