@@ -24,13 +24,17 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "principale", "echantillons", "serveur")
 
 
-# ---- the fixtures' small language (the same as echantillons/resoudre.js) ----
+# ---- the fixtures' small language (the same as echantillons/resoudre.js): "$jour-3",
+# "$lundi+2", "$t-600", "$ms-600", "$requete.<key>" (that key of the query or body), "$variantes" ----
 
 def _jour(maintenant, n):
     return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
 
 
-def resoudre_valeur(texte, maintenant):
+def resoudre_valeur(texte, maintenant, requete=None):
+    champ = re.fullmatch(r"\$requete\.(.+)", texte)
+    if champ:
+        return requete.get(champ.group(1)) if isinstance(requete, dict) else None
     m = re.fullmatch(r"\$(jour|lundi|t|ms)([+-]\d+)?", texte)
     if not m:
         return texte
@@ -44,13 +48,13 @@ def resoudre_valeur(texte, maintenant):
     return int(maintenant * 1000) + n
 
 
-def resoudre(valeur, maintenant):
+def resoudre(valeur, maintenant, requete=None):
     if isinstance(valeur, str):
-        return resoudre_valeur(valeur, maintenant)
+        return resoudre_valeur(valeur, maintenant, requete)
     if isinstance(valeur, list):
-        return [resoudre(v, maintenant) for v in valeur]
+        return [resoudre(v, maintenant, requete) for v in valeur]
     if isinstance(valeur, dict):
-        return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+        return {k: resoudre(v, maintenant, requete) for k, v in valeur.items()}
     return valeur
 
 
@@ -244,7 +248,8 @@ class ServeurFactice:
             return Reponse(401, {"error": "unauthorized"})
         fixture = self.fixtures.get((m, c))
         if fixture is not None:
-            return Reponse(200, choisir_variante(resoudre(fixture, time.time()), r.requete if m == "GET" else corps))
+            requete = r.requete if m == "GET" else corps
+            return Reponse(200, choisir_variante(resoudre(fixture, time.time(), requete), requete))
         if m != "GET":
             return Reponse(200, {"ok": True})
         return Reponse(404, {"error": "not found"})

@@ -2,6 +2,8 @@
 // operations the host calls on the frame window's G.
 import { ECRANS, entreeEcran } from './ecrans.js';
 import { copier, etatInitial, prendre, texteEnregistre } from './cadre.js';
+import { corpsBlason } from './forge.js';
+import { blasonEnregistre } from '../shared/lecture-serveur.js';
 
 export const etat = $state(etatInitial());
 
@@ -134,7 +136,8 @@ export const G = {
     if (corps && typeof corps === 'object') {
       const c = copier(corps);
       if (quoi === 'crest') {
-        etat.crest = c;
+        // A body that is not a crest record keeps the draft as the saved crest.
+        etat.crest = blasonEnregistre(c, etat.crest, etat.draft ? corpsBlason(etat.draft) : null);
         etat.draft = null;
       } else if (quoi === 'image') {
         etat.crest = { ...(etat.crest ?? {}), ...c };

@@ -4,7 +4,10 @@
 //   is a day key (today, three days ago, this week's Monday, its Wednesday) or a
 //   Unix time relative to now (s or ms);
 // - a reply {"$variantes": [{"si": {query subset}, "reponse": …}], "$defaut": …}
-//   picks its first variant whose "si" matches the query (values compared as text).
+//   picks its first variant whose "si" matches the query (values compared as text);
+// - a whole-string value "$requete.<key>" is that key of the request (the query
+//   of a GET, the body of a POST), null when it has none: a reply that echoes
+//   what was sent, as the server's crest record after a save.
 const deux = (n) => String(n).padStart(2, '0');
 const cle = (d) => `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
 
@@ -15,7 +18,9 @@ function jourDecale(maintenant, n) {
   return cle(d);
 }
 
-export function resoudreValeur(texte, maintenantMs) {
+export function resoudreValeur(texte, maintenantMs, requete = null) {
+  const champ = /^\$requete\.(.+)$/.exec(texte);
+  if (champ) return requete && typeof requete === 'object' && Object.hasOwn(requete, champ[1]) ? requete[champ[1]] : null;
   const m = /^\$(jour|lundi|t|ms)([+-]\d+)?$/.exec(texte);
   if (!m) return texte;
   const n = m[2] ? Number(m[2]) : 0;
@@ -30,11 +35,11 @@ export function resoudreValeur(texte, maintenantMs) {
   }
 }
 
-export function resoudre(valeur, maintenantMs = Date.now()) {
-  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs);
-  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs));
+export function resoudre(valeur, maintenantMs = Date.now(), requete = null) {
+  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs, requete);
+  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs, requete));
   if (valeur && typeof valeur === 'object') {
-    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs)]));
+    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs, requete)]));
   }
   return valeur;
 }
@@ -51,7 +56,7 @@ export function choisirVariante(fixture, requete) {
 
 // The reply of one server fixture for a query, resolved at `maintenantMs`.
 export function reponseDeFixture(fixture, requete, maintenantMs = Date.now()) {
-  return choisirVariante(resoudre(fixture, maintenantMs), requete);
+  return choisirVariante(resoudre(fixture, maintenantMs, requete), requete);
 }
 
 // Commands the core answers with a server read: their fixture is that read's.

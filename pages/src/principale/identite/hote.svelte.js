@@ -11,6 +11,7 @@ import { poserBase, poserLook, poserVitrine } from '../blasons/pont-dessin.svelt
 import { ouvrirEcran, quandUnEcranSOuvre, toast } from '../navigation.js';
 import { chaque } from '../services/brancher.js';
 import { parametresApercu } from '../../shared/api.js';
+import { blasonEnregistre } from '../../shared/lecture-serveur.js';
 import {
   contexteHote, salleUtilisable, sorteImage, TEXTE_SANS_COMPTE, texteEchecChargement, texteErreurEnregistrement, toastAdhesion,
 } from './textes.js';
@@ -344,11 +345,11 @@ export function traiter(cadre, m) {
     case 'saveCrest':
       if (!m.crest || typeof m.crest !== 'object' || !texteDe(m.clan)) break;
       enregistrer(cadre, 'api/clan/crest', { ...m.crest, clan: m.clan }, async (v) => {
-        if (v && typeof v === 'object') {
-          tenu.crest = v;
-          poserLook(m.clan, identiteDuBlason(v));
-        }
-        appelerPage(cadre, 'saved', 'crest', v);
+        // A reply that is not a crest record ({"ok": true}) keeps what was sent.
+        const record = blasonEnregistre(v, tenu.crest, m.crest);
+        tenu.crest = record;
+        poserLook(m.clan, identiteDuBlason(record));
+        appelerPage(cadre, 'saved', 'crest', record);
         pousser();
       });
       break;
