@@ -51,11 +51,19 @@ export function indice(t) {
   return `« ${t?.hintFr || 'un indice viendra'} »`;
 }
 
+// A progress that is a place in a ranking ("tu es dans les 23 % du haut",
+// "tu es 8 740e", "ton clan est 61e"): the lower the better, the goal is met
+// once the place is at or under it.
+const PLACE = /^(?:tu es|ton clan est)[\s\u00a0\u202f]+(?:dans les[\s\u00a0\u202f]+[\d.,]+[\s\u00a0\u202f]*%[\s\u00a0\u202f]+du haut|\d[\d\s\u00a0\u202f]*(?:e|er))(?:,|$)/;
+export const estPlace = (t) => PLACE.test(String(t?.progress?.fr ?? '').trim());
+
 export function ratio(t) {
   const p = t?.progress;
   const goal = Number(p?.goal);
   if (!p || !(goal > 0)) return 0;
-  return Math.min(1, Math.max(0, Number(p.now) / goal || 0));
+  const now = Number(p.now) || 0;
+  if (estPlace(t)) return now > 0 ? Math.min(1, goal / now) : 0;
+  return Math.min(1, Math.max(0, now / goal));
 }
 
 const aPart = (t) => t?.ownedPercent !== null && t?.ownedPercent !== undefined && Number.isFinite(Number(t.ownedPercent));
@@ -401,7 +409,7 @@ export function unite(t, n = 2) {
 
 export function reste(t) {
   const p = t?.progress;
-  if (!p) return null;
+  if (!p || estPlace(t)) return null;
   const goal = Number(p.goal);
   const now = Number(p.now) || 0;
   return goal > now ? goal - now : null;
@@ -598,7 +606,7 @@ export function figures(t) {
 // "Où tu en es": the figure at the right, and what the block shows.
 export function ouTuEnEs(t, aujourdhui = new Date()) {
   const p = t.progress;
-  const aDroite = !t.earned && p ? `${nombreFr(Math.min(Number(p.now) || 0, Number(p.goal) || 0))} SUR ${nombreFr(p.goal)} ${unite(t, Number(p.goal)).toUpperCase()}`.trim() : '';
+  const aDroite = !t.earned && p && !estPlace(t) ? `${nombreFr(Math.min(Number(p.now) || 0, Number(p.goal) || 0))} SUR ${nombreFr(p.goal)} ${unite(t, Number(p.goal)).toUpperCase()}`.trim() : '';
   if (t.earned) {
     const date = dateCourte(t.earnedOn);
     return { aDroite, texte: `Gagné le ${date}${date.endsWith('.') ? '' : '.'} Il reste dans ta salle à vie, même s'il devient plus courant.` };

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   annonceCelebration, basculerEpingle, cadresNiveaux, choisirEpingle, colonneSaison, compte, dureeHeures, figures, grilleJours, laSuite,
-  lignes, normaliser, optionsMedaille, ouTuEnEs, parId, phraseSuite, prochains, pucesCelebration, rangeeFamille, resteTexte, survol,
+  lignes, normaliser, optionsMedaille, ouTuEnEs, parId, phraseSuite, prochains, pucesCelebration, rangeeFamille, ratio, reste, resteTexte, survol,
   tailleMedailleSeule, texteAutresRanges, texteParts, tierDuNiveau, tierSur, tropheeCelebre, tropheePanneau, unite, TOAST_EPINGLES_PLEINES,
 } from '../../src/identite/trophees.js';
 import { appliquerRegleSaison } from '../../src/identite/cadre.js';
@@ -309,6 +309,28 @@ describe('the season column', () => {
     expect(c.ligne).toBe('Tu es dans les 23 % du haut, tous joueurs confondus · Tu es 8\u202f740e, tous joueurs confondus · Ton clan est 61e');
     expect(c.dits).toHaveLength(3);
     expect(c.compte).toBe('0 gagné sur 7');
+  });
+
+  // A place in a ranking is better the lower it is: its bar fills as the place nears the goal.
+  it.each([
+    ['season-top50', 1, null],
+    ['season-top10', 10 / 23, null],
+    ['season-top1', 1 / 8740, null],
+    ['clan-elite', 10 / 61, null],
+    ['clan-champion', 1 / 61, null],
+    ['remontada', 312 / 500, 188],
+  ])('%s: bar %s, remainder %s', (id, barre, resteAttendu) => {
+    const t = parId(appliquerRegleSaison(exemple.room), id);
+    expect(ratio(t)).toBeCloseTo(barre, 6);
+    expect(reste(t)).toBe(resteAttendu);
+    expect(ouTuEnEs(t).barre).toBeCloseTo(barre, 6);
+  });
+
+  it.each([
+    ['tu es 1er', 1, 1, 1], ['tu es 3e', 3, 1, 1 / 3], ['ton clan est 12e, tous joueurs confondus', 12, 10, 10 / 12],
+    ['tu es dans les 4,5 % du haut', 4.5, 10, 1], ['record : 312 places', 312, 500, 312 / 500], ['26 jours sur 30', 26, 30, 26 / 30],
+  ])('"%s" (%s for %s) fills %s of its bar', (fr, now, goal, barre) => {
+    expect(ratio({ progress: { now, goal, fr } })).toBeCloseTo(barre, 6);
   });
 });
 
