@@ -1,7 +1,7 @@
 // The trophy room's page object: one state, the messages to the host, and the
 // operations the host calls on the frame window's G.
 import { ECRANS, entreeEcran } from './ecrans.js';
-import { copier, etatInitial, prendre, texteEnregistre } from './cadre.js';
+import { copier, ecranPrecedent, etatInitial, prendre, texteEnregistre } from './cadre.js';
 import { corpsBlason } from './forge.js';
 import { blasonEnregistre } from '../shared/lecture-serveur.js';
 
@@ -108,6 +108,14 @@ export function aller(ecran, donnees) {
   evaluer();
 }
 
+// Goes back as the screen's link "‹ …" does; false when there is nowhere to go.
+export function revenir() {
+  const vers = ecranPrecedent(etat);
+  if (!vers) return false;
+  aller(vers);
+  return true;
+}
+
 // ---------------------------------------------------------------- the host's calls
 
 function changerImmobile() {
@@ -172,6 +180,10 @@ export const G = {
   },
   state() {
     return etat;
+  },
+  // Escape, Backspace or Alt+Left in the main page while this frame shows.
+  back() {
+    return revenir();
   },
 };
 

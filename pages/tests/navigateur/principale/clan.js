@@ -70,6 +70,19 @@ export const verifications = enJournee([
     verifier(await page.locator('[data-code=NIN00004]').count() === 1, 'the member stays listed');
   }],
 
+  ['main page: one Escape closes the removal sheet alone, the next the member drawer', async ({ page, adresse }) => {
+    await ouvrirClan(page, adresse);
+    await page.locator('[data-code=NIN00004] button.corps').click();
+    await page.locator('[data-test=retirer-membre]').click();
+    await page.locator('[data-test=feuille-retrait]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=feuille-retrait]').waitFor({ state: 'detached' });
+    await page.waitForTimeout(200);
+    verifier(await page.locator('[data-test=tiroir]').isVisible(), 'the drawer stays under the closed sheet');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=tiroir]').waitFor({ state: 'detached' });
+  }],
+
   ['main page: a chat message and a clan name made of markup show as text', async ({ page, adresse, captures }) => {
     const piege = '<img src=x onerror="window.__piege=1"><b>gras</b>';
     await ouvrirClan(page, adresse, {

@@ -46,6 +46,41 @@ export const verifications = enJournee([
     await writeFile(`${captures}/principale-carte-partagee.png`, Buffer.from(png));
   }],
 
+  ['main page: trophy room: a trophy\'s detail leads out by its link, Escape, Backspace, Alt+Left and the Progression tab', async ({ page, adresse }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.room } });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=puce-profil]', { hasText: 'Camille Durand' }).waitFor();
+    await page.keyboard.press('Control+5');
+    const f = await cadre(page, 'season');
+    const frame = page.frame({ url: /identite\.html/ });
+    const ouvrirFiche = async () => {
+      await f.getByRole('button', { name: 'Toute sa fiche' }).click();
+      await f.getByRole('button', { name: /^‹ Trophées · / }).waitFor();
+    };
+    await f.getByRole('button', { name: 'Toute sa fiche' }).waitFor({ timeout: 15000 });
+    await ouvrirFiche();
+    // The medal's painted picture stands beside the link, never over it.
+    const dessus = await frame.evaluate(() => {
+      const lien = [...document.querySelectorAll('button')].find((b) => b.textContent.startsWith('‹ Trophées'));
+      const r = lien.getBoundingClientRect();
+      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === lien;
+    });
+    verifier(dessus, 'the back link takes the click at its centre');
+    await f.getByRole('button', { name: /^‹ Trophées · / }).click();
+    await frame.waitForFunction(() => window.G.state().screen === 'salle', null, { timeout: 5000 });
+    for (const [touche, ou] of [['Escape', 'cadre'], ['Backspace', 'page'], ['Alt+ArrowLeft', 'page'], ['Escape', 'page']]) {
+      await ouvrirFiche();
+      if (ou === 'page') await page.evaluate(() => { document.activeElement?.blur(); window.focus(); });
+      await page.keyboard.press(touche);
+      await frame.waitForFunction(() => window.G.state().screen === 'salle', null, { timeout: 5000 })
+        .catch(() => { throw new Error(`${touche} (focus in the ${ou}) left the detail open`); });
+    }
+    await ouvrirFiche();
+    await page.locator('[data-test=onglet-week]').click();
+    await page.locator('[data-test=progression]').waitFor();
+  }],
+
   ['main page: trophy room: the season screen shows the room, a refused load shows its text with "Réessayer"', async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': { $refus: { erreur: 'unauthorized', statut: 401, raison: null, inconnue: false } } } });
