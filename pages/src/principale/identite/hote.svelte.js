@@ -379,7 +379,9 @@ export function traiter(cadre, m) {
       break;
     case 'close':
       if (cadre.lieu === 'unlock') fermerCelebration();
-      else if (cadre.lieu === 'clan') Object.assign(I, { clan: '', clanClassique: false });
+      // Without a clan the showcase is the clan screen itself: closing it leads
+      // to the classic list (create a clan, join one by its code).
+      else if (cadre.lieu === 'clan') Object.assign(I, { clan: '', clanClassique: !page.aUnClan });
       else if (cadre.lieu === 'forge') Object.assign(I, { clan: '', texte: false });
       break;
     case 'searchClan':

@@ -7,6 +7,7 @@ import {
   codeRarete, contexteHote, decisionImage, formatSortie, texteEchecChargement, texteErreurEnregistrement, toastAdhesion, tropheeDuJour,
 } from '../../../src/principale/identite/textes.js';
 import { SUPERPOSITIONS } from '../../../src/principale/superpositions.js';
+import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
 
 const COMPTE = { connecte: true, serveur: 'http://127.0.0.1:8080/', nom: 'Camille Durand', code: 'MOI00001', clan: 'Les Loups', clanId: 'loups', rang: 2 };
 const SALLE_SERVEUR = {
@@ -303,6 +304,7 @@ describe('frames and their messages', () => {
     const cadre = brancherPage({ lieu: 'clan', fenetre: cadreFactice([]) });
     traiter(cadre, { type: 'searchClan' });
     expect([I.clanClassique, I.clan]).toEqual([true, '']);
+    page.aUnClan = true;
     traiter(cadre, { type: 'close' });
     expect(I.clanClassique).toBe(false);
     traiter(cadre, { type: 'openWeek', view: 'outils' });
@@ -313,6 +315,14 @@ describe('frames and their messages', () => {
     expect([page.ouvert, I.fiche]).toEqual(['season', 'ghost']);
     ouvrirMaCarte();
     expect(I.joueur).toBe(true);
+  });
+
+  it('"Fermer" on the showcase without a clan leads to the classic clan list', () => {
+    page.aUnClan = false;
+    const cadre = brancherPage({ lieu: 'clan', fenetre: cadreFactice([]) });
+    traiter(cadre, { type: 'close' });
+    expect(I.clanClassique).toBe(true);
+    expect(choisirVue({ fonctions: { trophyRoom: true }, aUnClan: false, hote: I })).toEqual({ genre: 'classique', sousVue: 'liste' });
   });
 
   it('answers no server message outside the application', async () => {
