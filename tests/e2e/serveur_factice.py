@@ -31,10 +31,7 @@ def _jour(maintenant, n):
     return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
 
 
-def resoudre_valeur(texte, maintenant, requete=None):
-    champ = re.fullmatch(r"\$requete\.(.+)", texte)
-    if champ:
-        return requete.get(champ.group(1)) if isinstance(requete, dict) else None
+def resoudre_valeur(texte, maintenant):
     m = re.fullmatch(r"\$(jour|lundi|t|ms)([+-]\d+)?", texte)
     if not m:
         return texte
@@ -48,13 +45,27 @@ def resoudre_valeur(texte, maintenant, requete=None):
     return int(maintenant * 1000) + n
 
 
-def resoudre(valeur, maintenant, requete=None):
+def resoudre(valeur, maintenant):
     if isinstance(valeur, str):
-        return resoudre_valeur(valeur, maintenant, requete)
+        return resoudre_valeur(valeur, maintenant)
     if isinstance(valeur, list):
-        return [resoudre(v, maintenant, requete) for v in valeur]
+        return [resoudre(v, maintenant) for v in valeur]
     if isinstance(valeur, dict):
-        return {k: resoudre(v, maintenant, requete) for k, v in valeur.items()}
+        return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+    return valeur
+
+
+def remplir_requete(valeur, requete):
+    """The "$requete.<key>" values of a reply, from the request (None for a key it lacks)."""
+    if isinstance(valeur, str):
+        champ = re.fullmatch(r"\$requete\.(.+)", valeur)
+        if not champ:
+            return valeur
+        return requete.get(champ.group(1)) if isinstance(requete, dict) else None
+    if isinstance(valeur, list):
+        return [remplir_requete(v, requete) for v in valeur]
+    if isinstance(valeur, dict):
+        return {k: remplir_requete(v, requete) for k, v in valeur.items()}
     return valeur
 
 
@@ -249,7 +260,7 @@ class ServeurFactice:
         fixture = self.fixtures.get((m, c))
         if fixture is not None:
             requete = r.requete if m == "GET" else corps
-            return Reponse(200, choisir_variante(resoudre(fixture, time.time(), requete), requete))
+            return Reponse(200, remplir_requete(choisir_variante(resoudre(fixture, time.time()), requete), requete))
         if m != "GET":
             return Reponse(200, {"ok": True})
         return Reponse(404, {"error": "not found"})

@@ -18,9 +18,7 @@ function jourDecale(maintenant, n) {
   return cle(d);
 }
 
-export function resoudreValeur(texte, maintenantMs, requete = null) {
-  const champ = /^\$requete\.(.+)$/.exec(texte);
-  if (champ) return requete && typeof requete === 'object' && Object.hasOwn(requete, champ[1]) ? requete[champ[1]] : null;
+export function resoudreValeur(texte, maintenantMs) {
   const m = /^\$(jour|lundi|t|ms)([+-]\d+)?$/.exec(texte);
   if (!m) return texte;
   const n = m[2] ? Number(m[2]) : 0;
@@ -35,11 +33,25 @@ export function resoudreValeur(texte, maintenantMs, requete = null) {
   }
 }
 
-export function resoudre(valeur, maintenantMs = Date.now(), requete = null) {
-  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs, requete);
-  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs, requete));
+export function resoudre(valeur, maintenantMs = Date.now()) {
+  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs);
+  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs));
   if (valeur && typeof valeur === 'object') {
-    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs, requete)]));
+    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs)]));
+  }
+  return valeur;
+}
+
+// The "$requete.<key>" values of a reply, filled from the request (null for a key it lacks).
+export function remplirRequete(valeur, requete) {
+  if (typeof valeur === 'string') {
+    const champ = /^\$requete\.(.+)$/.exec(valeur);
+    if (!champ) return valeur;
+    return requete && typeof requete === 'object' && Object.hasOwn(requete, champ[1]) ? requete[champ[1]] : null;
+  }
+  if (Array.isArray(valeur)) return valeur.map((v) => remplirRequete(v, requete));
+  if (valeur && typeof valeur === 'object') {
+    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, remplirRequete(v, requete)]));
   }
   return valeur;
 }
@@ -56,7 +68,7 @@ export function choisirVariante(fixture, requete) {
 
 // The reply of one server fixture for a query, resolved at `maintenantMs`.
 export function reponseDeFixture(fixture, requete, maintenantMs = Date.now()) {
-  return choisirVariante(resoudre(fixture, maintenantMs, requete), requete);
+  return remplirRequete(choisirVariante(resoudre(fixture, maintenantMs), requete), requete);
 }
 
 // Commands the core answers with a server read: their fixture is that read's.

@@ -28,7 +28,7 @@ export const verifications = enJournee([
     verifier(JSON.stringify(vus) === JSON.stringify([{ ids: ['monk'] }, { ids: ['monk'] }]), `seen posts ${JSON.stringify(vus)}`);
   }],
 
-  ['main page: trophy room: "Partager la carte" writes a PNG to the clipboard and says so', async ({ page, adresse, captures }) => {
+  ['main page: trophy room: "Partager la carte" writes the trophy\'s card alone to the clipboard and says so', async ({ page, adresse, captures }) => {
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: adresse });
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock } });
@@ -40,10 +40,23 @@ export const verifications = enJournee([
       const [element] = await navigator.clipboard.read();
       if (!element.types.includes('image/png')) return null;
       const b = await element.getType('image/png');
-      return [...new Uint8Array(await b.arrayBuffer())];
+      // The medal's middle against the card's ground beside it, row by row.
+      const image = await createImageBitmap(b);
+      const toile = new OffscreenCanvas(image.width, image.height);
+      const c = toile.getContext('2d');
+      c.drawImage(image, 0, 0);
+      const px = (x, y) => c.getImageData(x, y, 1, 1).data;
+      let medaille = 0;
+      for (let y = 160; y < 520; y += 20) {
+        const [a, b2] = [px(image.width / 2, y), px(40, y)];
+        if (Math.abs(a[0] - b2[0]) + Math.abs(a[1] - b2[1]) + Math.abs(a[2] - b2[2]) > 90) medaille += 1;
+      }
+      return { octets: [...new Uint8Array(await b.arrayBuffer())], taille: [image.width, image.height], medaille };
     });
-    verifier(png && png[0] === 0x89 && png[1] === 0x50, 'a PNG on the clipboard');
-    await writeFile(`${captures}/principale-carte-partagee.png`, Buffer.from(png));
+    verifier(png && png.octets[0] === 0x89 && png.octets[1] === 0x50, 'a PNG on the clipboard');
+    await writeFile(`${captures}/principale-carte-partagee.png`, Buffer.from(png.octets));
+    verifier(png.taille.join('×') === '1080×1080', `the trophy's card alone, not the screen: ${png.taille.join('×')}`);
+    verifier(png.medaille >= 9, `the medal drawn on the card (${png.medaille} rows of 18)`);
   }],
 
   ['main page: trophy room: a trophy\'s detail leads out by its link, Escape, Backspace, Alt+Left and the Progression tab', async ({ page, adresse }) => {
