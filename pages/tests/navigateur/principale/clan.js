@@ -147,6 +147,32 @@ export const verifications = enJournee([
     await writeFile(`${captures}/principale-carte-carre.png`, Buffer.from(base64, 'base64'));
   }],
 
+  ['main page: a story card of a long name and motto keeps its name, its footer and its invitation link whole', async ({ page, adresse }) => {
+    for (const [name, motto] of [
+      ['Les Infatigables du Lu', 'On ne lâche rien, jamais : chaque heure compte et chaque jour on revient plus fort.'],
+      ['Les Infatigables du Lundi Matin Très Tôt', 'On ne lâche rien. '.repeat(12)],
+    ]) {
+      await ouvrirClan(page, adresse, { serveur: { 'GET api/clan/look': { name, motto, banner: 0, crest: 1, entry: 'cand' } } });
+      await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'clan' })));
+      await page.locator('[data-test=format-story]').click();
+      // The card the picture is made of, out of sight and unzoomed.
+      const boites = await page.evaluate(() => {
+        const carte = [...document.querySelectorAll('[data-test=carte-image]')].find((c) => !c.closest('[data-test=partage]'));
+        const b = (el) => { const r = el.getBoundingClientRect(); return { haut: r.top, bas: r.bottom, gauche: r.left, droite: r.right, plein: el.scrollHeight <= el.clientHeight + 1 }; };
+        return {
+          carte: b(carte), nom: b(carte.querySelector('.nom-clan')), lien: b(carte.querySelector('.lien')), devise: b(carte.querySelector('.bas .devise-kavro')),
+          blocs: b(carte.querySelector('.blocs')), bloc: [...carte.querySelectorAll('.bloc')].map(b),
+        };
+      });
+      const dedans = (x, c = boites.carte) => x.haut >= c.haut - 0.5 && x.bas <= c.bas + 0.5 && x.gauche >= c.gauche - 0.5 && x.droite <= c.droite + 0.5;
+      verifier(dedans(boites.lien) && dedans(boites.devise), `${name}: the footer and link inside the card ${JSON.stringify(boites)}`);
+      verifier(dedans(boites.nom), `${name}: the name inside the card`);
+      const vus = boites.bloc.filter((x) => dedans(x, boites.blocs));
+      verifier(vus.length >= 1 && boites.bloc.every((x) => dedans(x, boites.blocs) || x.gauche >= boites.blocs.droite - 0.5), `${name}: every block shows whole or not at all`);
+      await page.keyboard.press('Escape');
+    }
+  }],
+
   ['main page: a refused save says so and leaves the card open', async ({ page, adresse }) => {
     await ouvrirClan(page, adresse, { commandes: { enregistrer_image: { $refus: 'no pictures folder' } } });
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'week' })));
