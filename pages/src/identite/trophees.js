@@ -373,6 +373,9 @@ export function pucesCelebration(t) {
 
 export const nomDecor = (cle) => (Object.hasOwn(DECOR, cle) ? DECOR[cle].nom : String(cle ?? ''));
 
+// "Une pièce …": the tier agrees with "pièce" ("commune"; the others stay as they are).
+const unePiece = (t) => `Une pièce ${estSpecial(t) ? 'émeraude' : tierSur(t?.tier) === 'commun' ? 'commune' : nomTier(t?.tier).toLowerCase()} dans ta salle`;
+
 // The gifts a trophy brings, as the celebration says them.
 export function cadeauxCelebration(t) {
   if (t?.reward?.decor) {
@@ -380,7 +383,7 @@ export function cadeauxCelebration(t) {
     return [`Débloque : décor ${n} pour le blason`, `Débloque : cadre ${n} pour ta photo`];
   }
   if (t?.reward?.orb) return ['Débloque : l\'orbe émeraude autour de ta photo', 'Une pièce émeraude à épingler sur ta carte de joueur'];
-  return [`Une pièce ${nomTier(t?.tier).toLowerCase()} dans ta salle`, 'À épingler sur ta carte de joueur'];
+  return [unePiece(t), 'À épingler sur ta carte de joueur'];
 }
 
 // The sparks of the celebration: 40, placed with the generator seeded 9.
@@ -649,7 +652,7 @@ export function cadeauFiche(t, { clan = '', orbePortee = false } = {}) {
   }
   return {
     genre: 'piece',
-    piece: [`Une pièce ${estSpecial(t) ? 'émeraude' : nomTier(t.tier).toLowerCase()} dans ta salle`, 'à épingler sur ta carte de joueur, 3 au plus'],
+    piece: [unePiece(t), 'à épingler sur ta carte de joueur, 3 au plus'],
   };
 }
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  annonceCelebration, basculerEpingle, cadresNiveaux, choisirEpingle, colonneSaison, compte, dureeHeures, figures, grilleJours, laSuite,
+  annonceCelebration, basculerEpingle, cadeauFiche, cadeauxCelebration, cadresNiveaux, choisirEpingle, colonneSaison, compte, dureeHeures, figures, grilleJours, laSuite,
   lignes, normaliser, optionsMedaille, ouTuEnEs, parId, phraseSuite, prochains, pucesCelebration, rangeeFamille, ratio, reste, resteTexte, survol,
   tailleMedailleSeule, texteAutresRanges, texteParts, tierDuNiveau, tierSur, tropheeCelebre, tropheePanneau, unite, TOAST_EPINGLES_PLEINES,
 } from '../../src/identite/trophees.js';
@@ -215,6 +215,15 @@ describe('the celebration', () => {
   ])('chips with %s', (_, plus, puces) => {
     expect(pucesCelebration({ tier: 'mythique', earned: true, earnedOn: '2025-10-17T09:00:00Z', ...plus })).toEqual(puces.map(N));
   });
+});
+
+describe('the piece a trophy brings', () => {
+  it.each([['commun', 'Une pièce commune dans ta salle'], ['rare', 'Une pièce rare dans ta salle'], ['epique', 'Une pièce épique dans ta salle'], ['mythique', 'Une pièce mythique dans ta salle']])(
+    'a %s trophy: "%s"', (tier, texte) => {
+      expect(cadeauxCelebration({ tier })[0]).toBe(texte);
+      expect(cadeauFiche({ tier }).piece[0]).toBe(texte);
+    },
+  );
 });
 
 describe('the detail', () => {
