@@ -172,9 +172,16 @@ def main():
                 attendre(lambda: "Léa Martin" in texte(pilote, "[data-test=tiroir-nom]"), quoi="the drawer's name")
                 attendre(lambda: "Niveau 12" in texte(pilote, "[data-test=tiroir]"), quoi="the player card read")
                 photo(pilote, bureau, pid, "clan-tiroir.png")
-                pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })); return 1;")
-                attendre(lambda: not pilote.script(COMPTE, "[data-test=tiroir]"), quoi="the drawer closed")
-            v.verifier("a click on a row opens the member drawer", tiroir)
+                # The removal sheet over the drawer: one real Escape closes the sheet alone.
+                cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
+                attendre(lambda: pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the removal sheet")
+                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
+                attendre(lambda: not pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the sheet closed")
+                time.sleep(0.3)
+                assert pilote.script(COMPTE, "[data-test=tiroir]") == 1, "one Escape closed the drawer under the sheet too"
+                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
+                attendre(lambda: not pilote.script(COMPTE, "[data-test=tiroir]"), quoi="the drawer closed by the next Escape")
+            v.verifier("a click on a row opens the member drawer; one Escape closes the sheet over it, the next the drawer", tiroir)
 
             def chat():
                 pilote.script("window.dispatchEvent(new CustomEvent('kavro-discussion')); return 1;")

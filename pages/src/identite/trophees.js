@@ -602,7 +602,8 @@ export function figures(t) {
   else if (!t.earned && a(t.nextSerial)) f.push([`N° ${milliers(t.nextSerial)}`, 'le numéro qui t\'attend si tu le gagnes']);
   const r = t.earned ? null : reste(t);
   if (r !== null) f.push([`${nombreFr(r)} ${unite(t, r).toUpperCase()}`.trim(), estSpecial(t) ? 'encore à amener avec ton lien' : 'encore, si tu tiens']);
-  if (a(t.owners)) f.push([milliers(t.owners), Number(t.owners) === 1 ? 'joueur l\'a' : 'joueurs l\'ont']);
+  // Nobody yet is said by the chips ("Personne ne l'a encore"), never as "0 joueurs l'ont".
+  if (a(t.owners) && Number(t.owners) > 0) f.push([milliers(t.owners), Number(t.owners) === 1 ? 'joueur l\'a' : 'joueurs l\'ont']);
   return f.slice(0, 3);
 }
 

@@ -281,6 +281,7 @@ describe('the detail', () => {
     expect(figures({ earned: true, serial: 1550, serialOf: 0, owners: 2584 })).toEqual([['N° 1~550', 'ton numéro, à vie'], ['2~584', 'joueurs l\'ont']].map(([a, b]) => [N(a), b]));
     expect(figures({ nextSerial: 533, owners: 1, progress: { now: 12, goal: 30, fr: '12 jours sur 30' } }))
       .toEqual([['N° 533', 'le numéro qui t\'attend si tu le gagnes'], ['18 JOURS', 'encore, si tu tiens'], ['1', 'joueur l\'a']]);
+    expect(figures({ nextSerial: 1, owners: 0 })).toEqual([['N° 1', 'le numéro qui t\'attend si tu le gagnes']]);
   });
 
   it('shows the first eight items of the family and x\'s one when it is further', () => {

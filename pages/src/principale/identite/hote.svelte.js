@@ -101,9 +101,9 @@ export async function chargerIdentite() {
       tenu.echec = TEXTE_SANS_COMPTE;
       return;
     }
-    await chargerSalle();
-    await chargerBlason(compte);
-    await chargerVitrine();
+    // Three reads that need nothing of each other: the forge, the room and the
+    // showcase each wait only for their own.
+    await Promise.all([chargerSalle(), chargerBlason(compte), chargerVitrine()]);
   } finally {
     enCours = false;
     pousser();

@@ -18,7 +18,7 @@ export const verifications = enJournee([
     await installerPontPrincipal(page, { serveur: { 'GET api/trophy-room': exemple.unlock, 'GET api/clan/crest': exemple.crest } });
     await page.goto(adresse + '/');
     const f = await cadre(page, 'unlock');
-    await f.getByText('Trophée débloqué').waitFor();
+    await f.locator('#app').getByText('Trophée débloqué').waitFor();
     await f.getByRole('heading', { name: 'Moine' }).waitFor();
     await page.screenshot({ path: `${captures}/principale-deblocage.png` });
     await page.waitForFunction(() => window.__appels.some((a) => a.args?.chemin === 'api/trophy-room/seen'));
