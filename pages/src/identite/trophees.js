@@ -52,9 +52,12 @@ export function indice(t) {
 }
 
 // A progress that is a place in a ranking ("tu es dans les 23 % du haut",
-// "tu es 8 740e", "ton clan est 61e"): the lower the better, the goal is met
-// once the place is at or under it.
-const PLACE = /^(?:tu es|ton clan est)[\s\u00a0\u202f]+(?:dans les[\s\u00a0\u202f]+[\d.,]+[\s\u00a0\u202f]*%[\s\u00a0\u202f]+du haut|\d[\d\s\u00a0\u202f]*(?:e|er))(?:,|$)/;
+// "tu es 8 740e", "ton clan est 61e", a decor's "meilleur du clan : dans les
+// 23 % du haut"): the lower the better, the goal is met once the place is at
+// or under it.
+const B = '[\\s\\u00a0\\u202f]';
+const PLACE = new RegExp(`^(?:[^:]*:${B}*)?(?:(?:(?:tu es|ton clan est|le clan est)${B}+)?dans les${B}+[\\d.,]+${B}*%${B}+du haut`
+  + `|(?:tu es|ton clan est|le clan est)${B}+\\d[\\d\\s\\u00a0\\u202f]*(?:e|er))(?:,|$)`);
 export const estPlace = (t) => PLACE.test(String(t?.progress?.fr ?? '').trim());
 
 export function ratio(t) {

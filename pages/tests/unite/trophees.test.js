@@ -339,6 +339,7 @@ describe('the season column', () => {
   it.each([
     ['tu es 1er', 1, 1, 1], ['tu es 3e', 3, 1, 1 / 3], ['ton clan est 12e, tous joueurs confondus', 12, 10, 10 / 12],
     ['tu es dans les 4,5 % du haut', 4.5, 10, 1], ['record : 312 places', 312, 500, 312 / 500], ['26 jours sur 30', 26, 30, 26 / 30],
+    ['meilleur du clan : dans les 23 % du haut', 23, 10, 10 / 23], ['le clan est 61e', 61, 10, 10 / 61], ['meilleur du clan : 12 jours sur 30', 12, 30, 12 / 30],
   ])('"%s" (%s for %s) fills %s of its bar', (fr, now, goal, barre) => {
     expect(ratio({ progress: { now, goal, fr } })).toBeCloseTo(barre, 6);
   });
