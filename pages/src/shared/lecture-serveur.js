@@ -43,3 +43,22 @@ export function texteSurFond(fond, sombre = '#000000', clair = '#ffffff') {
   const l = luminance(c);
   return (l + 0.05) / (luminance(sombre) + 0.05) > (luminance(clair) + 0.05) / (l + 0.05) ? sombre : clair;
 }
+
+// A clan crest record ({clan, crest: {…}, tier, options…}) as the crest
+// replies carry it.
+export const estBlasonClan = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)
+  && v.crest !== null && typeof v.crest === 'object' && !Array.isArray(v.crest);
+
+// The crest record after a save: the server's reply when it is a crest record;
+// any other reply ({"ok": true}, null…) keeps the record held with the crest
+// that was sent (letters in place of the emblem, as the record writes them).
+export function blasonEnregistre(reponse, tenu, envoye) {
+  if (estBlasonClan(reponse)) return reponse;
+  const base = estBlasonClan(tenu) ? tenu : { crest: {} };
+  const corps = envoye && typeof envoye === 'object' ? { ...envoye } : {};
+  delete corps.clan;
+  const crest = { ...base.crest, ...corps };
+  if (corps.monogram) crest.emblem = null;
+  else crest.monogram = null;
+  return { ...base, crest };
+}

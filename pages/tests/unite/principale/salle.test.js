@@ -6,7 +6,6 @@ import {
   ajouterVue, entreeTardive, erreurEscouade, escouadesDeLaReponse, finDue, lireEscouade, motDeTaille, resumeDeFin,
 } from '../../../src/shared/escouade.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
-// Imported with the file (a dynamic import inside a test took its 5 s on a busy machine).
 import { escouadeVue, lancerEscouade, lireEscouadeDuClan, rejoindreEscouade } from '../../../src/principale/services/salle.js';
 
 const FUSEAUX = ['Asia/Kolkata', 'America/Sao_Paulo'];
