@@ -35,6 +35,7 @@ const VISITES = [
   ['?page=clan&etat=sans-clan', [['Clan without a clan', null, '[data-test=clan]']]],
   ['?page=clan&etat=sans-clan&identite=vitrine', [['Clans showcase', null, cadre('clan')]]],
   ['?page=salle', [['Lobby', null, '[data-test=salle]']]],
+  ['?page=week', [['Progression › Trophées (the trophy room)', clic('[data-test=vue-trophees]'), cadre('season')]]],
   ['?page=week', [
     ['Progression › Jour', null, '[data-test=vue-jour-contenu]'],
     ['Progression › Semaine', vue('barres'), '[data-test=vue-barres-contenu]'],
