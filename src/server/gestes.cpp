@@ -49,7 +49,7 @@ void JournalGestes::ajouter(Geste geste) {
     if (envoi_prevu_) return;
     envoi_prevu_ = true;
   }
-  serveur->executeur.plus_tard(attente_envoi, [this] { envoyer(); });
+  serveur->executeur.plus_tard_reseau(attente_envoi, [this] { envoyer(); });
 }
 
 void JournalGestes::envoyer() {
@@ -79,7 +79,7 @@ void JournalGestes::envoyer() {
                   {"appVersion", "1.23.1"},
                   {"platform", "linux"},
                   {"events", std::move(evenements)}};
-    (void)appel_authentifie(*serveur, "POST", "api/gestures", std::move(corps), seconds(10));
+    (void)appel_authentifie(*serveur, "POST", "api/gestures", std::move(corps), seconds(10), REPONSE_IGNOREE);
   }
 }
 
