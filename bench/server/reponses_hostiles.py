@@ -9,7 +9,8 @@ server of the end-to-end tests, on its own Xvfb with openbox:
   round trip (bridge and main loop together, so an upper bound of the pause),
   while every kind of call gets replies nested 100 000 deep, 200 MB long (said
   or streamed), broken or of the wrong type, and a 4 MB clan preview goes to the
-  page through the "lien-clan" event.
+  page through the "lien-clan" event; beside the longest one over 30 s at rest
+  just before, which tells what the machine's load alone gives.
 
     dbus-run-session -- python3 bench/server/reponses_hostiles.py --kavro build/src/kavro \\
         [--avant <other kavro>] [--fois 3]
@@ -101,6 +102,9 @@ def une_mesure(programme, bureau, bus, profond=True):
             resultats["peak memory after them (MB)"] = vm(pid, "VmHWM")
 
             pilote.script(SONDE)
+            time.sleep(30)
+            repos = pilote.script("const s = window.__sonde; const m = s.max; s.max = 0; return m;")
+            resultats["longest round trip of a main-thread command, 30 s at rest (ms)"] = repos
             debut = time.monotonic()
             for nom, reponse in HOSTILES:
                 if not profond and nom.startswith("nested"):
@@ -133,6 +137,7 @@ def main():
     p.add_argument("--avant", help="another kavro build, measured in the same runs")
     p.add_argument("--fois", type=int, default=3)
     a = p.parse_args()
+    sys.argv = sys.argv[:1]  # the e2e helpers read --kavro first: each run names its program itself
     programmes = {"this build": os.path.abspath(a.kavro)}
     if a.avant:
         programmes["--avant"] = os.path.abspath(a.avant)

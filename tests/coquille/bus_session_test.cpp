@@ -158,8 +158,8 @@ TEST_F(BusEssai, LeJetonLuDAvanceEstCeluiDuTrousseauMemeApresUneEcriture) {
 
 // A keyring that takes every call and never answers (one that cannot ask for its
 // password): each call gives up after 5 s, and from then on the store counts as
-// absent for the run, so nothing waits on it again. Last of the file: libsecret
-// keeps its service object for the process.
+// absent for the run, so nothing waits on it again. libsecret keeps its service
+// for the process: like every test here, it runs in a process of its own (ctest).
 TEST_F(BusEssai, UnTrousseauQuiNeRepondJamaisNeBloqueQueCinqSecondes) {
   Proprietaire muet("org.freedesktop.secrets", /*repondre=*/false);
   auto coffre = creer_coffre_linux();

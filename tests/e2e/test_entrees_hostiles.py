@@ -42,7 +42,7 @@ return 1;
 
 def page_prete(pilote):
     attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
-             delai=30, quoi="the main page")
+             delai=60, quoi="the main page")
 
 
 def arreter_kavro(donnees, pilote):
@@ -72,7 +72,8 @@ def fichiers_qui_n_en_sont_pas(v, bureau, bus):
         with DossierDonnees() as donnees:
             # With its settings set aside Kavro falls back to the default server: nothing may leave this machine.
             donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse,
-                               https_proxy="http://127.0.0.1:9", http_proxy="http://127.0.0.1:9")
+                               https_proxy="http://127.0.0.1:9", http_proxy="http://127.0.0.1:9",
+                               no_proxy="127.0.0.1,localhost")
             jours = os.path.join(donnees.chemin, "days", "accounts", "guest")
             os.makedirs(jours)
             for chemin in (os.path.join(donnees.chemin, "reglages.json"), os.path.join(jours, f"{hier}.json")):

@@ -159,8 +159,11 @@ TEST_F(EnvoisTest, SeulUnStockageConfirmeNoteLeJour) {
     web.repondre("POST", "sync", {200, c.corps});
     auto r = synchroniser(*serveur, journee_comptee("2025-03-05", 100));
     ASSERT_EQ(r.has_value(), c.resultat.has_value());
-    if (r) EXPECT_EQ(*r, *c.resultat);
-    else EXPECT_EQ(suivi().raison, RaisonHorsLigne::reponse);
+    if (r) {
+      EXPECT_EQ(*r, *c.resultat);
+    } else {
+      EXPECT_EQ(suivi().raison, RaisonHorsLigne::reponse);
+    }
     EXPECT_EQ(lire_envoyes(*serveur).contains("2025-03-05"), c.resultat == true);
     EXPECT_EQ(coeur->compte_change.load(), c.resultat != true) << "a past day not stored goes again";
   }

@@ -13,6 +13,7 @@
 #include "server/envois.h"
 #include "server/etat_compte.h"
 #include "server/renvoi.h"
+#include "server/reponse_serveur.h"
 
 namespace kavro::test {
 namespace {

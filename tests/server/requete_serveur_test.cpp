@@ -92,7 +92,9 @@ TEST_F(RequeteServeurTest, LaFormeEstVerifieeAvantUsage) {
       serveur.repondre("GET", "status", {200, corps[i]});
       auto r = envoyer("GET", "status", std::nullopt, std::nullopt, 5000ms, Attendu{forme});
       EXPECT_EQ(r.has_value(), attendus[i]);
-      if (!r) EXPECT_EQ(texte_erreur(r.error()), texte_reponse_inattendue);
+      if (!r) {
+        EXPECT_EQ(texte_erreur(r.error()), texte_reponse_inattendue);
+      }
     }
   // An ignored reply is not read: broken or deep, it is not an error.
   serveur.repondre("GET", "status", {200, std::string(100000, '[')});
