@@ -69,6 +69,12 @@ APPELS = (
 )
 
 
+def invoquer(pilote, commande, args):
+    """The command's answer through the page, waited for as long as the page waits."""
+    return pilote.requete("POST", f"/session/{pilote.session}/execute/async",
+                          {"script": INVOQUER, "args": [commande, args]}, delai=200)
+
+
 def vm(pid, cle):
     with open(f"/proc/{pid}/status") as f:
         for ligne in f:
@@ -85,6 +91,8 @@ def une_mesure(programme, bureau, bus, profond=True):
         pilote = WebDriver(donnees)
         try:
             pilote.ouvrir_session()
+            # An older build may take long over a 200 MB reply: the page waits for it.
+            pilote.requete("POST", f"/session/{pilote.session}/timeouts", {"script": 180000})
             attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
                      delai=30, quoi="the main page")
             r = pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
@@ -95,9 +103,9 @@ def une_mesure(programme, bureau, bus, profond=True):
             avant = vm(pid, "VmHWM")
             for nom, annoncer in (("length said", True), ("streamed", False)):
                 serveur.repondre("POST", "login", flux=GRAND, annoncer=annoncer)
-                pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
+                invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
                 serveur.repondre("GET", "clans", flux=GRAND, annoncer=annoncer)
-                pilote.script_async(INVOQUER, "relire_clans", {})
+                invoquer(pilote, "relire_clans", {})
             resultats["peak memory before the 200 MB replies (MB)"] = avant
             resultats["peak memory after them (MB)"] = vm(pid, "VmHWM")
 
@@ -111,7 +119,7 @@ def une_mesure(programme, bureau, bus, profond=True):
                     continue
                 for methode, chemin, commande, args in APPELS:
                     serveur.repondre(methode, chemin, **reponse)
-                    pilote.script_async(INVOQUER, commande, args)
+                    invoquer(pilote, commande, args)
                 # The same through a second launch: the preview goes to the page as "lien-clan".
                 serveur.repondre("GET", "clan-preview", **reponse)
                 lancer(donnees, "kavro://c/HOSTILE").wait(timeout=15)
