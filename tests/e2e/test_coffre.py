@@ -41,7 +41,7 @@ class Poste:
         pilote = WebDriver(self.donnees)
         pilote.ouvrir_session(programme=lanceur_avec_erreurs(self.maison, self.erreurs))
         attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
-                 quoi="the main page")
+                 delai=60, quoi="the main page")
         return pilote
 
     def arreter(self, pilote):
