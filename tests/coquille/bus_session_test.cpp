@@ -2,6 +2,7 @@
 // notification server, against a bus of its own (dbus-daemon started by the test,
 // with a service folder the test fills).
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <chrono>
 #include <filesystem>
@@ -161,6 +162,9 @@ TEST_F(BusEssai, LeJetonLuDAvanceEstCeluiDuTrousseauMemeApresUneEcriture) {
 // absent for the run, so nothing waits on it again. libsecret keeps its service
 // for the process: like every test here, it runs in a process of its own (ctest).
 TEST_F(BusEssai, UnTrousseauQuiNeRepondJamaisNeBloqueQueCinqSecondes) {
+  // The keyring of the test before may still hold the name, and this process its service.
+  ASSERT_TRUE(attendre_que([] { return !nom_a_un_proprietaire(bus_, "org.freedesktop.secrets"); }, 10.0));
+  secret_service_disconnect();
   Proprietaire muet("org.freedesktop.secrets", /*repondre=*/false);
   auto coffre = creer_coffre_linux();
   coffre->prelire("Kavro/session");
