@@ -1,9 +1,11 @@
 // Runs every browser check of the pages against the built dist/ folder.
-// Usage: node tests/navigateur/lancer.js   (after npm run build)
+// Usage: node tests/navigateur/lancer.js [name filter…]   (after npm run build): the checks
+// whose name holds one of the filters, or all.
+// KAVRO_HORLOGE="dimanche 23:58" runs them on a clock set there (see navigateur.js).
 import { mkdir } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { demarrerServeur } from './serveur.js';
-import { lancerNavigateur } from './navigateur.js';
+import { debutDeLHorloge, lancerNavigateur, reglerHorloge } from './navigateur.js';
 import { readdir } from 'node:fs/promises';
 import { pathToFileURL } from 'node:url';
 import { verifications as communes } from './verifications.js';
@@ -21,24 +23,29 @@ for (const f of (await readdir(dossierPrincipale)).filter((n) => n.endsWith('.js
   const module = await import(pathToFileURL(resolve(dossierPrincipale, f)).href);
   if (Array.isArray(module.verifications)) verifications.push(...module.verifications);
 }
-const filtre = process.argv[2] ?? '';
+const filtres = process.argv.slice(2);
+const debut = debutDeLHorloge(process.env.KAVRO_HORLOGE);
+if (debut !== null) console.log(`clock: from ${new Date(debut).toString()}`);
 
 const { serveur, adresse } = await demarrerServeur(resolve(racine, 'dist'));
 const navigateur = await lancerNavigateur();
 let reussis = 0;
 let echoues = 0;
 try {
-  for (const [nom, verifier] of verifications.filter(([nom]) => nom.includes(filtre))) {
+  const choisies = verifications.filter(([nom]) => !filtres.length || filtres.some((f) => nom.includes(f)));
+  for (const [rang, [nom, verifier]] of choisies.entries()) {
     const contexte = await navigateur.newContext({ viewport: { width: 900, height: 600 }, locale: 'fr-FR' });
     const page = await contexte.newPage();
+    await reglerHorloge(page, debut, rang, choisies.length);
     const erreurs = [];
     page.on('pageerror', (e) => erreurs.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') erreurs.push(m.text()); });
+    const debutVerification = Date.now();
     try {
       await verifier({ page, adresse, captures, erreurs });
       if (erreurs.length) throw new Error('erreurs de la page : ' + erreurs.join(' | '));
       reussis++;
-      console.log(`ok   ${nom}`);
+      console.log(`ok   ${nom} (${((Date.now() - debutVerification) / 1000).toFixed(1)} s)`);
     } catch (e) {
       echoues++;
       console.log(`FAIL ${nom}\n     ${e.stack ?? e}`);
