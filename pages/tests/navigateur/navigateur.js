@@ -1,4 +1,5 @@
 // Debian's chromium driven by playwright-core; never a downloaded browser.
+import { AsyncLocalStorage } from 'node:async_hooks';
 import { chromium } from 'playwright-core';
 
 export const CHROMIUM = process.env.KAVRO_CHROMIUM ?? '/usr/bin/chromium';
@@ -49,12 +50,12 @@ export function installerPontFactice(page, { label, reponses }) {
 // the week and a local time), the run is set at that moment of the last such day: check i of n
 // starts at that moment plus i × 4 min ÷ n, its page's clock installed there and running, so the
 // run crosses midnight (and from Sunday, the week). Node-side times and fixtures take the same
-// clock through `maintenant()`.
+// clock through `maintenant()`, check by check (checks may run side by side).
 const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
 const ETENDUE_MS = 4 * 60 * 1000;
-let ecartMs = 0;
+const ecartDeLaVerification = new AsyncLocalStorage();
 
-export const maintenant = () => Date.now() + ecartMs;
+export const maintenant = () => Date.now() + (ecartDeLaVerification.getStore() ?? 0);
 
 // The first moment of the run, or null for the machine's clock; `texte` like "dimanche 23:58".
 export function debutDeLHorloge(texte, depuis = Date.now()) {
@@ -69,12 +70,12 @@ export function debutDeLHorloge(texte, depuis = Date.now()) {
   return d.getTime();
 }
 
-// Sets the clock of check `rang` of `nombre` on `page` (nothing with the machine's clock).
-export async function reglerHorloge(page, debut, rang, nombre) {
-  if (debut === null) return;
+// Runs `verification` of check `rang` of `nombre` on `page`, on the run's clock.
+export async function avecHorloge(page, debut, rang, nombre, verification) {
+  if (debut === null) return verification();
   const t = debut + Math.round((rang * ETENDUE_MS) / Math.max(1, nombre));
-  ecartMs = t - Date.now();
   await page.clock.install({ time: t });
+  return ecartDeLaVerification.run(t - Date.now(), verification);
 }
 
 // The pages follow the wall clock: the main page raises the day verdict and the evening's
