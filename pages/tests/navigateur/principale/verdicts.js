@@ -1,5 +1,6 @@
 // The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
+import { resoudre } from '../../../src/principale/echantillons/resoudre.js';
 import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
 
 export const verifications = enJournee([
@@ -92,9 +93,14 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?ov=niveau10');
     await page.locator('[data-test=niveau10]').waitFor();
     await capture(page, captures, 'verdict-niveau10');
+    // Léa's season counts this week so far: her hours as the page read them, before or after a midnight.
+    const devant = () => `Devant toi : Léa (${Math.floor(resoudre('$compte.membres.LEA00002.saison', maintenant()) / 3600)} h)`;
+    const attendus = [devant()];
     await apercu(page, adresse, '?ov=soir');
     await page.locator('[data-test=dernier-soir]').waitFor();
-    verifier((await texte(page, '[data-test=dernier-soir]')).includes('Devant toi : Léa (156 h)'), 'the member ahead');
+    attendus.push(devant());
+    const soir = await texte(page, '[data-test=dernier-soir]');
+    verifier(attendus.some((a) => soir.includes(a)), `the member ahead: ${soir}`);
     await capture(page, captures, 'verdict-dernier-soir');
   }],
 ], ['on a frozen clock', 'a refused save of the week card']);
