@@ -1,5 +1,7 @@
 // The job catalogue: 42 precise jobs in 9 families, each tied to one of the
 // profile's 13 job ids. [id, French name, English name, job id, lobby (plural), one, line, keywords]
+import { JOBS } from './profil.js';
+
 const J = (id, nom, en, job, salle, un, ligne, mots) => ({ id, nom, en, job, salle, un, ligne, mots });
 
 export const FAMILLES = [
@@ -60,6 +62,17 @@ export const METIERS = [
 ];
 
 export const famillesDuMetier = (m) => FAMILLES.find((f) => f.jobs.includes(m?.job)) ?? FAMILLES[FAMILLES.length - 1];
+
+// The name of a profile's job: its precise job, the one the player wrote, else
+// the family of its job id (index `job` of JOBS); "" without a profile.
+export function nomDuMetier(profil, { anglais = false } = {}) {
+  if (!profil || typeof profil !== 'object') return '';
+  const m = METIERS.find((x) => x.id === profil.metier);
+  if (m) return anglais ? m.en : m.nom;
+  if (profil.metier === 'ecrit' && typeof profil.metierTexte === 'string' && profil.metierTexte.trim()) return profil.metierTexte.trim();
+  const job = JOBS[profil.job];
+  return (FAMILLES.find((f) => f.jobs.includes(job)) ?? FAMILLES[FAMILLES.length - 1]).nom;
+}
 
 // Search: accents removed, lower case, every run outside a–z, 0–9 and "&" one blank.
 export function normaliser(t) {

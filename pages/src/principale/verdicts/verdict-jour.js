@@ -76,6 +76,12 @@ export function recordsDuJour(raw, secondes) {
 const RARETES = ['mythique', 'légendaire', 'épique', 'rare', 'commun'];
 const CODES_RARETE = { mythic: 'mythique', legendary: 'légendaire', epic: 'épique', rare: 'rare', common: 'commun', mythique: 'mythique', legendaire: 'légendaire', 'légendaire': 'légendaire', epique: 'épique', 'épique': 'épique', commun: 'commun' };
 export const rareteFr = (r) => CODES_RARETE[String(r ?? '').toLowerCase()] ?? 'commun';
+// A tier as a label ("Épique"), never its code; "" without one.
+export function nomDeRarete(r) {
+  if (r === null || r === undefined || r === '') return '';
+  const f = rareteFr(r);
+  return f[0].toUpperCase() + f.slice(1);
+}
 
 // "0,4 % des joueurs l'ont" (one decimal and a comma below 1), else rounded; without it "Personne ne l'a encore".
 export function phrasePossede(pourcent) {

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { routerPage, ecranDuRaccourci, onglets, ongletMarque, ecranDeLOnglet, zoomDuCadre } from '../../../src/principale/logique/routage.js';
+import { routerPage, ecranDuRaccourci, onglets, ongletMarque, zoomDuCadre } from '../../../src/principale/logique/routage.js';
 
 const ctx = (c = {}) => ({ arrivee: false, forcee: false, fonctions: { money: true, shareWeek: true, room: true }, aUnClan: true, ...c });
 
@@ -52,12 +52,10 @@ describe('shortcuts', () => {
   ])('%o → %s', (touche, c, attendu) => expect(ecranDuRaccourci(touche, c)).toBe(attendu));
 });
 
-test('tabs: Lobby only with the room flag; Progression stays marked on the season screen and keeps it', () => {
+test('tabs: Lobby only with the room flag; Progression stays marked on the season screen', () => {
   expect(onglets({}).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Progression']);
   expect(onglets({ room: true }).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Lobby', 'Progression']);
   expect(ongletMarque('week', 'season')).toBe(true);
-  expect(ecranDeLOnglet('week', 'season')).toBe('season');
-  expect(ecranDeLOnglet('week', 'clan')).toBe('week');
 });
 
 test('zoom follows the smaller of the two ratios', () => {

@@ -5,9 +5,11 @@ const deux = (n) => String(n).padStart(2, '0');
 const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
 const hHm = (d) => `${deux(d.getHours())}h${deux(d.getMinutes())}`;
 
-// In this order: the update being installed, the arrival notes, offline, an update ready and not put off.
+// In this order: the update being installed, an update that could not start (until seen), the arrival
+// notes, offline, an update ready and not put off.
 export function banniere(p) {
   if (p.maj?.installe) return 'installe';
+  if (p.maj?.retour && !p.maj.retourVu) return 'retour';
   if (p.maj?.arrivee) return 'arrivee';
   if (p.horsLigne) return 'hors';
   if (p.maj?.prete && !p.maj.plusTard) return 'prete';

@@ -44,11 +44,14 @@ export function ligneProchainCadre(niveau) {
   return c.niveau === niveau + 1 ? `Au ${c.niveau}, ta photo prend le cadre ${c.nom}` : `Au niveau ${c.niveau}, ta photo prend le cadre ${c.nom}`;
 }
 
+// What each level gate opens: a short name for the road (a column 1/15 wide)
+// and the sentence its tooltip says.
 export const NOMS_DEBLOCAGES = {
   roomSquad: 'Lance ton escouade dans le lobby',
   directInvites: 'Chaque semaine, ton pote entre dans le clan sans attendre le chef.',
   publicFeatured: 'Ta page publique passe en tête des joueurs de ton lobby.',
 };
+export const NOMS_COURTS_DEBLOCAGES = { roomSquad: 'Ton escouade', directInvites: 'Invitations directes', publicFeatured: 'Page en vedette' };
 
 // Fifteen levels from max(1, min(level at the season's start, level − 3)), with their hours,
 // frames, the level gates' unlocks and the hour trophies that fall on them.
@@ -61,8 +64,9 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const nom = g.kind === 'frame' && cadre ? `cadre ${cadre.nom}` : texteOu(g.fr, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
-      return { genre: texteOu(g.kind), nom, ouvert: g.open === true, bulle: g.open === true ? '' : `Niveau ${n} : ${nom}, à ${h} h` };
+      const phrase = g.kind === 'frame' && cadre ? `cadre ${cadre.nom}` : texteOu(g.fr, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
+      const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
+      return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : `Niveau ${n} : ${phrase}, à ${h} h` };
     });
     const suivant = heuresDuNiveau(n + 1);
     const trophs = trophees.filter((t) => typeof t.heures === 'number' && t.heures >= h && t.heures < suivant).map((t) => ({
