@@ -102,6 +102,13 @@ void ApplicationKavro::reagir_sortie() {
   if (maj_ && maj_en_installation.load()) sauver_passation(*maj_);
 }
 
+void ApplicationKavro::sauver_journee_avant(InstantArret limite) {
+  auto compteur = compteur_pour_l_arret_.load();
+  if (!compteur || !compteur->verrou.try_lock_until(limite)) return;
+  compteur->sauver_journee();
+  // The counter stays taken: the process ends next.
+}
+
 std::unique_ptr<Application> creer_application(Services services) {
   return std::make_unique<ApplicationKavro>(std::move(services));
 }

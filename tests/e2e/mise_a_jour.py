@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre  # noqa: E402
+from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, capture  # noqa: E402
 from maj_e2e import InstallationEssai, Sortie, executable_de, veilleurs  # noqa: E402
 
 LIGNE_REPRISE = "kavro: session d'avant la mise à jour reprise"
@@ -143,12 +143,11 @@ def main():
             v.verifier("confirmed after 30 s: the watcher leaves, one previous version is kept",
                        a_l_essai_puis_confirmee)
 
-            def capture():
+            def photo_apres():
                 sortie = os.path.join(os.getcwd(), "apres-mise-a-jour.png")
-                subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1600x900",
-                                "-i", bureau.affichage, "-frames:v", "1", sortie], env=env, check=True)
+                capture(env, 0, 0, 1600, 900, sortie)
                 print(f"screenshot: {sortie}")
-            v.verifier("a screenshot after the update", capture)
+            v.verifier("a screenshot after the update", photo_apres)
 
             def quitte_proprement():
                 kavro.send_signal(signal.SIGTERM)

@@ -13,6 +13,7 @@ scripted per test:
         serveur.repondre("GET", "clans", delai=3600)                 # a server that never answers
 """
 import json
+import math
 import os
 import re
 import threading
@@ -29,11 +30,29 @@ FIXTURES = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "
 # ---- the fixtures' small language (the same as echantillons/resoudre.js): "$jour-3",
 # "$lundi+2", "$t-600", "$ms-600", "$requete.<key>" (that key of the query or body), "$variantes" ----
 
+with open(os.path.join(FIXTURES, "..", "compte.json"), encoding="utf-8") as _f:
+    COMPTE = json.load(_f)
+
+
 def _jour(maintenant, n):
     return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
 
 
+def _rang_dans_la_semaine(maintenant):
+    return datetime.fromtimestamp(maintenant).weekday()
+
+
 def resoudre_valeur(texte, maintenant):
+    if texte.startswith("$compte."):
+        v = COMPTE
+        for cle in texte[8:].split("."):
+            if isinstance(v, list):
+                v = v[int(cle)] if cle.isdigit() and int(cle) < len(v) else None
+            else:
+                v = v.get(cle) if isinstance(v, dict) else None
+        if v is None:
+            raise KeyError(f"fixtures: no {texte} in compte.json")
+        return resoudre(v, maintenant)
     m = re.fullmatch(r"\$(jour|lundi|t|ms)([+-]\d+)?", texte)
     if not m:
         return texte
@@ -41,10 +60,33 @@ def resoudre_valeur(texte, maintenant):
     if m.group(1) == "jour":
         return _jour(maintenant, n)
     if m.group(1) == "lundi":
-        return _jour(maintenant, -datetime.fromtimestamp(maintenant).weekday() + n)
+        return _jour(maintenant, -_rang_dans_la_semaine(maintenant) + n)
     if m.group(1) == "t":
         return int(maintenant) + n
     return int(maintenant * 1000) + n
+
+
+def _date(entree, jour, cle_nombre=None):
+    if isinstance(entree, (int, float)) and not isinstance(entree, bool) and cle_nombre:
+        return {cle_nombre: entree, "date": jour}
+    return {**entree, "date": jour} if isinstance(entree, dict) else entree
+
+
+def _calculer(o, maintenant):
+    if "$semaine" in o:
+        rang = _rang_dans_la_semaine(maintenant)
+        semaine = o["$semaine"] if isinstance(o["$semaine"], list) else []
+        avant = [_date(e, _jour(maintenant, i - rang), o.get("cle")) for i, e in enumerate(semaine[:rang])]
+        return avant + [_date(o.get("aujourdhui"), _jour(maintenant, 0), o.get("cle"))]
+    if "$selon-jour" in o:
+        return (o.get("valeurs") or [])[date.fromisoformat(o["$selon-jour"]).weekday()]
+    if "$total" in o:
+        liste = o["$total"] if isinstance(o["$total"], list) else []
+        de = o.get("de")
+        return sum((e.get(de) or 0) if de is not None and isinstance(e, dict) else (e or 0) for e in liste)
+    if "$part" in o:
+        return math.floor(o["$part"] / o["sur"] + 0.5)  # JavaScript's Math.round
+    return o
 
 
 def resoudre(valeur, maintenant):
@@ -53,7 +95,7 @@ def resoudre(valeur, maintenant):
     if isinstance(valeur, list):
         return [resoudre(v, maintenant) for v in valeur]
     if isinstance(valeur, dict):
-        return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+        return _calculer({k: resoudre(v, maintenant) for k, v in valeur.items()}, maintenant)
     return valeur
 
 

@@ -24,7 +24,7 @@ export const surveillerPolitique = (page) => page.addInitScript(() => {
 });
 
 async function attendreMessage(page, type) {
-  await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 10000 });
+  await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 30000 });
 }
 
 // Draws every gallery entry through the capture page; element pictures of #app

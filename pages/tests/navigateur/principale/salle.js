@@ -1,5 +1,5 @@
 // The lobby: full and empty, a clan's page and the player card, the clan squad and its end overlay.
-import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
 
 export const verifications = enJournee([
   ['main page: lobby full: counts, curve, seats, rankings, clans with shared ranks, other lobbies', async ({ page, adresse, captures }) => {
@@ -58,7 +58,7 @@ export const verifications = enJournee([
   }],
 
   ['main page: squad end overlay: summary, late join, "Relancer 60 min" launches, closing marks it seen', async ({ page, adresse, captures }) => {
-    const fin = Math.floor(Date.now() / 1000) - 600;
+    const fin = Math.floor(maintenant() / 1000) - 600;
     const membre = (code, name, entre, compte, champs = {}) => ({ code, name, joinedAt: fin - 3600 + entre, countedSeconds: compte, ...champs });
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, {
