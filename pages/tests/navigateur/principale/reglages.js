@@ -99,6 +99,8 @@ export const verifications = enJournee([
     await installerPontPrincipal(page, { serveur: FLAGS.serveur, commandes: { preferences: { ...commandes.preferences, saisonVue: 4 } } });
     await page.goto(adresse + '/');
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+    await page.keyboard.press('Control+,');
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'alerts' })));
     await page.locator('[data-test=fenetre-reglages][data-volet=alerts]').waitFor();
     await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
@@ -140,8 +142,11 @@ export const verifications = enJournee([
         // French light at 1100×700, English dark at 1920×1080.
         await page.setViewportSize(en ? { width: 1920, height: 1080 } : { width: 1100, height: 700 });
         await page.emulateMedia({ colorScheme: en ? 'dark' : 'light' });
+        // The settings screen is loaded when shown: its window listens from then on.
         await page.goto(`${adresse}/?lang=${langue}`);
         await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+        await page.keyboard.press('Control+,');
+        await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
         await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'updates' })));
         await page.locator('[data-test=fenetre-reglages][data-volet=updates]').waitFor();
         await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
