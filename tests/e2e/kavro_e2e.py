@@ -5,6 +5,7 @@ import ctypes
 import ctypes.util
 import json
 import os
+import select
 import shutil
 import signal
 import socket
@@ -212,20 +213,39 @@ def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     return pid
 
 
-def affichage_libre():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise AssertionError("no free X display number")
+def demarrer_xvfb(*options):
+    """An Xvfb on a display number it takes itself (-displayfd): tests of this and other
+    worktrees start theirs at the same time, and a number chosen from the free-looking
+    ones could be taken by two, the second then drawing on the first one's display and
+    losing it when that test ends. Returns (process, ":N")."""
+    lecture, ecriture = os.pipe()
+    try:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), *options], pass_fds=(ecriture,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.close(ecriture)
+    with os.fdopen(lecture, "rb") as flux:
+        lu = b""
+        fin = time.monotonic() + 30
+        while not lu.endswith(b"\n") and time.monotonic() < fin:
+            if not select.select([flux], [], [], max(0.0, fin - time.monotonic()))[0]:
+                break
+            morceau = os.read(flux.fileno(), 16)
+            if not morceau:
+                break
+            lu += morceau
+    if not lu.strip().isdigit():
+        xvfb.kill()
+        xvfb.wait()
+        raise AssertionError(f"Xvfb gave no display number ({lu!r})")
+    return xvfb, f":{int(lu)}"
 
 
 class Bureau:
     """Its own Xvfb, with openbox."""
 
     def __enter__(self):
-        self.affichage = affichage_libre()
-        self.xvfb = subprocess.Popen(["Xvfb", self.affichage, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.affichage = demarrer_xvfb("-screen", "0", "1600x900x24", "-nolisten", "tcp")
         self.env = dict(os.environ, DISPLAY=self.affichage)
         attendre(lambda: subprocess.run(["xrandr", "--query"], env=self.env, capture_output=True).returncode == 0,
                  quoi="Xvfb")
