@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ class ApplicationKavro : public Application {
   ContexteIntegre integre_;
   mutable std::mutex verrou_journal_;
   std::vector<std::string> journal_;
+  // kavro:// links being resolved: the same link again meanwhile is dropped.
+  std::mutex verrou_liens_;
+  std::set<std::string> liens_en_cours_;
 
   std::filesystem::path dossier_;
   std::shared_ptr<Coeur> coeur_;

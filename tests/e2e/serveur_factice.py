@@ -9,6 +9,8 @@ scripted per test:
         serveur.repondre("GET", "api/profile", statut=500)          # the next request only
         serveur.toujours("GET", "api/room", corps={"inGame": 3})    # every request
         serveur.attendre_requete("GET", "api/room", apres=instant)  # waits on the log
+        serveur.repondre("GET", "clans", flux=200 << 20)             # 200 MB of blanks, as fast as read
+        serveur.repondre("GET", "clans", delai=3600)                 # a server that never answers
 """
 import json
 import os
@@ -110,6 +112,8 @@ class Reponse:
     entetes: dict = field(default_factory=dict)
     delai: float = 0.0
     brut: bytes | None = None  # a body sent as is (broken JSON…)
+    flux: int = 0              # > 0: this many blanks streamed instead of a body
+    annoncer: bool = True      # the streamed length is said (Content-Length), else sent in chunks
 
 
 @dataclass
@@ -166,15 +170,18 @@ class ServeurFactice:
         self._http.server_close()
 
     # -- scripting
-    def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+    def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
+                 annoncer=True):
         """One reply for the next request of this method and path."""
         with self._verrou:
-            self._scripts.setdefault((methode, chemin), deque()).append(Reponse(statut, corps, entetes or {}, delai, brut))
+            self._scripts.setdefault((methode, chemin), deque()).append(
+                Reponse(statut, corps, entetes or {}, delai, brut, flux, annoncer))
 
-    def toujours(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+    def toujours(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
+                 annoncer=True):
         """This reply for every request of this method and path (until oublier)."""
         with self._verrou:
-            self._toujours[(methode, chemin)] = Reponse(statut, corps, entetes or {}, delai, brut)
+            self._toujours[(methode, chemin)] = Reponse(statut, corps, entetes or {}, delai, brut, flux, annoncer)
 
     def oublier(self, methode, chemin):
         with self._verrou:
@@ -221,6 +228,9 @@ class ServeurFactice:
             r = self._par_defaut(entree)
         if r.delai:
             time.sleep(r.delai)
+        if r.flux:
+            self._diffuser(http, r)
+            return
         corps_sortie = r.brut if r.brut is not None else json.dumps(r.corps).encode()
         http.send_response(r.statut)
         http.send_header("Content-Type", "application/json")
@@ -229,6 +239,31 @@ class ServeurFactice:
             http.send_header(k, v)
         http.end_headers()
         http.wfile.write(corps_sortie)
+
+    @staticmethod
+    def _diffuser(http, r):
+        """Blanks by 64 KiB until r.flux bytes or until the client stops reading."""
+        http.send_response(r.statut)
+        http.send_header("Content-Type", "application/json")
+        if r.annoncer:
+            http.send_header("Content-Length", str(r.flux))
+        else:
+            http.send_header("Transfer-Encoding", "chunked")
+        http.end_headers()
+        morceau = b" " * 65536
+        envoye = 0
+        try:
+            while envoye < r.flux:
+                n = min(len(morceau), r.flux - envoye)
+                if r.annoncer:
+                    http.wfile.write(morceau[:n])
+                else:
+                    http.wfile.write(b"%x\r\n%s\r\n" % (n, morceau[:n]))
+                envoye += n
+            if not r.annoncer:
+                http.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            http.close_connection = True  # the client stopped reading: that is what is tested
 
     def _autorise(self, requete):
         entete = requete.entetes.get("Authorization", "")

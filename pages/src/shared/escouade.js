@@ -64,7 +64,7 @@ export function ligneDedans(e) {
 
 export function etatMembreEscouade(m, maintenant) {
   if (m.dedans) return `dedans depuis ${Math.max(0, Math.floor((maintenant - m.entreA) / 60000))} min`;
-  return m.sortiMinute !== null ? `dehors depuis la ${m.sortiMinute} min` : 'dehors';
+  return m.sortiMinute !== null ? `dehors depuis la ${m.sortiMinute}e minute` : 'dehors';
 }
 
 // The faces shown in the pill: up to three; with more, two and "+N".

@@ -2,11 +2,11 @@
 // pieces, lanes, falls, gaps, events and texts that the day band, the week view
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
-import { NBSP } from '../../shared/formats.js';
+import { estCetteApplication } from '../../shared/cette-application.js';
+import { NBSP, hhmm } from '../../shared/formats.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const deux = (n) => String(n).padStart(2, '0');
-const PRODUIT = 'Kavro';
 
 export function minuitDe(cle) {
   const d = dateDeCle(cle);
@@ -20,15 +20,7 @@ export function duree(secondes) {
   return m < 60 ? `${m}${NBSP}min` : `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}`;
 }
 
-export function heureDe(t) {
-  const d = new Date(t * 1000);
-  return `${d.getHours()}h${deux(d.getMinutes())}`;
-}
-
-const hhmm = (t) => {
-  const d = new Date(t * 1000);
-  return `${deux(d.getHours())}:${deux(d.getMinutes())}`;
-};
+export const heureDe = (t) => hhmm(new Date(t * 1000));
 
 // Spans merged when they touch or are at most `tolerance` apart.
 export function fusionner(spans, tolerance = 0) {
@@ -133,12 +125,11 @@ function normaliser(r) {
   };
 }
 
-const estProduit = (nom) => nom === PRODUIT || String(nom).startsWith(PRODUIT + ' ');
 
 // App lanes: from the front spans when they cover at least half of the apps' time, else from the apps.
 export function couloirs(r, travail, { garder = [] } = {}) {
   const secondesApps = Object.values(r.apps).reduce((t, s) => t + nombre(s), 0);
-  const devant = r.front.filter((f) => !f.lost && !estProduit(f.name));
+  const devant = r.front.filter((f) => !f.lost && !estCetteApplication(f.name));
   const parFront = devant.length > 0 && total(devant) >= secondesApps / 2;
   let lanes;
   if (parFront) {
@@ -149,7 +140,7 @@ export function couloirs(r, travail, { garder = [] } = {}) {
       return { name, seconds: total(fusion), spans: fusion };
     });
   } else {
-    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estProduit(name)).map(([name, s]) => ({ name, seconds: nombre(s), spans: [] }));
+    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estCetteApplication(name)).map(([name, s]) => ({ name, seconds: nombre(s), spans: [] }));
   }
   lanes.sort((a, b) => (garder.includes(b.name) - garder.includes(a.name)) || b.seconds - a.seconds || a.name.localeCompare(b.name));
   lanes = lanes.slice(0, 4);
@@ -384,7 +375,7 @@ export function detailDuQuart(m, q) {
   const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${duree(s)}`);
   const absent = chevauchement(quart, m.gaps);
   if (absent >= 60) parts.push(`pas devant le PC ${duree(absent)}`);
-  return { titre: `${hhmm(start)} → ${hhmm(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
+  return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
 }
 
 export function blocsProfonds(m) {

@@ -20,13 +20,14 @@ export function dureeMembre(minutes) {
   return `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
 }
 
+// Without minutes (null) the phrase names the state alone.
 export function phraseEtat(etat, minutes) {
-  const d = dureeMembre(minutes);
+  const d = typeof minutes === 'number' ? ` · ${dureeMembre(minutes)}` : '';
   switch (etat) {
-    case 'live': return `en game · ${d}`;
-    case 'meet': return `en réunion · ${d}`;
-    case 'pause': return `en pause · ${d}`;
-    case 'lost': return `temps perdu · ${d}`;
+    case 'live': return `en game${d}`;
+    case 'meet': return `en réunion${d}`;
+    case 'pause': return `en pause${d}`;
+    case 'lost': return `temps perdu${d}`;
     default: return 'pas en game';
   }
 }
@@ -89,9 +90,14 @@ export function etatDuStatut(statut) {
   return 'off';
 }
 
+// Its minutes too: those of this PC's session, or of its pause; none in a call (the status
+// gives no call start), where the board's liveSince may be another PC's or a stale one.
 export function appliquerMonEtat(membres, statut) {
   const etat = etatDuStatut(statut);
-  return membres.map((m) => (m.moi ? { ...m, etat, phrase: phraseEtat(etat, m.minutes) } : m));
+  const secondes = etat === 'live' ? Number(statut?.secondesSession) || 0
+    : etat === 'pause' && typeof statut?.pauseDepuis === 'number' ? statut.pauseDepuis : null;
+  const minutes = secondes === null ? null : Math.max(0, Math.floor(secondes / 60));
+  return membres.map((m) => (m.moi ? { ...m, etat, minutes, phrase: phraseEtat(etat, minutes) } : m));
 }
 
 export function messagesDuChat(lignes) {

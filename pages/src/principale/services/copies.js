@@ -1,6 +1,7 @@
 // Offline copies: the last good reply of a data set, kept in local storage so
 // a screen can be drawn from it while the server cannot be reached.
 import { lireStockageJson, ecrireStockage, lireStockage } from '../../shared/stockage.js';
+import { hhmm } from '../../shared/formats.js';
 
 // FNV-1a, 32 bits, over the UTF-16 code units of the text.
 export function fnv1a32(texte) {
@@ -66,7 +67,7 @@ const deux = (n) => String(n).padStart(2, '0');
 export function ageDeCopie(quandMs, maintenant = new Date()) {
   const q = new Date(quandMs);
   const n = new Date(maintenant);
-  const heure = `${q.getHours()}h${deux(q.getMinutes())}`;
+  const heure = hhmm(q);
   const jour = (d) => new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
   const ecart = Math.round((jour(n) - jour(q)) / 86400000);
   if (ecart === 0) return `au dernier passage, ${heure}`;

@@ -1,11 +1,10 @@
 // The falls of the day verdict: lost spans merged into falls, the fall of the
 // day, and the pattern of falls over the recent days. Times are Unix seconds.
-import { dureeBas } from '../../shared/formats.js';
+import { dureeBas, hhmm } from '../../shared/formats.js';
 import { nomDeMarque } from '../../shared/marques.js';
 import { segments } from '../logique/toasts.js';
 import { nombreOu, liste } from '../ecrans/progression/textes.js';
 
-const deux = (n) => String(n).padStart(2, '0');
 
 // Spans starting before `jusqua` (cut at it), sorted; consecutive spans on the same place
 // less than 300 s apart form one fall, whose length is the time of its spans.
@@ -40,7 +39,7 @@ export function ligneChute(c) {
   if (!c) return null;
   const d = new Date(c.start * 1000);
   return segments('Elle a basculé à <b>{h}</b> : {site}, <b>{d}</b> perdues.', {
-    h: `${d.getHours()}h${deux(d.getMinutes())}`, site: nomDeMarque(c.place ?? 'Temps perdu'), d: dureeBas(c.secondes),
+    h: hhmm(d), site: nomDeMarque(c.place ?? 'Temps perdu'), d: dureeBas(c.secondes),
   });
 }
 

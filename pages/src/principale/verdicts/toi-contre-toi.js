@@ -1,7 +1,7 @@
 // "Toi contre toi": the day's counted time, less what was noted by hand, against
 // the user's own average of the last 28 days, else against yesterday.
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
-import { dureeProche } from '../../shared/formats.js';
+import { dureeBas, dureeProche } from '../../shared/formats.js';
 import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
 
 const JOUR_PLEIN = 1800;
@@ -48,15 +48,18 @@ export function toiContreToi({ date, secondes, mainSec = 0, moyenne = null }, jo
   if (!avant.some((d) => secondesDe(d) >= JOUR_PLEIN) && !(nombreOu(moyenne, 0) > 0)) {
     return { grand: heuresEtMinutes(aujourdhui), ligne: 'Ce chiffre devient ton point de départ. Demain, tu joues contre lui.' };
   }
+  // The hand-noted time left out is said where the figure is compared, since the verdict's
+  // records ("Mieux que ta moyenne") count it and show another gap beside this one.
+  const sansMain = nombreOu(mainSec, 0) >= 60 ? `, sans le temps noté à la main (${dureeBas(mainSec)})` : '';
   const moy = nombreOu(moyenne, 0) > 0 ? moyenne : moyenne28(avant, date);
   if (moy !== null) {
     const d = aujourdhui - moy;
-    const suite = `des 28 derniers jours (${heuresEtMinutes(moy)}). ${texteHier}${texteMeilleur}`;
+    const suite = `des 28 derniers jours (${heuresEtMinutes(moy)})${sansMain}. ${texteHier}${texteMeilleur}`;
     if (Math.abs(d) < 60) return { grand: 'PILE TA MOYENNE', ligne: suite };
     return { grand: signe(d), ligne: `${d > 0 ? 'sur' : 'sous'} ta moyenne ${suite}` };
   }
-  if (hier < 60) return { grand: heuresEtMinutes(aujourdhui), ligne: `comptées aujourd'hui. ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  if (hier < 60) return { grand: heuresEtMinutes(aujourdhui), ligne: `comptées aujourd'hui${sansMain}. ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
   const d = aujourdhui - hier;
   if (Math.abs(d) < 60) return { grand: 'COMME HIER', ligne: `${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
-  return { grand: signe(d), ligne: `${d > 0 ? 'de plus' : 'de moins'} qu'hier (${heuresEtMinutes(hier)}).${texteMeilleur}${MOYENNE_APRES}` };
+  return { grand: signe(d), ligne: `${d > 0 ? 'de plus' : 'de moins'} qu'hier (${heuresEtMinutes(hier)})${sansMain}.${texteMeilleur}${MOYENNE_APRES}` };
 }

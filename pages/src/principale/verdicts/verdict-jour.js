@@ -4,6 +4,7 @@ import { NBSP, dureeBas, minutesTexte } from '../../shared/formats.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
 import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../ecrans/progression/niveaux.js';
+import { journeesTenues, semaineGagnee, tient } from '../ecrans/progression/regle-semaine.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {
@@ -26,10 +27,10 @@ const ordinalSemaine = (n) => (n === 1 ? '1re' : `${n}e`);
 // The series sentence from the week's days [{date, travail, etat: "w" | "q" | ""}] (a "**" marks bold).
 export function phraseSerie(jours, serie, aujourdhui) {
   const travail = jours.filter((j) => j.travail);
-  const tenu = (j) => j.etat === 'w' || j.etat === 'q';
+  const tenu = (j) => tient(j.etat);
   if (travail.length && travail.every(tenu)) return '**Semaine de série tenue.**';
   if (travail.some((j) => j.date < aujourdhui && !tenu(j))) return 'Un jour raté cette semaine : **la série repart lundi.**';
-  const n = travail.filter((j) => j.date >= aujourdhui && j.etat !== 'w').length;
+  const n = travail.filter((j) => j.date >= aujourdhui && !tenu(j)).length;
   return `**Encore ${n} jour${s(n)}** pour une ${ordinalSemaine(nombreOu(serie, 0) + 1)} semaine de série.`;
 }
 
@@ -192,13 +193,15 @@ export function bandeSemaine(m, aujourdhui) {
   }));
 }
 
-// "<n> journée(s) gagnée(s)" and the week's target clause.
+// "<n> journée(s) gagnée(s)" (and the nearly won ones) and the week's target clause.
 export function ligneSemaineGagnees(m, aujourdhui) {
   const gagnees = m.gagnees ?? m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'w').length + (m.gagne ? 1 : 0);
-  let t = `${gagnees} journée${s(gagnees)} gagnée${s(gagnees)}`;
+  const presque = m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'q').length + (!m.gagne && m.presque ? 1 : 0);
+  const tenues = gagnees + presque;
+  let t = journeesTenues(gagnees, presque);
   if (m.cible > 0) {
-    if (gagnees >= m.cible) t += `, semaine gagnée : la ${Math.max(1, m.serie)}e d'affilée`;
-    else t += `, encore ${m.cible - gagnees} d'ici dimanche pour gagner la semaine, ta ${m.serie + 1}e d'affilée`;
+    if (semaineGagnee(tenues, m.cible)) t += `, semaine gagnée : la ${Math.max(1, m.serie)}e d'affilée`;
+    else t += `, encore ${m.cible - tenues} d'ici dimanche pour gagner la semaine, ta ${m.serie + 1}e d'affilée`;
   }
   return t;
 }

@@ -189,6 +189,8 @@ export const verifications = enJournee([
       await apercu(page, adresse, `?page=clan&carte=${carte}&format=${format}`);
       await page.locator('[data-test=partage] [data-test=carte-image]').waitFor();
       verifier(await page.locator(`[data-test=partage] [data-test=carte-image][data-format=${format}]`).count() === 1, `${carte} as ${format}`);
+      // The name and its level stay apart ("Durand· NIV. 7" once): the separator carries its own spaces.
+      if (carte === 'me') verifier(/Durand\u00a0·\u00a0NIV\. \d/.test(await page.locator('[data-test=carte-nom]').first().textContent()), 'name · level');
       await capture(page, captures, `principale-carte-${carte}-${format}`);
     }
   }],

@@ -2,6 +2,20 @@
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
 import { apercu, capture, enJournee, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
 
+// The rows of a card grid: every row ends at the grid's right edge (a missing card once left a hole).
+async function sansTrou(page, grille) {
+  const trous = await page.locator(grille).evaluate((g) => {
+    const droite = g.getBoundingClientRect().right;
+    const rangs = new Map();
+    for (const c of g.children) {
+      const r = c.getBoundingClientRect();
+      rangs.set(Math.round(r.top), Math.max(rangs.get(Math.round(r.top)) ?? 0, r.right));
+    }
+    return [...rangs.values()].filter((d) => droite - d > 2).length;
+  });
+  verifier(trous === 0, `${grille}: ${trous} row(s) with a hole`);
+}
+
 export const verifications = enJournee([
   ['main page: won day verdict on a frozen clock: the stamp alone, the cards 2.6 s later, the full verdict and back', async ({ page, adresse, captures }) => {
     // Time stands still: only runFor moves it.
@@ -10,17 +24,22 @@ export const verifications = enJournee([
     await page.clock.pauseAt(new Date(t0.getTime() + 1000));
     await apercu(page, adresse, '?ov=verdict');
     await page.locator('[data-test=tampon]').waitFor();
+    // The tilted stamp stays clear of its subtitle.
+    const [mot, sous] = await Promise.all([page.locator('[data-test=tampon] .mot').boundingBox(), page.locator('[data-test=tampon] p').boundingBox()]);
+    verifier(mot.y + mot.height <= sous.y - 4, `the stamp ends at ${mot.y + mot.height}, its subtitle starts at ${sous.y}`);
     await capture(page, captures, 'verdict-tampon');
     await page.clock.runFor(2500);
     verifier((await page.locator('[data-test=verdict-jour]').getAttribute('data-vue')) === 'tampon', 'the cards came before 2.6 s');
     await page.clock.runFor(150);
     await page.locator('[data-test=cartes-gagnees]').waitFor();
     verifier((await texte(page, '[data-test=carte-semaine]')).includes('journées gagnées'), 'the week strip');
+    await sansTrou(page, '[data-test=cartes-gagnees] .grille');
     await capture(page, captures, 'verdict-cartes');
     verifier((await texte(page, '[data-test=carte-trophee]')).toLowerCase().includes('trophée gagné · rare'), await texte(page, '[data-test=carte-trophee]'));
     await capture(page, captures, 'verdict-cartes');
     await page.locator('[data-test=tout-le-bilan]').click();
     await page.locator('[data-test=bilan-jour][data-etat=gagnée]').waitFor();
+    await sansTrou(page, '[data-test=bilan-jour] .grille');
     verifier((await texte(page, '[data-test=ligne-ecart]')) === '20\u00a0min de plus que ton objectif.', await texte(page, '[data-test=ligne-ecart]'));
     await capture(page, captures, 'verdict-bilan-gagne');
     await page.locator('[data-test=revenir-cartes]').click();
@@ -42,6 +61,7 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?ov=semaine');
     await page.locator('[data-test=verdict-semaine]').waitFor();
     verifier((await page.locator('[data-test=verdict-semaine] .jours li').count()) === 8, 'seven days and the axis');
+    await sansTrou(page, '[data-test=verdict-semaine] .grille');
     verifier((await texte(page, '[data-test=verdict-semaine]')).includes('Ta série de 3 semaines gagnées d\'affilée.'), 'the streak');
     await capture(page, captures, 'verdict-semaine');
     await page.locator('[data-test=partager-ma-semaine]').click();

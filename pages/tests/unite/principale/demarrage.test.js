@@ -103,7 +103,7 @@ describe('start-up', () => {
     retraits.forEach((r) => r());
     b.arreter();
     vi.useRealTimers();
-  });
+  }, 20000); // an hour of timers: about 1.5 s alone, past 5 s on a busy machine
 });
 
 describe('retry', () => {

@@ -2,7 +2,10 @@ import { beforeEach, describe, expect, test } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
-import { lireArgentJour, lireSemaine, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
+import { garderNiveau } from '../../../src/principale/services/compte.js';
+import { titreSemaine } from '../../../src/principale/ecrans/progression/semaine.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
 import { lireProfil } from '../../../src/principale/services/profil.js';
 import { services } from '../../../src/principale/services/index.js';
@@ -59,9 +62,9 @@ describe('copy keys', () => {
   });
 
   test.each([
-    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9h05'],
-    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21h40'],
-    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8h00'],
+    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9\u00a0h\u00a005'],
+    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21\u00a0h\u00a040'],
+    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8\u00a0h\u00a000'],
   ])('age of a copy written %s', (quand, attendu) => expect(ageDeCopie(quand.getTime(), new Date(2026, 2, 5, 18, 0))).toBe(attendu));
 });
 
@@ -85,6 +88,54 @@ describe('reads with copies and shape guards', () => {
     nouveauDepart({ serveur: { 'GET api/week': { $refus: { erreur: 'down', statut: null } } } });
     expect(await lireSemaine(0)).toBe(false);
     expect(page.semaine.lu).toBe('hors');
+  });
+
+  // Offline, a screen that had figures keeps them, dated: an earlier week (whose title the offset
+  // gives even without them), the statistics and the month, the level.
+  test('offline, an earlier week read before is drawn from its copy; its title comes from its offset', async () => {
+    const mercredi = new Date(2026, 2, 4, 15, 0);
+    expect(titreSemaine(lundiDuDecalage(-1, mercredi))).toBe('23 FÉVRIER AU 1 MARS');
+    nouveauDepart();
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    const lue = page.semaine.passee.raw;
+    expect(page.semaine.passee.gardeQuand).toBe(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    expect(page.semaine.passee).toMatchObject({ decalage: -1, raw: lue });
+    expect(page.semaine.passee.gardeQuand).toBeGreaterThan(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-2, { maintenant: mercredi })).toBe(false);
+  });
+
+  test('offline from the start, the statistics and a month read before come from their copies, dated', async () => {
+    const m = { annee: 2026, mois: 2 };
+    nouveauDepart();
+    await lireStatistiques({ forcer: true });
+    const enLigne = await lireMois(m);
+    expect([page.statistiques.lu, enLigne.gardeQuand]).toEqual(['ok', 0]);
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('garde');
+    expect(page.statistiques.d90).not.toBeNull();
+    const garde = await lireMois(m);
+    expect(garde.joueur).toEqual(enLigne.joueur);
+    expect(garde.gardeQuand).toBeGreaterThan(0);
+    expect((await lireMois({ annee: 2026, mois: 1 })).joueur).toBeNull();
+    stockageMemoire();
+    poserCompte({ connecte: true, serveur: 'https://k.example', code: 'X' });
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('hors');
+  });
+
+  test.each([
+    ['a level given is kept as it is', { niveau: 9, points: 300 }, null, 9],
+    ['offline, the level of this run stays', { niveau: null, points: null }, { code: 'MOI', niveau: 7, points: 180 }, 7],
+    ['offline after a restart, the copy gives it', { niveau: null, points: null }, null, 8],
+    ['another account never takes it from this run', { niveau: null, points: null, code: 'AUTRE' }, { code: 'MOI', niveau: 7 }, 8],
+  ])('the level in etat_compte: %s', (_, champs, avant, niveau) => {
+    ecrireCopie('niveau', '', { niveau: 8, points: 150 });
+    expect(garderNiveau({ connecte: true, code: 'MOI', ...champs }, avant).niveau).toBe(niveau);
   });
 
   test('a reply of the wrong shape is a failure: the store keeps its value and the copy is drawn', async () => {
@@ -166,6 +217,19 @@ describe('clan members', () => {
     expect([m[2].nom, m[2].lieu]).toEqual(['Toi', 'Zoom']);
     expect(m[3].phrase).toBe('pas en game');
     expect(appliquerMonEtat(m, { sessionEnCours: true, enPause: true })[2].etat).toBe('pause');
+  });
+  // The board's liveSince of the user's row lags behind (or is another PC's): the row follows
+  // this PC's session and pause, and names a call without a duration.
+  test.each([
+    [{ sessionEnCours: true, secondesSession: 30 }, 'live', 'en game · 0 min'],
+    [{ sessionEnCours: true, secondesSession: 754 }, 'live', 'en game · 12 min'],
+    [{ sessionEnCours: true, enPause: true, pauseDepuis: 185 }, 'pause', 'en pause · 3 min'],
+    [{ sessionEnCours: true, enAppel: true, secondesSession: 4000 }, 'meet', 'en réunion'],
+    [{ sessionEnCours: false }, 'off', 'pas en game'],
+  ])('the user\'s own row under %j', (statut, etat, phrase) => {
+    const m = membresDuTableau([{ code: 'c', name: 'C', liveState: 'working', liveSince: maintenant / 1000 - 47 * 60, isMe: true }], [], [], maintenant);
+    const [moi] = appliquerMonEtat(m, statut);
+    expect([moi.etat, moi.phrase]).toEqual([etat, phrase]);
   });
 });
 

@@ -1,9 +1,8 @@
 // The banner at the top of the today screen (one at most) and the offline card's texts.
 import { libelleReessai } from '../../logique/horsligne.js';
+import { hhmm } from '../../../shared/formats.js';
 
-const deux = (n) => String(n).padStart(2, '0');
 const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
-const hHm = (d) => `${deux(d.getHours())}h${deux(d.getMinutes())}`;
 
 // In this order: the update being installed, an update that could not start (until seen), the arrival
 // notes, offline, an update ready and not put off.
@@ -23,10 +22,10 @@ export function depuisQuand(depuisMs, maintenant = new Date()) {
   const d = new Date(depuisMs);
   const jour = (x) => new Date(x.getFullYear(), x.getMonth(), x.getDate()).getTime();
   const n = new Date(maintenant);
-  if (jour(d) === jour(n)) return hHm(d);
+  if (jour(d) === jour(n)) return hhmm(d);
   const hier = new Date(n);
   hier.setDate(hier.getDate() - 1);
-  if (jour(d) === jour(hier)) return `hier à ${hHm(d)}`;
+  if (jour(d) === jour(hier)) return `hier à ${hhmm(d)}`;
   return `le ${d.getDate()} ${MOIS[d.getMonth()]}`;
 }
 
@@ -57,6 +56,6 @@ export function carteHorsLigne({ horsRaison: raison, horsDepuisMs, horsLong, hor
       }[raison] ?? 'Tes heures comptent sur ce PC. Ton clan les reçoit dès le retour du réseau, rien ne se perd.';
     }
   }
-  const essai = !horsEnvoi && typeof horsEssai === 'number' ? `Essayé à ${hHm(new Date(horsEssai * 1000))}` : null;
+  const essai = !horsEnvoi && typeof horsEssai === 'number' ? `Essayé à ${hhmm(new Date(horsEssai * 1000))}` : null;
   return { titre, ligne, essai, bouton: horsEnvoi ? 'Envoi…' : libelleReessai(raison, horsLong) };
 }

@@ -3,6 +3,7 @@ import { cleDuJour, dateDeCle } from '../../../shared/jours.js';
 import { hhmm } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { objectifHeures } from './objectif.js';
+import { semaineGagnee, tient } from '../progression/regle-semaine.js';
 
 const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
 const pluriel = (n, mot) => `${mot}${n > 1 ? 's' : ''}`;
@@ -18,10 +19,10 @@ export const phraseSeuil = (objectifH) => `Elle tient si tu fais au moins ${dure
 
 // marques: the seven marks; i: today's index (0 Monday); travail: the seven work-day flags.
 export function phraseSerie({ marques, serie = 0, cible = 5, aujourdhuiIndex, travail }) {
-  const gagnes = marques.filter((m) => m === 'w' || m === 'q').length;
+  const gagnes = marques.filter(tient).length;
   if (gagnes === 0 && serie === 0) return 'Ta semaine compte dès ta première journée de travail.';
   const reste = cible - gagnes;
-  if (reste <= 0) return `Semaine gagnée : ${ordinale(Math.max(1, serie))} d'affilée.`;
+  if (semaineGagnee(gagnes, cible)) return `Semaine gagnée : ${ordinale(Math.max(1, serie))} d'affilée.`;
   let devant = 0;
   for (let i = aujourdhuiIndex; i < 7; i++) if (travail[i] && !(i === aujourdhuiIndex && marques[i])) devant++;
   if (reste > devant) return 'La série repart la semaine prochaine.';

@@ -1,6 +1,6 @@
 // The clan's board: order, paging, the figures of each row, its live phrase,
 // tags and rank change, the user's line and the row's hover card.
-import { dureeBas, ordinalFr } from '../../../shared/formats.js';
+import { dureeBas, milliers, ordinalFr } from '../../../shared/formats.js';
 import { nomDeLieu } from './lieux.js';
 
 export const PAGE_DU_TABLEAU = 60;
@@ -105,7 +105,7 @@ export function ligneDuJoueur(lignes, periode, mode, nomDe = (m) => m.nom) {
   if (avant) {
     if (mode === 'tokens') {
       const ecart = (tokensDe(avant, periode) ?? 0) - (tokensDe(moi, periode) ?? 0);
-      dessus = ecart > 0 ? `${ecart + 1} tokens pour passer ${nomDe(avant)}` : `À égalité avec ${nomDe(avant)}`;
+      dessus = ecart > 0 ? `${milliers(ecart + 1)} tokens pour passer ${nomDe(avant)}` : `À égalité avec ${nomDe(avant)}`;
     } else {
       const minutes = Math.floor(secondesDe(avant, periode) / 60) - Math.floor(secondesDe(moi, periode) / 60);
       dessus = minutes > 0 ? `${dureeBas((minutes + 1) * 60)} pour passer ${nomDe(avant)}` : `À égalité avec ${nomDe(avant)}`;
@@ -128,7 +128,7 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   const lignes = [];
   if (etiquette === 'BOSS') lignes.push({ texte: '1er du clan sur la saison', fort: 'BOSS' });
   if (etiquette === 'BROKIE') lignes.push({ texte: 'dernier du classement affiché', fort: 'BROKIE' });
-  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: `${ETATS_DEPUIS[m.etat]} depuis ${dureeBas((m.minutes ?? 0) * 60)}` });
+  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: typeof m.minutes === 'number' ? `${ETATS_DEPUIS[m.etat]} depuis ${dureeBas(m.minutes * 60)}` : ETATS_DEPUIS[m.etat] });
   if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
   if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });

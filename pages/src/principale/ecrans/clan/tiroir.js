@@ -94,7 +94,7 @@ export function texteSansBande({ moi, nom, enCours, aDuTemps }) {
 export function feuilleRetrait(nom, clan) {
   return {
     titre: `Retirer ${nom} du clan ${clan} ?`,
-    texte: `${nom} sort du classement et de la discussion. Ses heures restent à lui. Il pourra revenir seulement si tu le laisses, depuis « Retirés du clan ».`,
+    texte: `${nom} sort du classement et de la discussion. Ses heures lui restent. Un retour n'est possible que si tu l'acceptes, depuis « Retirés du clan ».`,
     garder: `Garder ${nom}`,
     retirer: 'Retirer du clan',
   };

@@ -39,6 +39,10 @@ export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail =
     appel: m.callSeconds >= 60 ? dureeBas(m.callSeconds) : '',
     main: m.manual >= 60 ? dureeBas(m.manual) : '',
     perdu,
+    // Nothing lost is no loss: written plainly, not in the loss colour.
+    sansPerte: m.lostSeconds < 60,
+    // Under "Sur quoi" when no app has a minute.
+    sansApps: m.lanes.some((l) => l.minutes > 0) ? '' : aujourdhui ? 'Tes apps s\'affichent ici dès ta première minute comptée.' : 'Aucune app comptée ce jour-là sur ce PC.',
     absent: absent >= 60 ? dureeBas(absent) : '',
     ventes: m.salesCount > 0 ? `${m.salesCount} vente${s(m.salesCount)} notée${s(m.salesCount)}` : '',
     encaisse: m.cash > 0 ? `${euros(m.cash)} € encaissés` : 'Rien d\'encaissé',

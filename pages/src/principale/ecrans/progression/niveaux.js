@@ -4,12 +4,13 @@
 
 export const NIVEAU_MAX = 200;
 
-export const FER = { nom: 'Fer', niveau: 0, couleur: '#8d949b' };
+// `couleur` draws the frame; `texte` writes in its colour (a darker shade on light surfaces).
+export const FER = { nom: 'Fer', niveau: 0, couleur: '#8d949b', texte: 'var(--texte-fer)' };
 export const CADRES = [
-  { nom: 'Cobalt', niveau: 10, couleur: '#5AA9FF' },
-  { nom: 'Améthyste', niveau: 20, couleur: '#B07CFF' },
-  { nom: 'Or', niveau: 35, couleur: '#F5C451' },
-  { nom: 'Prisme', niveau: 50, couleur: '#ff8a5c' },
+  { nom: 'Cobalt', niveau: 10, couleur: '#5AA9FF', texte: 'var(--texte-cobalt)' },
+  { nom: 'Améthyste', niveau: 20, couleur: '#B07CFF', texte: 'var(--texte-amethyste)' },
+  { nom: 'Or', niveau: 35, couleur: '#F5C451', texte: 'var(--texte-or)' },
+  { nom: 'Prisme', niveau: 50, couleur: '#ff8a5c', texte: 'var(--texte-prisme)' },
 ];
 
 // Counted hours needed for level L: 0 up to level 1, then round(10 000 × ((L − 1) / 49)^2.2).

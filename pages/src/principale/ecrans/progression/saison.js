@@ -75,7 +75,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     }));
     route.push({
       niveau: n, heures: h, texteHeures: `${h} h`, atteint: n <= m.niveau, moi: n === m.niveau,
-      cadre: cadre ? `Niveau ${n} : cadre ${cadre.nom}` : '', couleurCadre: cadre?.couleur ?? null, deblocages, trophees: trophs,
+      cadre: cadre ? `Niveau ${n} : cadre ${cadre.nom}` : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
     });
   }
   return route;

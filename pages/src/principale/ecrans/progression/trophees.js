@@ -18,7 +18,7 @@ export function vueTrophee(t) {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
     nom: String(t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: texteOu(t.frDesc),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
-    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: texteOu(t.progress?.fr),
+    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: texteOu(t.progress?.fr).replace(/(\d) H\b/g, '$1 h'),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),
     groupe: texteOu(t.group), niveau: nombreOu(t.level, 0), numerote: t.numbered === true, enAttente: t.pending === true,
   };
