@@ -244,6 +244,26 @@ def lire_ligne(fd, delai, quoi):
     return lu.split(b"\n", 1)[0].decode()
 
 
+def demarrer_xvfb(*options):
+    """An Xvfb on a display number it takes itself and says once it listens: tests of other
+    runs on this machine take numbers too, and a number chosen here beforehand could reach
+    their server. It does not reset when its last client leaves, which would break the
+    connection of a window manager still starting. Returns (process, ":N")."""
+    lecture, ecriture = os.pipe()
+    try:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-noreset", *options], pass_fds=(ecriture,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(ecriture)
+        try:
+            return xvfb, ":" + lire_ligne(lecture, 30, "Xvfb's display")
+        except AssertionError:
+            xvfb.kill()
+            xvfb.wait()
+            raise
+    finally:
+        os.close(lecture)
+
+
 class Bureau:
     """Its own Xvfb (a `largeur` × `hauteur` screen), with openbox."""
 
@@ -251,19 +271,7 @@ class Bureau:
         self.ecran = f"{largeur}x{hauteur}x24"
 
     def __enter__(self):
-        # Xvfb takes a free display number itself and says which once it listens: tests of
-        # other runs on this machine take numbers too, and a number chosen here beforehand
-        # could reach their server. It does not reset when its last client leaves, which
-        # would break the connection of a window manager still starting.
-        lecture, ecriture = os.pipe()
-        try:
-            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-noreset", "-screen", "0", self.ecran,
-                                          "-nolisten", "tcp"], pass_fds=(ecriture,),
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(ecriture)
-            self.affichage = ":" + lire_ligne(lecture, 30, "Xvfb's display")
-        finally:
-            os.close(lecture)
+        self.xvfb, self.affichage = demarrer_xvfb("-screen", "0", self.ecran, "-nolisten", "tcp")
         self.env = dict(os.environ, DISPLAY=self.affichage)
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # openbox manages the screen once it names itself on the root window.

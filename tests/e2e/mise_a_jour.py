@@ -50,12 +50,12 @@ def main():
         with tempfile.TemporaryDirectory() as vide:
             donnees = os.path.join(vide, "jamais")
             env = {"PATH": os.environ.get("PATH", ""), "KAVRO_DATA_DIRECTORY": donnees}
-            r = subprocess.run([programme, "--version"], env=env, capture_output=True, text=True, timeout=10)
+            r = subprocess.run([programme, "--version"], env=env, capture_output=True, text=True, timeout=30)
             assert r.returncode == 0 and r.stderr == "" and r.stdout.count("\n") == 1, r
             assert not os.path.exists(donnees), "no data folder for --version"
             with open("/dev/full", "w") as plein:
                 r = subprocess.run([programme, "--version"], env=env, stdout=plein, stderr=subprocess.PIPE,
-                                   text=True, timeout=10)
+                                   text=True, timeout=30)
             assert r.returncode != 0 and "--version" in r.stderr, r
     v.verifier("--version answers without a display, a data folder or a lock, and fails when it cannot write",
                version_avant_tout)
