@@ -89,6 +89,16 @@ export function verifier(condition, message) {
 
 export const texte = (page, selecteur) => page.locator(selecteur).first().innerText();
 
+// The moment here whose local date and time are the page's own: the page may run in another
+// time zone (see enJournee), and a figure of "this week so far" must be read on its day.
+export async function maintenantDeLaPage(page) {
+  const [a, mo, j, h, mi, s] = await page.evaluate(() => {
+    const d = new Date();
+    return [d.getFullYear(), d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()];
+  });
+  return new Date(a, mo, j, h, mi, s).getTime();
+}
+
 export async function capture(page, captures, nom) {
   await page.evaluate(() => document.fonts.ready);
   await page.screenshot({ path: `${captures}/${nom}.png` });
