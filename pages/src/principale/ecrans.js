@@ -1,24 +1,22 @@
 // The screens of the main frame: one line per screen, its component from its own
-// folder (ecrans/<name>/). A screen not built yet shows the placeholder.
+// folder (ecrans/<name>/). The first screen's code comes with the page; every other
+// screen is a chunk of its own, loaded when it opens or, once the page is up, in the
+// background (`paresseux`). A screen not built yet shows the placeholder.
 import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
-import Salle from './ecrans/salle/Salle.svelte';
-import Saison from './identite/Saison.svelte';
-import Blasons from './ecrans/blasons/Blasons.svelte';
-import Progression from './ecrans/progression/Progression.svelte';
-import SaisonClassique from './ecrans/progression/SaisonClassique.svelte';
-import Reglages from './ecrans/reglages/Reglages.svelte';
-import Clan from './ecrans/clan/Clan.svelte';
-import Profil from './ecrans/profil/Profil.svelte';
+import { paresseux } from '../shared/paresseux.svelte.js';
 
 export const ECRANS = {
   today: { titre: 'QG', composant: Aujourdhui },
-  clan: { titre: 'Clan', composant: Clan },
-  salle: { titre: 'Lobby', composant: Salle },
-  week: { titre: 'Progression', composant: Progression },
+  clan: paresseux(() => import('./ecrans/clan/Clan.svelte'), { titre: 'Clan' }),
+  salle: paresseux(() => import('./ecrans/salle/Salle.svelte'), { titre: 'Lobby' }),
+  week: paresseux(() => import('./ecrans/progression/Progression.svelte'), { titre: 'Progression' }),
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
-  season: { titre: 'Saison', composant: Saison, classique: SaisonClassique },
-  profil: { titre: 'Profil', composant: Profil },
-  set: { titre: 'Réglages', composant: Reglages },
+  season: paresseux(() => import('./identite/Saison.svelte'), {
+    titre: 'Saison',
+    classique: paresseux(() => import('./ecrans/progression/SaisonClassique.svelte')),
+  }),
+  profil: paresseux(() => import('./ecrans/profil/Profil.svelte'), { titre: 'Profil' }),
+  set: paresseux(() => import('./ecrans/reglages/Reglages.svelte'), { titre: 'Réglages' }),
   // Design pages of preview mode (no tab leads there).
-  blasons: { titre: 'Blasons', composant: Blasons },
+  blasons: paresseux(() => import('./ecrans/blasons/Blasons.svelte'), { titre: 'Blasons' }),
 };

@@ -4,7 +4,9 @@ import Racine from './Racine.svelte';
 import { enApplication } from '../shared/api.js';
 import { demarrerMusique } from './musique/demarrer.js';
 
+performance.mark('kavro-module');
 mount(Racine, { target: document.getElementById('app') });
+performance.mark('kavro-monte');
 
 // Focus music plays from this page, also while its window is hidden.
 if (enApplication) demarrerMusique();

@@ -77,7 +77,8 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
       },
       adresseLocale: (p) => 'kavro-fichier://localhost/' + encodeURIComponent(p),
       fenetre: { minimize: operation('minimize'), toggleMaximize: operation('toggleMaximize'), hide: operation('hide'),
-        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize') },
+        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize'),
+        dessinee: operation('dessinee') },
     };
   })();`;
   await page.addInitScript({ content: contenu });
