@@ -8,6 +8,7 @@ import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
 import { prenom } from '../../shared/formats.js';
 import { lienDuClan } from '../partage/liens.js';
+import { tr, francais } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
@@ -17,17 +18,17 @@ export const enMs = (t) => (t > 1e11 ? t : t * 1000);
 
 export function dureeMembre(minutes) {
   if (minutes < 60) return `${minutes} min`;
-  return `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
+  return francais ? `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}` : `${Math.floor(minutes / 60)}h${String(minutes % 60).padStart(2, '0')}`;
 }
 
 export function phraseEtat(etat, minutes) {
   const d = dureeMembre(minutes);
   switch (etat) {
-    case 'live': return `en game · ${d}`;
-    case 'meet': return `en réunion · ${d}`;
-    case 'pause': return `en pause · ${d}`;
-    case 'lost': return `temps perdu · ${d}`;
-    default: return 'pas en game';
+    case 'live': return tr('in game · %@', d);
+    case 'meet': return tr('in a meeting · %@', d);
+    case 'pause': return tr('paused · %@', d);
+    case 'lost': return tr('lost time · %@', d);
+    default: return tr('not in game');
   }
 }
 
@@ -55,7 +56,7 @@ export function membresDuTableau(jour, semaine = [], saison = [], maintenantMs =
     });
     return {
       code: l.code,
-      nom: moi ? 'Toi' : String(l.name ?? ''),
+      nom: moi ? tr('You') : String(l.name ?? ''),
       moi,
       etat,
       minutes,
@@ -177,7 +178,7 @@ export async function ecrireAuClan(texte, toast) {
   if (!id || !t) return false;
   const r = await poster('clan-chat', { id, text: t });
   if (!r.ok) {
-    toast?.('Message pas parti. Réessaie.');
+    toast?.(tr('Message not sent. Try again.'));
     return false;
   }
   page.messages = [...page.messages, { id: r.v?.id ?? Date.now(), auteur: page.moi.nom, texte: t, quand: Date.now(), moi: true, systeme: false }].slice(-7);
@@ -190,13 +191,13 @@ export async function enregistrerLook(look, toast) {
   if (typeof look?.name === 'string' && look.name !== page.club?.nom) {
     const r = await poster('clan-rename', { id, name: look.name });
     if (!r.ok) {
-      toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+      toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
       return false;
     }
   }
   const r = await poster('api/clan/look', { clan: id, ...look });
   if (!r.ok) {
-    toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+    toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
     return false;
   }
   page.look = { ...(page.look ?? {}), ...look };
@@ -204,19 +205,19 @@ export async function enregistrerLook(look, toast) {
 }
 
 const TEXTES_RELANCE = {
-  nudge_wait: 'Tu as déjà relancé {nom}. Encore un peu de patience : une relance toutes les 2 h.',
-  nudge_limit: '10 relances par jour au plus. Reprends demain.',
-  nudge_house: 'Pas de relance dans un clan maison. Écris-lui dans le chat.',
+  nudge_wait: tr('You already nudged {nom}. A little more patience: one nudge every 2 h.'),
+  nudge_limit: tr('10 nudges a day at most. Go on tomorrow.'),
+  nudge_house: tr('No nudges in a house clan. Write to them in the chat.'),
 };
 
 export async function relancer(membre, nom, toast) {
   const r = await poster('api/clan/nudge', { clan: page.club?.id, member: membre });
   if (r.ok) {
-    toast?.('{nom} a reçu ta relance sur son PC.', { nom });
+    toast?.(tr('{nom} got your nudge on their PC.'), { nom });
     return true;
   }
   const code = r.erreur?.raison ?? r.erreur?.code;
-  toast?.(TEXTES_RELANCE[code] ?? 'Relance pas envoyée. Réessaie.', { nom });
+  toast?.(TEXTES_RELANCE[code] ?? tr('Nudge not sent. Try again.'), { nom });
   return false;
 }
 
@@ -227,7 +228,7 @@ export function codeDeClan(texte) {
 export async function rejoindreParCode(code, toast, recharger = async () => {}) {
   try {
     await appeler('rejoindre_clan', { code: String(code ?? '').trim().toUpperCase() });
-    toast?.('Demande envoyée. Ta session compte déjà.');
+    toast?.(tr('Request sent. Your session counts already.'));
     await recharger();
     return true;
   } catch (e) {
@@ -260,7 +261,7 @@ export async function copierInvitation(toast, base = page.compte?.serveur) {
     return false;
   }
   essayer('noter_geste', { nom: 'invite-copied' });
-  toast?.('Lien copié : <b>{lien}</b>', { lien });
+  toast?.(tr('Link copied: <b>{lien}</b>'), { lien });
   return true;
 }
 
@@ -283,7 +284,7 @@ export async function lireVitrine(entree = '') {
 export async function postuler(clan, toast, recharger = async () => {}) {
   const r = await poster('api/clans/showcase/apply', { clan });
   if (!r.ok) {
-    toast?.('Pas envoyé. Réessaie.');
+    toast?.(tr('Not sent. Try again.'));
     return null;
   }
   const etat = { etat: r.v?.myState ?? null, position: r.v?.position ?? null };

@@ -8,6 +8,9 @@ import {
 } from '../../../src/principale/identite/textes.js';
 import { SUPERPOSITIONS } from '../../../src/principale/superpositions.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 const COMPTE = { connecte: true, serveur: 'http://127.0.0.1:8080/', nom: 'Camille Durand', code: 'MOI00001', clan: 'Les Loups', clanId: 'loups', rang: 2 };
 const SALLE_SERVEUR = {
   families: [{ id: 'discipline', fr: 'Discipline' }],

@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/ecrans/progression/semaine.js';
 import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, secondesAvantCadre, cadreFranchi } from '../../../src/principale/ecrans/progression/niveaux.js';
 import { indexDuPalier, modeleOutils, prevision, echelleDePaliers, meilleurDuClan } from '../../../src/principale/ecrans/progression/outils.js';
@@ -13,6 +13,9 @@ import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../.
 import { modelesDeSemaine, sessionsProfondes } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
 import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const NB = '\u00a0';
 const sansNb = (t) => String(t).replaceAll('\u00a0', ' ').replaceAll('\u202f', ' ');

@@ -1,11 +1,15 @@
 // The lobby and the clan squads, in a time zone east of UTC and one west of it.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courbeDesPoints, departDuSprint, etatVide, fusionnerParRang, salleDepuisReponse, seauDeLHeure, texteSuivants } from '../../../src/principale/ecrans/salle/salle.js';
 import { ordonnerClans, phraseDuClan, phraseNonListes } from '../../../src/principale/ecrans/salle/clans.js';
 import {
   ajouterVue, entreeTardive, erreurEscouade, escouadesDeLaReponse, finDue, lireEscouade, motDeTaille, resumeDeFin,
 } from '../../../src/shared/escouade.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
+import { escouadeVue, lancerEscouade, lireEscouadeDuClan, rejoindreEscouade } from '../../../src/principale/services/salle.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const FUSEAUX = ['Asia/Kolkata', 'America/Sao_Paulo'];
 const sp = (t) => String(t).replace(/[\u00a0\u202f]/g, ' ');
@@ -145,7 +149,6 @@ describe('squad services against the fixtures', () => {
   beforeEach(() => stockageMemoire());
 
   it('the poll reads the clan\'s squad; a 404 marks squads unavailable; the due end opens once', async () => {
-    const { lireEscouadeDuClan, escouadeVue } = await import('../../../src/principale/services/salle.js');
     const maintenant = Date.now();
     const fin = (t) => Math.floor(maintenant / 1000) + t;
     nouveauDepart({ serveur: { 'GET api/squad': { last: squad2(fin(-3600), fin(-600)) } } });
@@ -163,7 +166,6 @@ describe('squad services against the fixtures', () => {
   });
 
   it('a launch refused with 409 says so and reads the squad again; a join starts the counter when off', async () => {
-    const { lancerEscouade, rejoindreEscouade } = await import('../../../src/principale/services/salle.js');
     const toasts = [];
     const c = nouveauDepart({ serveur: {
       'POST api/squad': { $refus: { erreur: 'conflict', statut: 409 } },
