@@ -102,6 +102,15 @@ export function traducteurDe(langue) {
 }
 export const { trCle, tr, trDe, trVariante, trDeux } = page;
 
+// A server text given in both languages ({ fr, en }): the page's language, else the other one;
+// a plain text as it is.
+export function selonLangue(v, repli = '') {
+  if (typeof v === 'string') return v;
+  if (!v || typeof v !== 'object') return repli;
+  const t = [v[languePage], v.fr, v.en].find((x) => typeof x === 'string' && x);
+  return t ?? repli;
+}
+
 export function sansMac(texte) {
   return String(texte).replace(/\bMacs\b/g, 'PC').replace(/\bMac\b/g, 'PC');
 }

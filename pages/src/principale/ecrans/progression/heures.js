@@ -5,6 +5,7 @@ import { dateDeCle, jourAvant } from '../../../shared/jours.js';
 import { modeleDuJour, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
 import { dureeBas } from '../../../shared/formats.js';
 import { s } from './textes.js';
+import { trCle, tr } from '../../../shared/traduction.js';
 
 // A day record made of the week's blocks (each block a session), for a day this PC did not store.
 export function enregistrementDesBlocs(cle, blocs) {
@@ -40,8 +41,8 @@ export function sessionsProfondes(modeles) {
   const plusLongue = profondes.reduce((t, p) => Math.max(t, p.secondes), 0);
   return {
     phrase: profondes.length
-      ? `${profondes.length} session${s(profondes.length)} de 50 min et plus sans décrocher, la plus longue ${dureeBas(plusLongue)}`
-      : 'Aucune session de 50 min et plus sans décrocher',
+      ? trCle('%lld sessions of 50 min and more without dropping off, the longest %@', profondes.length, dureeBas(plusLongue))
+      : tr('No session of 50 min and more without dropping off'),
     toutes: pieces.sort((a, b) => a.start - b.start),
   };
 }

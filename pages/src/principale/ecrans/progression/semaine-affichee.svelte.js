@@ -4,6 +4,7 @@ import { page } from '../../magasin.svelte.js';
 import { services } from '../../services/index.js';
 import { cleDuJour } from '../../../shared/jours.js';
 import { modeleSemaine } from './semaine.js';
+import { tr } from '../../../shared/traduction.js';
 
 export const affichee = $state({ decalage: 0, etat: 'attente' });
 
@@ -26,5 +27,5 @@ export function modeleAffiche() {
   });
 }
 
-export const TEXTE_ATTENTE = 'Chargement de tes heures…';
-export const TEXTE_HORS = 'Pas de réponse du serveur pour l\'instant : cette vue revient dès qu\'il répond. Tes heures sont gardées.';
+export const TEXTE_ATTENTE = tr('Loading your hours…');
+export const TEXTE_HORS = tr('No answer from the server for now: this view comes back as soon as it answers. Your hours are kept.');

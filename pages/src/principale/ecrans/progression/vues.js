@@ -1,12 +1,13 @@
 // The views of the week screen, in their tab order; "outils" only with the flag mastery.
+import { tr, trDe } from '../../../shared/traduction.js';
 export const VUES = [
-  { cle: 'jour', titre: 'Jour' },
-  { cle: 'barres', titre: 'Semaine' },
-  { cle: 'heures', titre: 'Heure par heure' },
-  { cle: 'mois', titre: 'Mois' },
-  { cle: 'records', titre: 'Records' },
-  { cle: 'outils', titre: 'Outils', drapeau: 'mastery' },
-  { cle: 'saison', titre: 'Saison' },
+  { cle: 'jour', titre: trDe('ProgressView', 'Day') },
+  { cle: 'barres', titre: tr('Week') },
+  { cle: 'heures', titre: tr('Hour by hour') },
+  { cle: 'mois', titre: tr('Month') },
+  { cle: 'records', titre: tr('Records') },
+  { cle: 'outils', titre: tr('Tools'), drapeau: 'mastery' },
+  { cle: 'saison', titre: tr('Season') },
 ];
 
 export const vuesVisibles = (fonctions) => VUES.filter((v) => !v.drapeau || fonctions?.[v.drapeau]);
