@@ -1,5 +1,5 @@
 // The figures a share card shows, per kind, read from the page's store.
-import { dureeBas, ordinalFr } from '../../shared/formats.js';
+import { dureeBas, ordinal } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { recordsDuClan } from '../ecrans/clan/objectif.js';
 
@@ -59,7 +59,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
     const s = p.salle ?? {};
     const secondes = Math.max(nombre(p.jour?.compte), nombre(p.statut?.secondesJour));
     return {
-      ...commun, rang: s.rang ? ordinalFr(s.rang) : '—', sur: nombre(s.de), salle: s.lobby?.salle || 'du lobby',
+      ...commun, rang: s.rang ? ordinal(s.rang) : '—', sur: nombre(s.de), salle: s.lobby?.salle || 'du lobby',
       jourSecondes: secondes, jourTexte: dureeBas(secondes), temps: dureeBas(secondes),
       pourcentSalle: s.rang && s.de ? Math.max(1, Math.ceil(s.rang / s.de * 100)) : undefined,
     };
