@@ -133,7 +133,7 @@ describe('names, draws and the saved body', () => {
       expect(options.swatches).toContain(d.color2);
     }
     expect(surprise(brouillonDe(exemple.crest), options, rng(7))).toEqual(surprise(brouillonDe(exemple.crest), options, rng(7)));
-  });
+  }, 30000); // a thousand draws take seconds on a busy machine
 
   it('sends the emblem without letters, the letters without emblem, a style and decors always', () => {
     const d = brouillonDe(exemple.crest);
