@@ -4,7 +4,12 @@
 # and the manifest "version-linux" signed with an Ed25519 private key.
 #
 #   scripts/publier_maj.sh --cle <private-key.pem> --version <v> --programme <folder> --sortie <folder>
-#                          [--notes <text>] [--notes-fr <text>] [--min-version <v>] [--url <url>] [--date <text>]
+#                          [--notes <text>] [--notes-fr <text>] [--min-version <v>] [--url <url>] [--date <YYYY-MM-DD>]
+#
+# The folder must hold only what every client accepts: files, folders and links
+# that stay inside it, no set-id bit, no hard link, device, fifo or socket, at
+# most 20,000 entries and 2 GiB; the archive at most 512 MiB. The date is the
+# release day (today in UTC when not given).
 #
 # A key pair: openssl genpkey -algorithm ed25519 -out kavro-maj.pem
 # The script prints the public key: put it in KAVRO_UPDATE_PUBLIC_KEYS when
@@ -12,7 +17,7 @@
 # out of the repository.
 set -euo pipefail
 
-usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 cle= version= programme= sortie= notes= notes_fr= min_version= url= date_maj=
 while [ $# -gt 0 ]; do
@@ -36,6 +41,12 @@ done
 if ! [[ "$version" =~ ^[0-9A-Za-z.+-]+$ ]] || [ "$version" = . ] || [ "$version" = .. ]; then
   echo "publier_maj: the version may only hold letters, digits, '.', '+' and '-': $version" >&2; exit 1
 fi
+if [ -z "$date_maj" ]; then
+  date_maj=$(date -u +%Y-%m-%d)
+elif ! python3 -c 'import datetime, re, sys; d = sys.argv[1]
+sys.exit(0 if re.fullmatch(r"\d{4}-\d{2}-\d{2}", d) and datetime.date.fromisoformat(d) else 1)' "$date_maj" 2>/dev/null; then
+  echo "publier_maj: --date must be a day written YYYY-MM-DD: $date_maj" >&2; exit 1
+fi
 [ -f "$cle" ] || { echo "publier_maj: no key file $cle" >&2; exit 1; }
 [ -x "$programme/bin/kavro" ] || { echo "publier_maj: $programme/bin/kavro is missing or not executable" >&2; exit 1; }
 # The updater runs bin/kavro --version before it takes the new version: check it now.
@@ -44,14 +55,63 @@ if [ "$annonce" != "$version" ]; then
   echo "publier_maj: $programme/bin/kavro --version says '$annonce', not $version" >&2; exit 1
 fi
 
+# What the client would refuse when it unpacks, refused here before anything is signed.
+python3 - "$programme" <<'EOF'
+import os, stat, sys
+
+racine = sys.argv[1]
+refus, entrees, total = [], 0, 0
+
+def reste_dedans(profondeur, cible):
+    if not cible or cible.startswith("/"):
+        return False
+    niveau = profondeur
+    for partie in cible.split("/"):
+        if partie in ("", "."):
+            continue
+        niveau += -1 if partie == ".." else 1
+        if niveau < 0:
+            return False
+    return True
+
+for dossier, sous_dossiers, fichiers in os.walk(racine):
+    for nom in sous_dossiers + fichiers:
+        chemin = os.path.join(dossier, nom)
+        relatif = os.path.relpath(chemin, racine)
+        etat = os.lstat(chemin)
+        entrees += 1
+        if etat.st_mode & (stat.S_ISUID | stat.S_ISGID):
+            refus.append(f"{relatif}: a set-id bit")
+        if stat.S_ISLNK(etat.st_mode):
+            if not reste_dedans(relatif.count("/"), os.readlink(chemin)):
+                refus.append(f"{relatif}: a link leading outside ({os.readlink(chemin)})")
+        elif stat.S_ISREG(etat.st_mode):
+            if etat.st_nlink > 1:
+                refus.append(f"{relatif}: a hard link")
+            total += etat.st_size
+        elif not stat.S_ISDIR(etat.st_mode):
+            refus.append(f"{relatif}: neither a file, a folder nor a link")
+if entrees > 20000:
+    refus.append(f"{entrees} entries, more than 20000")
+if total > 2 << 30:
+    refus.append(f"{total} bytes of files, more than 2 GiB")
+for ligne in refus:
+    print(f"publier_maj: {ligne}", file=sys.stderr)
+sys.exit(1 if refus else 0)
+EOF
+
 mkdir -p "$sortie"
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 
 archive="$sortie/Kavro-Linux-x86_64.tar.gz"
 # Files, folders and links only (a hard link is stored as a file), writable by the owner only.
-tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w --format=pax --hard-dereference \
+tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w --format=pax \
     -C "$programme" -czf "$archive" .
+if [ "$(stat -c %s "$archive")" -gt $((512 << 20)) ]; then
+  rm -f "$archive"
+  echo "publier_maj: the archive is larger than 512 MiB" >&2; exit 1
+fi
 sha256=$(sha256sum "$archive" | cut -d' ' -f1)
 
 printf 'kavro-update-v1\n%s\n%s\n' "$version" "$sha256" > "$travail/message"

@@ -5,12 +5,19 @@ verdict or evening moment over the screens). One cycle opens every screen (the t
 bar's tabs, the season, the profile, the settings) and, on the progression screen, each of
 its views, each time waiting until the new screen is in the page and two frames went by.
 Prints the median time from a click to that paint (read in the page with performance.now
-over WebDriver), and the memory (PSS, private) of
-kavro and of its WebKit processes after one warm-up cycle, every ten cycles, after --cycles
-cycles, and after a minute at rest. --seuls narrows the cycle to some screens or views (to
-find which one holds on to memory).
+over WebDriver), and the memory (PSS, private) of kavro and of its WebKit processes after
+one warm-up cycle, every ten cycles, after --cycles cycles, after --repos seconds at rest,
+and --cachee seconds after the main window was hidden (its "Fermer" button); for the web
+process, also its PSS by kind of mapping (see lecture_proc.memoire_par_genre). --seuls
+narrows the cycle to some screens or views (to find which one holds on to memory).
 
-    dbus-run-session -- python3 bench/processus/cycle_ecrans.py --kavro build/src/kavro [--cycles 50] [--seuls week,mois]
+WebKit draws the pages without GL, as the program does outside automation (it would use
+GL under WebDriver, whose layers alone hold a few hundred MiB): --gl keeps WebKit's default.
+With --avant, a second program (such as today's main) is measured in the same runs,
+alternating with the first; --fois runs each --fois times and prints the medians.
+
+    dbus-run-session -- python3 bench/processus/cycle_ecrans.py --kavro build/src/kavro [--avant old/kavro] \\
+        [--fois 3] [--cycles 50] [--seuls week,mois]
 """
 import argparse
 import json
@@ -26,7 +33,7 @@ sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre, demarrer_connecte, fuseau_a_l_heure  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_progression import journee  # noqa: E402
-from lecture_proc import descendants, est_webkit, memoire_ko, nom  # noqa: E402
+from lecture_proc import descendants, est_webkit, memoire_ko, memoire_par_genre, nom  # noqa: E402
 
 # A click on `declencheur` (or, for "ctrl+N", that shortcut), then the time until `selecteur` is
 # in the page and two frames went by.
@@ -49,6 +56,7 @@ else new MutationObserver((l, o) => { if (document.querySelector(selecteur)) { o
 """
 ONGLETS = "return [...document.querySelectorAll('[data-test^=onglet-]')].map((e) => e.dataset.test.slice(7));"
 VUES = "return [...document.querySelectorAll('[data-test^=vue-]')].map((e) => e.dataset.test.slice(4)).filter((v) => !v.includes('-'));"
+PHASES = ("one pass", "after the cycles", "at rest", "hidden")
 
 
 def ecrire_28_jours(donnees):
@@ -66,28 +74,33 @@ def selecteur_manquant(pilote):
 
 
 def releve(pid):
+    """PSS in KiB of kavro, of the web processes ("web", and "genres" by kind of mapping) and of the
+    network process; "web_prive": the web processes' private memory (what no other process shares,
+    so it does not move with the machine's other WebKit programs as PSS does)."""
     web = [p for p in descendants(pid) if est_webkit(p)]
-    return {"kavro": memoire_ko(pid), **{f"{nom(p)} {p}": memoire_ko(p) for p in web}}
+    genres = {}
+    for p in web:
+        if nom(p).startswith("WebKitWebProc"):
+            for genre, ko in memoire_par_genre(p).items():
+                genres[genre] = genres.get(genre, 0) + ko
+    return {
+        "kavro": memoire_ko(pid)["pss"],
+        "web": sum(memoire_ko(p)["pss"] for p in web if nom(p).startswith("WebKitWebProc")),
+        "web_prive": sum(memoire_ko(p)["prive"] for p in web if nom(p).startswith("WebKitWebProc")),
+        "reseau": sum(memoire_ko(p)["pss"] for p in web if not nom(p).startswith("WebKitWebProc")),
+        "genres": genres,
+    }
 
 
-def afficher(titre, mesure):
-    print(f"{titre}:")
-    for qui, m in mesure.items():
-        print(f"  {qui:28} PSS {m['pss'] / 1024:7.1f} MiB, private {m['prive'] / 1024:7.1f} MiB")
-
-
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--kavro", required=True)
-    p.add_argument("--cycles", type=int, default=50)
-    p.add_argument("--repos", type=float, default=60.0)
-    p.add_argument("--seuls", default="", help="only these screens and views (with today), e.g. week,mois")
-    a = p.parse_args()
-    os.environ["KAVRO_BINAIRE"] = os.path.abspath(a.kavro)
-    os.environ["TZ"] = fuseau_a_l_heure(11)
-    time.tzset()
+def un_passage(binaire, a, etiquette):
+    """One run of the program: its releves by phase and its click timings."""
+    os.environ["KAVRO_BINAIRE"] = binaire
+    durees = {}
+    perdues = []
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
+        if not a.gl:
+            donnees.env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
         pilote = WebDriver(donnees)
         try:
             pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
@@ -103,7 +116,6 @@ def main():
             vues = pilote.script(VUES)
             if seuls:
                 vues = [v for v in vues if v in seuls] or vues
-            durees = {}
 
             def ecrans():
                 """Every screen: the tabs, the season (Ctrl+ the number after the tabs), the profile and the settings."""
@@ -112,9 +124,7 @@ def main():
                     (f"ctrl+{len(onglets) + 1}", "season"), ("[data-test=puce-profil]", "profil"), ("[data-test=engrenage]", "set")]
                 return [e for e in tous if not seuls or e[1] in seuls or e[1] == "today"]
 
-            print(f"screens {', '.join(e for _, e in ecrans())}; progression views {', '.join(vues)}")
-
-            perdues = []
+            print(f"{etiquette}: screens {', '.join(e for _, e in ecrans())}; progression views {', '.join(vues)}", flush=True)
 
             def etape(declencheur, selecteur, quoi):
                 """One click timed; None when WebDriver lost the answer (it happens once in a few thousand
@@ -139,28 +149,74 @@ def main():
                             etape(f"[data-test=vue-{vue}]", f"[data-test=progression][data-vue={vue}]", f"view {vue}")
 
             un_cycle()
-            avant = releve(pid)
+            releves = {"one pass": releve(pid)}
             durees.clear()
             debut = time.monotonic()
             for n in range(1, a.cycles + 1):
                 un_cycle()
                 if n % 10 == 0:
-                    web = [m for qui, m in releve(pid).items() if qui.startswith("WebKitWeb")]
-                    print(f"  after {n} cycles: web process PSS {sum(m['pss'] for m in web) / 1024:.1f} MiB", flush=True)
-            print(f"{a.cycles} cycles in {time.monotonic() - debut:.0f} s"
-                  + (f"; {len(perdues)} step(s) whose answer WebDriver lost: {', '.join(perdues)}" if perdues else ""))
-            apres = releve(pid)
+                    print(f"  {etiquette}, after {n} cycles: web process PSS {releve(pid)['web'] / 1024:.1f} MiB", flush=True)
+            print(f"  {etiquette}: {a.cycles} cycles in {time.monotonic() - debut:.0f} s"
+                  + (f"; {len(perdues)} step(s) whose answer WebDriver lost: {', '.join(perdues)}" if perdues else ""), flush=True)
+            releves["after the cycles"] = releve(pid)
             time.sleep(a.repos)
-            repos = releve(pid)
-            print("click to the screen painted (median, p90, max over the cycles):")
-            for quoi, valeurs in durees.items():
-                valeurs.sort()
-                print(f"  {quoi:18} {statistics.median(valeurs):6.1f} ms  {valeurs[int(0.9 * (len(valeurs) - 1))]:6.1f} ms  {valeurs[-1]:6.1f} ms")
-            afficher("after one warm-up cycle", avant)
-            afficher(f"after {a.cycles} more cycles", apres)
-            afficher(f"after {a.repos:.0f} s at rest", repos)
+            releves["at rest"] = releve(pid)
+            assert pilote.script("const b = document.querySelector('[data-test=fermer]'); if (b) b.click(); return !!b;"), "no close button"
+            time.sleep(a.cachee)
+            releves["hidden"] = releve(pid)
+            assert pilote.script("return document.visibilityState;") == "hidden", "the main window did not hide"
         finally:
             pilote.fermer()
+    return releves, durees
+
+
+def mio(ko):
+    return f"{ko / 1024:6.1f} MiB"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--kavro", required=True)
+    p.add_argument("--avant", help="another build measured in the same runs (today's main)")
+    p.add_argument("--fois", type=int, default=1)
+    p.add_argument("--cycles", type=int, default=50)
+    p.add_argument("--repos", type=float, default=60.0)
+    p.add_argument("--cachee", type=float, default=60.0, help="seconds with the main window hidden, at the end")
+    p.add_argument("--seuls", default="", help="only these screens and views (with today), e.g. week,mois")
+    p.add_argument("--gl", action="store_true", help="leave WebKit's GL default under automation")
+    a = p.parse_args()
+    os.environ["TZ"] = fuseau_a_l_heure(11)
+    time.tzset()
+    binaires = {"this build": os.path.abspath(a.kavro)}
+    if a.avant:
+        binaires["before"] = os.path.abspath(a.avant)
+    resultats = {b: [] for b in binaires}
+    for i in range(a.fois):
+        for b, binaire in binaires.items():
+            releves, durees = un_passage(binaire, a, f"run {i + 1}, {b}")
+            resultats[b].append((releves, durees))
+            web = ", ".join(f"{ph} {mio(releves[ph]['web'])}" for ph in PHASES)
+            print(f"run {i + 1}, {b}: web process PSS: {web}", flush=True)
+    print(f"medians over {a.fois} run(s) of {a.cycles} cycles ({'GL as WebKit chooses' if a.gl else 'drawn without GL'}):")
+    for b, liste in resultats.items():
+        print(f"{b}:")
+        durees = {}
+        for _, d in liste:
+            for quoi, valeurs in d.items():
+                durees.setdefault(quoi, []).extend(valeurs)
+        print("  click to the screen painted (median, p90, max over the cycles):")
+        for quoi, valeurs in durees.items():
+            valeurs.sort()
+            print(f"    {quoi:18} {statistics.median(valeurs):6.1f} ms  {valeurs[int(0.9 * (len(valeurs) - 1))]:6.1f} ms  {valeurs[-1]:6.1f} ms")
+        un = statistics.median(r["one pass"]["web"] for r, _ in liste)
+        for ph in PHASES:
+            mediane = lambda cle: statistics.median(r[ph][cle] for r, _ in liste)  # noqa: E731
+            genres = sorted({g for r, _ in liste for g in r[ph]["genres"]})
+            detail = ", ".join(f"{g} {statistics.median(r[ph]['genres'].get(g, 0) for r, _ in liste) / 1024:.1f}" for g in genres)
+            croissance = f" ({100 * (mediane('web') - un) / un:+.1f} % from one pass)" if ph == "after the cycles" else ""
+            print(f"  {ph:17}: web process PSS {mio(mediane('web'))}{croissance}, private {mio(mediane('web_prive'))}; kavro {mio(mediane('kavro'))}, "
+                  f"network process {mio(mediane('reseau'))}; web process by kind, MiB: {detail}")
+    print("load averages at the end: " + ", ".join(f"{c:.1f}" for c in os.getloadavg()))
 
 
 if __name__ == "__main__":

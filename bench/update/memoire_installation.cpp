@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove_all(dossier, ec);
   if (!issue) {
-    std::fprintf(stderr, "install failed: %s\n", issue.error().c_str());
+    std::fprintf(stderr, "install failed: %s\n", issue.error().ligne().c_str());
     return 1;
   }
   std::printf("archive %.1f MB (%zu MiB of data): installed in %.2f s\n", double(taille) / 1e6, mio, secondes);

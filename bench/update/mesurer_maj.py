@@ -10,7 +10,7 @@ it is asked to; the figure is given with and without that wait.
 
 Usage (no display needed):
   dbus-run-session -- python3 bench/update/mesurer_maj.py --kavro build/tests/e2e/kavro_essai_maj \
-      --cle build/tests/e2e/cle-essai-maj.pem [--fois 3]
+      --nouveau build/tests/e2e/kavro_essai_maj_suivante --cle build/tests/e2e/cle-essai-maj.pem [--fois 3]
 """
 import argparse
 import json
@@ -35,8 +35,8 @@ def executable_de(pid):
         return ""
 
 
-def une_mesure(kavro, cle, publier):
-    with Bureau() as bureau, DossierDonnees() as donnees, InstallationEssai(kavro, cle, publier) as installation:
+def une_mesure(kavro, nouveau, cle, publier):
+    with Bureau() as bureau, DossierDonnees() as donnees, InstallationEssai(kavro, cle, publier, nouveau=nouveau) as installation:
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
             json.dump({"deviceId": "mesure", "serverUrl": installation.serveur.base}, f)
         repere = os.path.join(donnees.chemin, "premiere-reponse")
@@ -49,7 +49,7 @@ def une_mesure(kavro, cle, publier):
             demande = attendre(lambda: next((t for t, chemin, _ in installation.serveur.requetes
                                              if chemin.startswith(archive)), None), delai=90, pas=0.01,
                                quoi="the archive asked for")
-            nouvelle = os.path.join(installation.racine, "versions", "1.24.0") + "/"
+            nouvelle = os.path.join(installation.racine, "versions", installation.version_nouvelle) + "/"
             attendre(lambda: executable_de(processus.pid).startswith(nouvelle), delai=60, pas=0.005,
                      quoi="the new version running")
             remplacee = time.time()
@@ -72,13 +72,15 @@ def une_mesure(kavro, cle, publier):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--kavro", required=True)
+    p.add_argument("--nouveau", required=True, help="the newer build it installs")
     p.add_argument("--cle", required=True)
     p.add_argument("--publier", default=os.path.join(ici, "..", "..", "scripts", "publier_maj.sh"))
     p.add_argument("--fois", type=int, default=3)
     a = p.parse_args()
     totaux, exec_ = [], []
     for i in range(a.fois):
-        total, remplacee, taille = une_mesure(os.path.abspath(a.kavro), os.path.abspath(a.cle), os.path.abspath(a.publier))
+        total, remplacee, taille = une_mesure(os.path.abspath(a.kavro), os.path.abspath(a.nouveau),
+                                              os.path.abspath(a.cle), os.path.abspath(a.publier))
         totaux.append(total)
         exec_.append(remplacee)
         print(f"run {i + 1}: decision -> new version's first answered command {total:.2f} s "

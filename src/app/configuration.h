@@ -13,7 +13,6 @@ namespace kavro {
 
 struct Identite {
   std::string_view produit = "Kavro";
-  std::string_view version = "1.23.1";
   std::string_view identifiant = "app.kavro.desktop";
   std::string_view description = "Kavro pour Windows";
   std::string_view executable = "kavro";
@@ -47,6 +46,9 @@ struct ConfigurationFenetre {
   bool toujours_dessus = false;
   bool barre_des_taches = false;
   bool touches_zoom = false;
+  // Each time it shows, the window stays unseen until its page says it has drawn
+  // (window|drawn), so no blank or bare background is ever on screen.
+  bool montree_apres_dessin = false;
 };
 
 // "principale" then "barre".

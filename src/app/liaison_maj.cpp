@@ -1,5 +1,8 @@
 #include "app/liaison_maj.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -11,11 +14,16 @@
 #include "state/temps.h"
 #include "state/traduction.h"
 #include "update/annonce_maj.h"
+#include "update/bascule.h"
+#include "update/dossier_installation.h"
+#include "update/erreur_maj.h"
 #include "update/etat_maj.h"
 #include "update/installation_maj.h"
 #include "update/registre_maj.h"
 #include "update/tache_maj.h"
+#include "update/telechargement.h"
 #include "update/verification_maj.h"
+#include "update/veilleur.h"
 
 namespace kavro {
 namespace {
@@ -29,6 +37,28 @@ SituationCompteur situation_de(const ApercuCompteur& a) {
                            .suspendu = a.suspendu,
                            .rouge = a.inactif,
                            .demarrage = a.demarrageEnCours};
+}
+
+// How long a new version runs its main loop and windows before it counts as started.
+constexpr std::chrono::seconds duree_essai{30};
+
+// The trial of this version: watched by the previous version (started now
+// when it did not start this program), confirmed after 30 s of main loop.
+void mettre_a_l_essai(const EntreesMaj& e, const Installation& installation, const Bascule& essai) {
+  retenir_essai(installation);
+  if (!bascule_veillee() || essai.etat == EtatBascule::arret) {
+    Bascule relancee = essai;
+    relancee.etat = EtatBascule::essai;
+    (void)ecrire_bascule(installation.racine, relancee);
+    // Off the main loop: the watcher takes a moment to hold this process.
+    e.executeur->plus_tard(std::chrono::milliseconds(0), [installation, precedente = essai.precedente, pid = ::getpid()] {
+      (void)lancer_veilleur(installation.racine / precedente / "bin" / "kavro", pid, installation.racine);
+    });
+  }
+  e.coquille->plus_tard_sur_principal(duree_essai, [installation] {
+    confirmer_bascule(installation);
+    retenir_essai(std::nullopt);
+  });
 }
 
 }  // namespace
@@ -71,15 +101,36 @@ std::shared_ptr<ContexteMaj> contexte_maj(const EntreesMaj& e) {
   return c;
 }
 
+void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj> c) {
+  const std::string genre(nom_genre_installation(genre_installation(e.executable)));
+  modifier_etat_maj([&](EtatMaj& etat) { etat.installation = genre; });
+  auto installation = installation_de(e.executable);
+  if (!installation) return;
+  const auto maintenant = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::duration<double>(e.horloge->maintenant())));
+  nettoyer_telechargements(installation->racine, maintenant);
+
+  ConstatBascule constat = constater_bascule(*installation);
+  if (constat.refusee) {
+    noter_refus(*c, *constat.refusee);
+    modifier_etat_maj([&](EtatMaj& etat) { etat.retour = constat.refusee; });
+    if (c->ecrire_erreur)
+      c->ecrire_erreur("kavro: mise à jour automatique ratée : " +
+                       ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne() + "\n");
+  }
+  if (constat.essai) mettre_a_l_essai(e, *installation, *constat.essai);
+}
+
 void enregistrer_commandes_maj(Repartiteur& r, std::shared_ptr<ContexteMaj> c) {
   r.enregistrer("verifier_maj", [c](const Json&) -> Reponse {
     auto trouve = chercher_maj(*c);
-    if (!trouve) return std::unexpected(Json(trouve.error()));
+    if (!trouve) return std::unexpected(Json(trouve.error().texte));
     return serialiser_etat_maj(copier_etat_maj());
   });
   r.enregistrer("installer_maj", [c](const Json&) -> Reponse {
     auto installe = installer_maj(*c);
-    if (!installe) return std::unexpected(Json(installe.error()));
+    if (!installe) return std::unexpected(Json(installe.error().texte));
     return Json(nullptr);
   });
   r.enregistrer("maj_vue", [c](const Json&) -> Reponse {

@@ -197,6 +197,6 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   return reponse;
 }
 
-std::shared_ptr<ClientHttp> client_http() { return std::make_shared<ClientHttp>(std::string(agent_utilisateur)); }
+std::shared_ptr<ClientHttp> client_http() { return std::make_shared<ClientHttp>(agent_utilisateur()); }
 
 }  // namespace kavro

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "state/version.h"
 
 namespace kavro {
 
-inline constexpr std::string_view agent_utilisateur = "Kavro-Linux/1.23.1";
+// "Kavro-Linux/<version>".
+inline std::string agent_utilisateur() { return "Kavro-Linux/" + std::string(version_kavro()); }
 
 struct RequeteHttp {
   std::string methode;

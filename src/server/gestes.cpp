@@ -8,6 +8,7 @@
 #include "server/appels.h"
 #include "server/serveur.h"
 #include "state/temps.h"
+#include "state/version.h"
 
 namespace kavro {
 
@@ -76,7 +77,7 @@ void JournalGestes::envoyer() {
     Json evenements = Json::array();
     for (auto& [geste, at] : lot) evenements.push_back({{"event", geste.evenement}, {"at", at}});
     Json corps = {{"deviceId", lire_reglages(serveur->coeur).deviceId},
-                  {"appVersion", "1.23.1"},
+                  {"appVersion", std::string(version_kavro())},
                   {"platform", "linux"},
                   {"events", std::move(evenements)}};
     (void)appel_authentifie(*serveur, "POST", "api/gestures", std::move(corps), seconds(10));

@@ -98,4 +98,10 @@ std::string traduire_dans(const nlohmann::json& table, std::string_view langue, 
 
 std::string traduire(std::string_view cle) { return traduire_dans(table_traductions(), langue_ui(), cle); }
 
+std::string traduire_avec(std::string_view cle, std::string_view valeur) {
+  std::string texte = traduire(cle);
+  if (auto place = texte.find("%@"); place != std::string::npos) texte.replace(place, 2, valeur);
+  return texte;
+}
+
 }  // namespace kavro

@@ -37,5 +37,7 @@ std::string_view texte_table_traductions();
 // text (plural and format entries) is skipped; the key itself otherwise.
 std::string traduire_dans(const nlohmann::json& table, std::string_view langue, std::string_view cle);
 std::string traduire(std::string_view cle);
+// The translation with its "%@" replaced by `valeur`.
+std::string traduire_avec(std::string_view cle, std::string_view valeur);
 
 }  // namespace kavro

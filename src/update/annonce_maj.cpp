@@ -134,7 +134,7 @@ void annoncer_maj(const EntreesAnnonce& e) {
 
   const bool occupe = e.occupe ? e.occupe() : true;
   const int heure = e.heure_locale(kavro::maintenant(*e.horloge));
-  if (!plus_recente(m.version, version_kavro) || occupe) return;
+  if (!plus_recente(m.version, version_kavro()) || occupe) return;
   if (annoncee && !plus_recente(m.version, *annoncee)) return;
   if (heure < 8 || heure > 21) return;
 

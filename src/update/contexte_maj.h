@@ -60,7 +60,8 @@ struct ContexteMaj {
   uint64_t taille_max_depliee = uint64_t{2} << 30;
   uint64_t entrees_max = 20'000;
   std::chrono::milliseconds delai_manifeste{10'000};
-  std::chrono::milliseconds delai_telechargement{180'000};
+  // A download stops when nothing has come for this long (it resumes at the next try).
+  std::chrono::milliseconds silence_telechargement{30'000};
   std::chrono::milliseconds delai_version{10'000};
 };
 

@@ -55,7 +55,7 @@ DecisionMaj attendre(std::string raison) { return {GenreDecision::attendre, std:
 
 bool maj_obligatoire(const Manifeste& m) {
   if (!m.minVersion || sans_blancs(*m.minVersion).empty()) return false;
-  return plus_recente(*m.minVersion, version_kavro) && plus_recente(m.version, version_kavro);
+  return plus_recente(*m.minVersion, version_kavro()) && plus_recente(m.version, version_kavro());
 }
 
 uint32_t essais_maj(const nlohmann::json& ecrans, std::string_view version) {
@@ -82,7 +82,7 @@ DecisionMaj decider_maj(const ContexteMaj& c, const EtatMaj& e, const Manifeste&
 
   if (e.erreur) return {GenreDecision::rien, {}};
   if (installation_en_cours) return attendre("installation");
-  if (essais > 2) return {GenreDecision::trop_d_essais, {}};
+  if (essais >= essais_refus) return {GenreDecision::trop_d_essais, {}};
   if (s.appel) return attendre("appel");
   if (s.rouge) return attendre("rouge");
   if (en_session) {

@@ -32,6 +32,9 @@ DecisionMaj decider_maj(const ContexteMaj& contexte, const EtatMaj& etat, const 
 // manifest that is itself newer.
 bool maj_obligatoire(const Manifeste& manifeste);
 
+// From this many automatic attempts of a version on, the task leaves it alone.
+inline constexpr uint32_t essais_refus = 3;
+
 // Automatic attempts of `version` recorded in "majEssais"; 0 when the value is
 // of another version or does not read.
 uint32_t essais_maj(const nlohmann::json& ecrans, std::string_view version);

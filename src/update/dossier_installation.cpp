@@ -97,6 +97,34 @@ std::optional<Installation> installation_de(const fs::path& executable) {
   return Installation{racine, dossier_version.filename().string()};
 }
 
+GenreInstallation genre_installation(const fs::path& executable) {
+  if (executable.empty()) return GenreInstallation::autre;
+  if (installation_de(executable)) return GenreInstallation::utilisateur;
+  std::error_code ec;
+  fs::path dossier = executable.parent_path();
+  for (int niveau = 0; niveau < 4 && !dossier.empty(); ++niveau, dossier = dossier.parent_path()) {
+    if (fs::exists(dossier / "CMakeCache.txt", ec)) return GenreInstallation::construction;
+    if (dossier == dossier.root_path()) break;
+  }
+  // A package's files: in the system's folders, or owned by someone else.
+  const std::string chemin = executable.string();
+  for (std::string_view systeme : {"/usr/", "/opt/", "/snap/", "/nix/"})
+    if (chemin.starts_with(systeme)) return GenreInstallation::systeme;
+  struct stat etat {};
+  if (::stat(executable.c_str(), &etat) == 0 && etat.st_uid != ::geteuid()) return GenreInstallation::systeme;
+  return GenreInstallation::autre;
+}
+
+std::string_view nom_genre_installation(GenreInstallation genre) {
+  switch (genre) {
+    case GenreInstallation::utilisateur: return "utilisateur";
+    case GenreInstallation::systeme: return "systeme";
+    case GenreInstallation::construction: return "construction";
+    case GenreInstallation::autre: break;
+  }
+  return "autre";
+}
+
 fs::path programme_courant(const fs::path& racine) { return racine / "current" / "bin" / "kavro"; }
 
 Resultat<void> verifier_version_programme(const fs::path& programme, std::string_view version,
@@ -170,11 +198,11 @@ Resultat<void> restaurer_courant(const fs::path& racine, const std::string& cibl
   return remplacer_lien(racine, cible);
 }
 
-void elaguer_versions(const fs::path& racine, std::string_view nouvelle, std::string_view courante) {
+void elaguer_versions(const fs::path& racine, std::string_view gardee, std::string_view autre_gardee) {
   std::error_code ec;
   for (const auto& entree : fs::directory_iterator(racine / "versions", ec)) {
     const std::string nom = entree.path().filename().string();
-    if (nom == nouvelle || nom == courante) continue;
+    if (nom == gardee || nom == autre_gardee) continue;
     std::error_code ignore;
     fs::remove_all(entree.path(), ignore);
   }

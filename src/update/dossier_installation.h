@@ -13,8 +13,6 @@
 
 namespace kavro {
 
-inline constexpr std::string_view texte_dossier_inconnu = "installation folder unknown";
-
 struct Installation {
   std::filesystem::path racine;
   std::string version_courante;  // the folder name of the running version
@@ -24,6 +22,15 @@ struct Installation {
 // <root>/versions/<v>/bin/kavro and <root>/current leads to <root>/versions/<v>;
 // none for a build tree or a system package.
 std::optional<Installation> installation_de(const std::filesystem::path& executable);
+
+// What a copy of the program is, for an update: a per-user installation (the
+// shape above), a build folder (a CMakeCache.txt above it), a copy the system
+// manages (under /usr, /opt, /snap or /nix, or owned by another user), or
+// anything else. Only the first updates itself.
+enum class GenreInstallation { utilisateur, systeme, construction, autre };
+GenreInstallation genre_installation(const std::filesystem::path& executable);
+// "utilisateur", "systeme", "construction" or "autre".
+std::string_view nom_genre_installation(GenreInstallation genre);
 
 // <root>/current/bin/kavro: what desktop entries and the relaunch name.
 std::filesystem::path programme_courant(const std::filesystem::path& racine);
@@ -47,8 +54,7 @@ Resultat<std::string> basculer_courant(const std::filesystem::path& racine, std:
 // Points <root>/current back at `cible` (a previous target).
 Resultat<void> restaurer_courant(const std::filesystem::path& racine, const std::string& cible);
 
-// Removes every version but the new and the running one, and unfinished
-// unpacked folders.
-void elaguer_versions(const std::filesystem::path& racine, std::string_view nouvelle, std::string_view courante);
+// Removes every version but these two, and unfinished unpacked folders.
+void elaguer_versions(const std::filesystem::path& racine, std::string_view gardee, std::string_view autre_gardee);
 
 }  // namespace kavro

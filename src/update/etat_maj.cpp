@@ -133,7 +133,9 @@ Json serialiser_etat_maj(const EtatMaj& e) {
               {"erreur", texte_json(e.erreur)},
               {"derniereVerification", e.derniereVerification ? Json(*e.derniereVerification) : Json(nullptr)},
               {"arrivee", e.arrivee ? arrivee_en_json(*e.arrivee) : Json(nullptr)},
-              {"autoPrend", e.autoPrend}};
+              {"autoPrend", e.autoPrend},
+              {"installation", e.installation},
+              {"retour", e.retour ? Json{{"version", *e.retour}} : Json(nullptr)}};
 }
 
 bool plus_recente(std::string_view a, std::string_view b) {

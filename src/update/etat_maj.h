@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "state/version.h"
 #include "update/manifeste.h"
 
 namespace kavro {
-
-inline constexpr std::string_view version_kavro = "1.23.1";
 
 // The update that has just been installed (settings key "majArrivee").
 struct Arrivee {
@@ -31,7 +30,7 @@ std::optional<Arrivee> lire_arrivee(const Json& valeur);
 Json arrivee_en_json(const Arrivee& arrivee);
 
 struct EtatMaj {
-  std::string versionActuelle{version_kavro};
+  std::string versionActuelle{version_kavro()};
   std::optional<Manifeste> enLigne;  // the last manifest fetched, whatever its version
   bool disponible = false;
   bool verificationEnCours = false;
@@ -41,6 +40,11 @@ struct EtatMaj {
   std::optional<int64_t> derniereVerification;
   std::optional<Arrivee> arrivee;
   bool autoPrend = false;
+  // What this copy is for an update (see GenreInstallation): "utilisateur"
+  // updates itself; the others say why they do not.
+  std::string installation{"autre"};
+  // The version that could not start at this start, when Kavro went back.
+  std::optional<std::string> retour;
 };
 
 // The process-wide state, made on first use. Readers work on a copy.

@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 
 #include "server/adresse_serveur.h"
+#include "server/client_http.h"
 #include "server/envois.h"
 #include "server/serveur.h"
 #include "state/coeur.h"
 #include "state/temps.h"
 #include "state/traduction.h"
 #include "update/archive.h"
+#include "update/bascule.h"
 #include "update/decision_maj.h"
 #include "update/dossier_installation.h"
 #include "update/etat_maj.h"
@@ -24,40 +26,53 @@ namespace kavro {
 namespace fs = std::filesystem;
 namespace {
 
-// The verified archive of an automatic attempt that had to wait: the next
-// attempt of the same version hashes it again instead of downloading it.
-std::mutex verrou_gardee;
-std::optional<ArchiveTelechargee>& archive_gardee() {
-  static std::optional<ArchiveTelechargee> archive;
-  return archive;
+// The download folder of this process, kept between tries: a stopped
+// transfer goes on from where it stopped, a verified archive that had to wait
+// is hashed again instead of downloaded again.
+struct Garde {
+  std::string sha256;
+  DossierTelechargement dossier;
+};
+std::mutex verrou_garde;
+std::optional<Garde>& garde_globale() {
+  static std::optional<Garde> garde;
+  return garde;
 }
 
-void jeter(const ArchiveTelechargee& archive) {
-  std::error_code ignore;
-  fs::remove_all(archive.dossier, ignore);
-}
-
-std::optional<ArchiveTelechargee> reprendre_archive(std::string_view sha256) {
-  std::optional<ArchiveTelechargee> archive;
+std::optional<DossierTelechargement> reprendre_dossier(const fs::path& racine, std::string_view sha256) {
+  std::optional<Garde> garde;
   {
-    std::lock_guard garde(verrou_gardee);
-    archive.swap(archive_gardee());
+    std::lock_guard verrou(verrou_garde);
+    garde.swap(garde_globale());
   }
-  if (!archive) return std::nullopt;
-  if (archive->sha256 == sha256 && archive_intacte(*archive)) return archive;
-  jeter(*archive);
+  if (!garde) return std::nullopt;
+  std::error_code ec;
+  if (garde->sha256 == sha256 && garde->dossier.chemin().parent_path() == racine &&
+      fs::is_directory(garde->dossier.chemin(), ec))
+    return std::move(garde->dossier);
+  garde->dossier.jeter();
   return std::nullopt;
 }
 
-void garder_archive(ArchiveTelechargee archive) {
-  std::lock_guard garde(verrou_gardee);
-  if (archive_gardee() && archive_gardee()->dossier != archive.dossier) jeter(*archive_gardee());
-  archive_gardee() = std::move(archive);
+void garder_dossier(std::string sha256, DossierTelechargement dossier) {
+  std::lock_guard verrou(verrou_garde);
+  if (garde_globale()) garde_globale()->dossier.jeter();
+  garde_globale() = Garde{std::move(sha256), std::move(dossier)};
 }
 
-void changer_progression(const std::string& cle) {
-  std::string texte = traduire(cle);
-  modifier_etat_maj([&](EtatMaj& e) { e.progression = texte; });
+void changer_progression(std::string texte) {
+  modifier_etat_maj([&](EtatMaj& e) { e.progression = std::move(texte); });
+}
+
+// "Downloading… 42%" as the archive comes, once per whole percent.
+SuiviTelechargement suivre_progression() {
+  return [dernier = -1](uint64_t recus, std::optional<uint64_t> total) mutable {
+    if (!total || *total == 0) return;
+    const int pourcent = static_cast<int>(std::min<uint64_t>(100, recus * 100 / *total));
+    if (pourcent == dernier) return;
+    dernier = pourcent;
+    changer_progression(traduire_avec("Downloading… %@%", std::to_string(pourcent)));
+  };
 }
 
 // Marks the install as running; false when one already runs.
@@ -68,19 +83,20 @@ bool commencer_installation() {
     if (e.installationEnCours) return;
     e.installationEnCours = true;
     e.erreur.reset();
+    e.retour.reset();
     e.progression = telechargement;
     libre = true;
   });
   return libre;
 }
 
-void terminer_installation(const ContexteMaj& c, const Resultat<IssueInstallation>& issue) {
+void terminer_installation(const ContexteMaj& c, const ResultatMaj<IssueInstallation>& issue) {
   const bool installee = issue && *issue == IssueInstallation::installee;
   std::string relance = installee ? traduire("Relaunching…") : std::string();
   modifier_etat_maj([&](EtatMaj& e) {
     e.installationEnCours = false;
     if (issue) e.erreur.reset();
-    else e.erreur = issue.error();
+    else e.erreur = issue.error().texte;
     e.progression = relance;
   });
   if (installee && c.demander_sortie) c.demander_sortie(0);
@@ -102,43 +118,70 @@ bool synchroniser_aujourdhui(const ContexteMaj& c) {
   return r || est_sans_session(r.error());
 }
 
-Resultat<ArchiveTelechargee> obtenir_archive(const ContexteMaj& c, const Installation& installation,
-                                             const Manifeste& m, const std::string& sha256) {
-  if (auto gardee = reprendre_archive(sha256)) return *gardee;
+ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const Installation& installation,
+                                                   const Manifeste& m, const std::string& sha256) {
   auto url = url_telechargement(choisir_base(c), m.url, sha256);
-  if (!url) return std::unexpected(url.error());
-  auto client = client_maj();
-  return telecharger_archive(*client, *url, installation.racine, sha256, c.taille_max_archive,
-                             c.delai_telechargement);
+  if (!url) return std::unexpected(erreur_maj(texte_maj::adresse, url.error()));
+  std::optional<DossierTelechargement> dossier = reprendre_dossier(installation.racine, sha256);
+  if (!dossier) {
+    auto nouveau = DossierTelechargement::creer(installation.racine);
+    if (!nouveau) return std::unexpected(nouveau.error());
+    dossier = std::move(*nouveau);
+  }
+  const LimitesTelechargement limites{.taille_max = c.taille_max_archive, .silence = c.silence_telechargement};
+  auto archive = telecharger_archive(*dossier, *url, sha256, agent_utilisateur(), limites, suivre_progression());
+  if (!archive) {
+    // What arrived is kept for the next try; an empty folder is not.
+    if (dossier->octets_gardes() > 0) garder_dossier(sha256, std::move(*dossier));
+    else dossier->jeter();
+    return std::unexpected(archive.error());
+  }
+  return std::move(*dossier);
+}
+
+// An unpacking failure: the archive's contents refused, or the disk.
+ErreurMaj erreur_depliage(std::string detail) {
+  const bool disque = detail.starts_with("the update archive could not be unpacked");
+  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(detail));
 }
 
 // Unpacks and checks the new version beside the others, hands the session
-// over and switches "current" to it. Nothing changes when it fails.
-Resultat<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installation& installation,
-                                            const ArchiveTelechargee& archive, const Manifeste& m,
-                                            bool automatique) {
+// over and switches "current" to it on trial. Nothing changes when it fails.
+ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installation& installation,
+                                               const fs::path& archive, const Manifeste& m, bool automatique) {
   auto partiel = creer_dossier_partiel(installation.racine, m.version);
-  if (!partiel) return std::unexpected(partiel.error());
-  auto echec = [&](std::string texte) -> Resultat<IssueInstallation> {
+  if (!partiel) return std::unexpected(erreur_maj(texte_maj::ecriture, partiel.error()));
+  auto echec = [&](ErreurMaj erreur) -> ResultatMaj<IssueInstallation> {
     std::error_code ignore;
     fs::remove_all(*partiel, ignore);
-    return std::unexpected(std::move(texte));
+    return std::unexpected(std::move(erreur));
   };
-  if (auto r = deplier_archive(archive.fichier, *partiel, {c.taille_max_depliee, c.entrees_max}); !r)
-    return echec(r.error());
+  if (auto r = deplier_archive(archive, *partiel, {c.taille_max_depliee, c.entrees_max}); !r)
+    return echec(erreur_depliage(r.error()));
   if (auto r = verifier_version_programme(*partiel / "bin" / "kavro", m.version, c.delai_version); !r)
-    return echec(r.error());
-  if (auto r = placer_version(installation, *partiel, m.version); !r) return echec(r.error());
+    return echec(erreur_maj(texte_maj::demarrage_refuse, r.error()));
+  if (auto r = placer_version(installation, *partiel, m.version); !r)
+    return echec(erreur_maj(texte_maj::ecriture, r.error()));
 
+  // On trial from the switch on: the previous version watches the new one.
+  const Bascule essai{m.version, "versions/" + installation.version_courante, EtatBascule::essai};
+  auto retirer_version = [&] {
+    std::error_code ignore;
+    fs::remove_all(installation.racine / "versions" / m.version, ignore);
+  };
+  if (auto e = ecrire_bascule(installation.racine, essai)) {
+    retirer_version();
+    return std::unexpected(erreur_maj(texte_maj::ecriture, fmt::format("{}: {}", nom_bascule, e.message())));
+  }
   maj_en_installation = true;
   sauver_passation(c);
   auto precedente = basculer_courant(installation.racine, m.version);
   if (!precedente) {
     maj_en_installation = false;
     retirer_passation(c);
-    std::error_code ignore;
-    fs::remove_all(installation.racine / "versions" / m.version, ignore);
-    return std::unexpected(precedente.error());
+    effacer_bascule(installation.racine);
+    retirer_version();
+    return std::unexpected(erreur_maj(texte_maj::ecriture, precedente.error()));
   }
   noter_arrivee(c,
                 Arrivee{.version = m.version,
@@ -147,7 +190,6 @@ Resultat<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installa
                         .a = maintenant_secondes(*c.horloge),
                         .automatique = automatique},
                 automatique);
-  elaguer_versions(installation.racine, m.version, installation.version_courante);
   demander_relance(Relance{.programme = programme_courant(installation.racine),
                            .racine = installation.racine,
                            .cible_precedente = *precedente,
@@ -155,16 +197,17 @@ Resultat<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installa
   return IssueInstallation::installee;
 }
 
-Resultat<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m, bool automatique) {
+ResultatMaj<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m, bool automatique) {
   auto sha256 = verifier_signature(m.version, m.sha256, m.signature, c.cles);
-  if (!sha256) return std::unexpected(sha256.error());
+  if (!sha256) return std::unexpected(ErreurMaj{sha256.error(), {}});
   if (!version_nommable(m.version))
-    return std::unexpected(fmt::format("the update's version {:?} cannot name a folder", m.version));
-  auto installation = installation_de(c.executable);
-  if (!installation) return std::unexpected(std::string(texte_dossier_inconnu));
+    return std::unexpected(
+        erreur_maj(texte_maj::contenu_refuse, fmt::format("the version {:?} cannot name a folder", m.version)));
+  if (auto sans = erreur_sans_maj(c.executable)) return std::unexpected(*sans);
+  const Installation installation = *installation_de(c.executable);
 
-  auto archive = obtenir_archive(c, *installation, m, *sha256);
-  if (!archive) return std::unexpected(archive.error());
+  auto dossier = obtenir_archive(c, installation, m, *sha256);
+  if (!dossier) return std::unexpected(dossier.error());
 
   if (c.sauver_journee) c.sauver_journee();
   const bool synchronise = synchroniser_aujourdhui(c);
@@ -172,34 +215,44 @@ Resultat<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m, b
     if (c.attendre) c.attendre(std::chrono::seconds(4));
     auto decision = decider_maj(c, copier_etat_maj(), m, false);
     if (!synchronise || decision.genre != GenreDecision::installer) {
-      garder_archive(std::move(*archive));
+      garder_dossier(*sha256, std::move(*dossier));
       return IssueInstallation::pas_maintenant;
     }
   }
 
-  changer_progression("Installing…");
-  auto issue = mettre_en_place(c, *installation, *archive, m, automatique);
-  jeter(*archive);
+  changer_progression(traduire("Installing…"));
+  auto issue = mettre_en_place(c, installation, dossier->archive(), m, automatique);
+  dossier->jeter();
   return issue;
 }
 
 }  // namespace
 
-Resultat<IssueInstallation> installer_mise_a_jour(const ContexteMaj& c, const Manifeste& m, bool automatique) {
-  if (!plus_recente(m.version, version_kavro)) return std::unexpected(std::string(texte_deja_a_jour));
-  if (!commencer_installation()) return std::unexpected(std::string());
+std::optional<ErreurMaj> erreur_sans_maj(const fs::path& executable) {
+  switch (genre_installation(executable)) {
+    case GenreInstallation::utilisateur: return std::nullopt;
+    case GenreInstallation::systeme: return erreur_maj(texte_maj::gere_par_systeme, executable.string());
+    case GenreInstallation::construction: return erreur_maj(texte_maj::dossier_construction, executable.string());
+    case GenreInstallation::autre: break;
+  }
+  return erreur_maj(texte_maj::hors_installation, executable.string());
+}
+
+ResultatMaj<IssueInstallation> installer_mise_a_jour(const ContexteMaj& c, const Manifeste& m, bool automatique) {
+  if (!plus_recente(m.version, version_kavro())) return std::unexpected(erreur_maj(texte_maj::deja_a_jour));
+  if (!commencer_installation()) return std::unexpected(ErreurMaj{});
   auto issue = derouler(c, m, automatique);
   if (!issue && automatique) noter_essai(c, m.version);
   terminer_installation(c, issue);
   return issue;
 }
 
-Resultat<void> installer_maj(const ContexteMaj& c) {
+ResultatMaj<void> installer_maj(const ContexteMaj& c) {
   std::optional<Manifeste> manifeste = copier_etat_maj().enLigne;
   if (!manifeste) {
     auto trouve = chercher_maj(c);
     if (!trouve) return std::unexpected(trouve.error());
-    if (!*trouve) return std::unexpected(std::string(texte_deja_a_jour));
+    if (!*trouve) return std::unexpected(erreur_maj(texte_maj::deja_a_jour));
     manifeste = std::move(*trouve);
   }
   auto issue = installer_mise_a_jour(c, *manifeste, false);
@@ -208,9 +261,9 @@ Resultat<void> installer_maj(const ContexteMaj& c) {
 }
 
 void oublier_archive_gardee() {
-  std::lock_guard garde(verrou_gardee);
-  if (archive_gardee()) jeter(*archive_gardee());
-  archive_gardee().reset();
+  std::lock_guard verrou(verrou_garde);
+  if (garde_globale()) garde_globale()->dossier.jeter();
+  garde_globale().reset();
 }
 
 }  // namespace kavro

@@ -39,6 +39,15 @@ void noter_essai(const ContexteMaj& c, std::string_view version) {
   modifier_ecrans(c, [&](nlohmann::json& ecrans) { compter_essai_maj(ecrans, version); });
 }
 
+void noter_refus(const ContexteMaj& c, std::string_view version) {
+  modifier_ecrans(c, [&](nlohmann::json& ecrans) {
+    while (essais_maj(ecrans, version) < essais_refus) compter_essai_maj(ecrans, version);
+    if (auto arrivee = ecrans.find(std::string(cle_arrivee));
+        arrivee != ecrans.end() && arrivee->is_object() && arrivee->value("version", "") == version)
+      ecrans.erase(arrivee);
+  });
+}
+
 void maj_vue(const ContexteMaj& c) {
   modifier_ecrans(c, [](nlohmann::json& ecrans) {
     ecrans.erase(std::string(cle_arrivee));

@@ -20,6 +20,10 @@ void retirer_passation(const ContexteMaj& contexte);
 void noter_arrivee(const ContexteMaj& contexte, const Arrivee& arrivee, bool automatique);
 // One more automatic attempt of `version`; saves.
 void noter_essai(const ContexteMaj& contexte, std::string_view version);
+// `version` could not start and Kavro went back: it counts as tried too often
+// for the automatic task (at least 3 attempts in "majEssais"), its arrival is
+// forgotten; saves.
+void noter_refus(const ContexteMaj& contexte, std::string_view version);
 // The command `maj_vue`: the arrived update's notes were seen. Removes
 // "majArrivee" and "majEssais", saves, and clears the state's arrival.
 void maj_vue(const ContexteMaj& contexte);

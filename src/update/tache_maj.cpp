@@ -56,13 +56,15 @@ void TacheMaj::tentative() {
   const EtatMaj copie = copier_etat_maj();
   const bool sans_erreur = !copie.erreur;
   DecisionMaj decision;
-  if (copie.enLigne) decision = decider_maj(contexte_, copie, *copie.enLigne, copie.installationEnCours);
+  // A copy that does not update itself leaves every update to its user.
+  if (copie.enLigne && !erreur_sans_maj(contexte_.executable))
+    decision = decider_maj(contexte_, copie, *copie.enLigne, copie.installationEnCours);
   if (decision.genre == GenreDecision::installer) {
     const std::string telechargement = traduire("Downloading…");
     modifier_etat_maj([&](EtatMaj& e) { e.progression = telechargement; });
     auto issue = operations_.installer(*copie.enLigne);
     if (!issue && contexte_.ecrire_erreur)
-      contexte_.ecrire_erreur("kavro: mise à jour automatique ratée : " + issue.error() + "\n");
+      contexte_.ecrire_erreur("kavro: mise à jour automatique ratée : " + issue.error().ligne() + "\n");
   }
   const bool prend = decision.genre == GenreDecision::installer || decision.genre == GenreDecision::attendre;
   bool echec_nouveau = false;

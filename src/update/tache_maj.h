@@ -17,7 +17,7 @@ namespace kavro {
 
 struct OperationsTacheMaj {
   std::function<ResultatRecherche()> chercher;  // empty: chercher_maj
-  std::function<Resultat<IssueInstallation>(const Manifeste&)> installer;  // empty: automatic install
+  std::function<ResultatMaj<IssueInstallation>(const Manifeste&)> installer;  // empty: automatic install
 };
 
 class TacheMaj : public std::enable_shared_from_this<TacheMaj> {

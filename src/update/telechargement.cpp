@@ -1,62 +1,404 @@
 #include "update/telechargement.h"
 
+#include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <fmt/format.h>
 
 #include "server/adresse_serveur.h"
+#include "server/client_http.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
 #include "state/texte.h"
-#include "state/traduction.h"
-#include "update/verification_maj.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
 namespace {
+
+constexpr std::string_view nom_verrou = "verrou";
+constexpr std::string_view nom_attendu = "attendu.json";
+
+fs::path partiel_de(const fs::path& dossier) { return dossier / (std::string(nom_archive_maj) + ".partiel"); }
+
+std::string texte_systeme(const fs::path& chemin, int erreur) {
+  return fmt::format("{}: {}", chemin.string(), std::strerror(erreur));
+}
 
 bool meme_origine(const PartiesUrl& base, const PartiesUrl& url) {
   return base.schema == url.schema && base.hote == url.hote && base.port == url.port && !url.utilisateur &&
          !url.mot_de_passe;
 }
 
-class FichierEcrit {
+// What the bytes of the part must become, and what the server said of them.
+struct Attendu {
+  std::string sha256;
+  std::string validateur;  // a strong ETag, else Last-Modified; empty: none given
+  std::optional<uint64_t> total;
+};
+
+std::optional<Attendu> lire_attendu(const fs::path& dossier) {
+  auto texte = lire_fichier_entier(dossier / std::string(nom_attendu));
+  if (!texte) return std::nullopt;
+  auto j = nlohmann::json::parse(*texte, nullptr, false);
+  if (!j.is_object() || !j.contains("sha256") || !j["sha256"].is_string()) return std::nullopt;
+  Attendu a{j["sha256"].get<std::string>(), {}, std::nullopt};
+  if (auto v = j.find("validateur"); v != j.end() && v->is_string()) a.validateur = v->get<std::string>();
+  if (auto t = j.find("total"); t != j.end() && t->is_number_unsigned()) a.total = t->get<uint64_t>();
+  return a;
+}
+
+std::error_code ecrire_attendu(const fs::path& dossier, const Attendu& a) {
+  nlohmann::json j = {{"sha256", a.sha256}, {"validateur", a.validateur}};
+  if (a.total) j["total"] = *a.total;
+  // The validator is the server's text: bytes that are not UTF-8 are replaced, never thrown on.
+  return ecrire_atomiquement(dossier / std::string(nom_attendu),
+                             j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void oublier_partiel(const fs::path& dossier) {
+  std::error_code ignore;
+  fs::remove(partiel_de(dossier), ignore);
+  fs::remove(dossier / std::string(nom_attendu), ignore);
+}
+
+class Descripteur {
  public:
-  explicit FichierEcrit(int fd) : fd_(fd) {}
-  ~FichierEcrit() {
+  explicit Descripteur(int fd = -1) : fd_(fd) {}
+  ~Descripteur() {
     if (fd_ >= 0) ::close(fd_);
   }
-  bool ecrire(std::string_view octets) {
-    while (!octets.empty()) {
-      ssize_t n = ::write(fd_, octets.data(), octets.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      octets.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  }
-  int fermer() {
-    int r = ::fsync(fd_) == 0 ? 0 : errno;
-    if (::close(fd_) != 0 && r == 0) r = errno;
-    fd_ = -1;
-    return r;
-  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int get() const { return fd_; }
 
  private:
   int fd_;
 };
 
+bool ecrire_tout(int fd, std::string_view octets) {
+  while (!octets.empty()) {
+    ssize_t n = ::write(fd, octets.data(), octets.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    octets.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Hashes the first bytes of the part; false when it cannot be read.
+bool hacher_fichier(int fd, Sha256& empreinte) {
+  char tampon[64 * 1024];
+  off_t position = 0;
+  for (;;) {
+    ssize_t n = ::pread(fd, tampon, sizeof tampon, position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    empreinte.ajouter(std::string_view(tampon, static_cast<size_t>(n)));
+    position += n;
+  }
+}
+
+std::optional<std::string> entete(CURL* c, const char* nom) {
+  curl_header* h = nullptr;
+  if (curl_easy_header(c, nom, 0, CURLH_HEADER, -1, &h) != CURLHE_OK || !h || !h->value) return std::nullopt;
+  return std::string(sans_blancs(h->value));
+}
+
+std::optional<uint64_t> nombre(std::string_view t) {
+  uint64_t n = 0;
+  auto [fin, erreur] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (erreur != std::errc() || fin != t.data() + t.size() || t.empty()) return std::nullopt;
+  return n;
+}
+
+// "bytes <first>-<last>/<total or *>": the first byte and the total.
+std::optional<std::pair<uint64_t, std::optional<uint64_t>>> lire_content_range(std::string_view v) {
+  if (!v.starts_with("bytes ")) return std::nullopt;
+  v.remove_prefix(6);
+  auto tiret = v.find('-'), barre = v.find('/');
+  if (tiret == std::string_view::npos || barre == std::string_view::npos || barre < tiret) return std::nullopt;
+  auto premier = nombre(v.substr(0, tiret));
+  if (!premier) return std::nullopt;
+  std::string_view total = v.substr(barre + 1);
+  if (total == "*") return std::make_pair(*premier, std::optional<uint64_t>{});
+  auto t = nombre(total);
+  if (!t) return std::nullopt;
+  return std::make_pair(*premier, std::optional<uint64_t>{*t});
+}
+
+enum class Arret { aucun, silence, trop_grand, ecriture, autre_plage };
+
+// One request: the part (`deja` bytes already hashed into `empreinte`) is
+// completed, or replaced when the server sends the whole file.
+struct Transfert {
+  CURL* c;
+  int fd;
+  const fs::path& dossier;
+  std::string_view sha256;
+  const LimitesTelechargement& limites;
+  const SuiviTelechargement& suivi;
+  std::unique_ptr<Sha256>& empreinte;
+  uint64_t deja;
+
+  bool entame = false;  // the first byte of a 2xx body has come
+  long statut = 0;
+  uint64_t recus = 0;
+  std::optional<uint64_t> total;
+  Arret arret = Arret::aucun;
+  std::string detail;
+  std::chrono::steady_clock::time_point dernier_octet = std::chrono::steady_clock::now();
+  curl_off_t dernier_compte = 0;
+
+  // The first bytes of the body: 206 continues the part, any other 2xx
+  // replaces it. False stops the transfer.
+  bool entamer() {
+    entame = true;
+    Attendu attendu{std::string(sha256), {}, std::nullopt};
+    if (auto etag = entete(c, "ETag"); etag && !etag->starts_with("W/")) attendu.validateur = *etag;
+    else if (auto modifie = entete(c, "Last-Modified")) attendu.validateur = *modifie;
+    if (statut == 206) {
+      auto plage = lire_content_range(entete(c, "Content-Range").value_or(""));
+      if (!plage || plage->first != deja) {
+        arret = Arret::autre_plage;
+        return false;
+      }
+      total = plage->second;
+    } else {
+      if (deja > 0 && ::ftruncate(fd, 0) != 0) return echec_ecriture(errno);
+      deja = 0;
+      empreinte = std::make_unique<Sha256>();
+      curl_off_t longueur = -1;
+      if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &longueur) == CURLE_OK && longueur >= 0)
+        total = static_cast<uint64_t>(longueur);
+    }
+    attendu.total = total;
+    if (total && *total > limites.taille_max) return trop_grand();
+    if (auto e = ecrire_attendu(dossier, attendu)) {
+      detail = fmt::format("{}: {}", (dossier / std::string(nom_attendu)).string(), e.message());
+      arret = Arret::ecriture;
+      return false;
+    }
+    return true;
+  }
+
+  bool trop_grand() {
+    arret = Arret::trop_grand;
+    detail = fmt::format("the update archive is larger than {} MiB", limites.taille_max >> 20);
+    return false;
+  }
+  bool echec_ecriture(int erreur) {
+    arret = Arret::ecriture;
+    detail = texte_systeme(partiel_de(dossier), erreur);
+    return false;
+  }
+
+  bool recevoir(std::string_view morceau) {
+    if (statut < 200 || statut > 299) return true;  // an error page is not the file
+    if (!entame && !entamer()) return false;
+    if (deja + recus + morceau.size() > limites.taille_max) return trop_grand();
+    if (!ecrire_tout(fd, morceau)) return echec_ecriture(errno);
+    empreinte->ajouter(morceau);
+    recus += morceau.size();
+    if (suivi) suivi(deja + recus, total);
+    return true;
+  }
+
+  static size_t sur_donnees(char* donnees, size_t taille, size_t n, void* moi) {
+    auto* t = static_cast<Transfert*>(moi);
+    curl_easy_getinfo(t->c, CURLINFO_RESPONSE_CODE, &t->statut);
+    return t->recevoir(std::string_view(donnees, taille * n)) ? taille * n : 0;
+  }
+
+  static int sur_progres(void* moi, curl_off_t, curl_off_t recu, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfert*>(moi);
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (recu != t->dernier_compte) {
+      t->dernier_compte = recu;
+      t->dernier_octet = maintenant;
+      return 0;
+    }
+    if (maintenant - t->dernier_octet < t->limites.silence) return 0;
+    t->arret = Arret::silence;
+    return 1;
+  }
+};
+
+struct ListeEntetes {
+  curl_slist* liste = nullptr;
+  ~ListeEntetes() { curl_slist_free_all(liste); }
+  bool ajouter(const std::string& ligne) {
+    auto* suite = curl_slist_append(liste, ligne.c_str());
+    if (!suite) return false;
+    liste = suite;
+    return true;
+  }
+};
+
+struct Curl {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+enum class Suite { finie, recommencer };
+
+// One GET of the archive into the part. `recommencer`: the part is to be
+// dropped and the file asked for again from its first byte.
+ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::string& url, std::string_view sha256,
+                               const std::string& agent, const LimitesTelechargement& limites,
+                               const SuiviTelechargement& suivi) {
+  const fs::path partiel = partiel_de(dossier.chemin());
+  Descripteur fd(::open(partiel.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (fd.get() < 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+  struct stat etat {};
+  if (::fstat(fd.get(), &etat) != 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+
+  auto empreinte = std::make_unique<Sha256>();
+  uint64_t deja = static_cast<uint64_t>(etat.st_size);
+  auto attendu = lire_attendu(dossier.chemin());
+  if (deja > 0) {
+    // A part of another file, or one that cannot be completed, is dropped.
+    if (!attendu || attendu->sha256 != sha256 || deja > limites.taille_max ||
+        (attendu->total && deja > *attendu->total) || !hacher_fichier(fd.get(), *empreinte))
+      return Suite::recommencer;
+    // Whole already (the try ended before it was put in place).
+    if (attendu->total && deja == *attendu->total) return empreinte->hex() == sha256 ? Suite::finie : Suite::recommencer;
+  }
+
+  std::unique_ptr<CURL, Curl> poignee(curl_easy_init());
+  if (!poignee) return std::unexpected(erreur_maj(texte_maj::injoignable, "out of memory"));
+  CURL* c = poignee.get();
+  char tampon_erreur[CURL_ERROR_SIZE] = {};
+  ListeEntetes entetes;
+  if (deja > 0) {
+    if (!entetes.ajouter(fmt::format("Range: bytes={}-", deja)) ||
+        (!attendu->validateur.empty() && valeur_entete_valide(attendu->validateur) &&
+         !entetes.ajouter("If-Range: " + attendu->validateur)))
+      return std::unexpected(erreur_maj(texte_maj::injoignable, "out of memory"));
+  }
+  Transfert t{c, fd.get(), dossier.chemin(), sha256, limites, suivi, empreinte, deja};
+
+  // Plain http stays on this computer, redirects included.
+  const bool local = est_http_clair(url) && est_hote_local(hote_de(url));
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limites.duree_max.count()));
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfert::sur_donnees);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfert::sur_progres);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+  const CURLcode code = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.statut);
+  switch (t.arret) {
+    case Arret::silence:
+      return std::unexpected(erreur_maj(
+          texte_maj::silence, fmt::format("{} of the archive received", t.deja + t.recus)));
+    case Arret::trop_grand: return std::unexpected(erreur_maj(texte_maj::contenu_refuse, t.detail));
+    case Arret::ecriture: return std::unexpected(erreur_maj(texte_maj::ecriture, t.detail));
+    case Arret::autre_plage: return Suite::recommencer;
+    case Arret::aucun: break;
+  }
+  if (code != CURLE_OK)
+    return std::unexpected(
+        erreur_maj(texte_maj::injoignable, tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+  if (t.statut == 416) return Suite::recommencer;  // the part is not a beginning of this file
+  if (t.statut < 200 || t.statut > 299)
+    return std::unexpected(erreur_maj(texte_maj::indisponible, fmt::format("HTTP {}", t.statut)));
+  if (::fsync(fd.get()) != 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+  if (empreinte->hex() != sha256) {
+    oublier_partiel(dossier.chemin());
+    return std::unexpected(erreur_maj(texte_maj::non_verifie, "the archive's SHA-256 differs from the manifest's"));
+  }
+  return Suite::finie;
+}
+
+bool verrou_libre(const fs::path& dossier) {
+  Descripteur fd(::open((dossier / std::string(nom_verrou)).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.get() < 0) return true;
+  return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// The last time the folder or anything directly in it changed.
+fs::file_time_type dernier_usage(const fs::path& dossier) {
+  std::error_code ec;
+  auto dernier = fs::last_write_time(dossier, ec);
+  for (const auto& entree : fs::directory_iterator(dossier, ec)) {
+    std::error_code e;
+    auto t = fs::last_write_time(entree.path(), e);
+    if (!e && t > dernier) dernier = t;
+  }
+  return dernier;
+}
+
 }  // namespace
 
-std::string texte_telechargement_non_verifie() {
-  return traduire("The download could not be verified; your app has been kept.");
+ResultatMaj<DossierTelechargement> DossierTelechargement::creer(const fs::path& racine) {
+  fs::path chemin = racine / (std::string(prefixe_dossier_maj) + uuid_v4_aleatoire());
+  if (::mkdir(chemin.c_str(), 0700) != 0)
+    return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(chemin, errno)));
+  int verrou = ::open((chemin / std::string(nom_verrou)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (verrou < 0 || ::flock(verrou, LOCK_EX | LOCK_NB) != 0) {
+    const int erreur = errno;
+    if (verrou >= 0) ::close(verrou);
+    std::error_code ignore;
+    fs::remove_all(chemin, ignore);
+    return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(chemin, erreur)));
+  }
+  return DossierTelechargement(std::move(chemin), verrou);
+}
+
+DossierTelechargement::DossierTelechargement(DossierTelechargement&& autre) noexcept
+    : chemin_(std::move(autre.chemin_)), verrou_(std::exchange(autre.verrou_, -1)) {}
+
+DossierTelechargement& DossierTelechargement::operator=(DossierTelechargement&& autre) noexcept {
+  if (this != &autre) {
+    if (verrou_ >= 0) ::close(verrou_);
+    chemin_ = std::move(autre.chemin_);
+    verrou_ = std::exchange(autre.verrou_, -1);
+  }
+  return *this;
+}
+
+DossierTelechargement::~DossierTelechargement() {
+  if (verrou_ >= 0) ::close(verrou_);
+}
+
+fs::path DossierTelechargement::archive() const { return chemin_ / std::string(nom_archive_maj); }
+
+uint64_t DossierTelechargement::octets_gardes() const {
+  std::error_code ec;
+  for (const fs::path& f : {archive(), partiel_de(chemin_)}) {
+    auto taille = fs::file_size(f, ec);
+    if (!ec && taille > 0) return taille;
+  }
+  return 0;
+}
+
+void DossierTelechargement::jeter() {
+  if (chemin_.empty()) return;
+  std::error_code ignore;
+  fs::remove_all(chemin_, ignore);
+  if (verrou_ >= 0) ::close(verrou_);
+  verrou_ = -1;
 }
 
 Resultat<std::string> url_telechargement(std::string_view base, const std::optional<std::string>& url_manifeste,
@@ -73,64 +415,48 @@ Resultat<std::string> url_telechargement(std::string_view base, const std::optio
   return ajouter_paire_requete(choisie, "release=" + std::string(sha256));
 }
 
-Resultat<ArchiveTelechargee> telecharger_archive(ClientHttp& client, const std::string& url, const fs::path& racine,
-                                                 std::string_view sha256, uint64_t taille_max,
-                                                 std::chrono::milliseconds delai) {
-  ArchiveTelechargee archive;
-  archive.dossier = racine / ("kavro-update-" + uuid_v4_aleatoire());
-  archive.fichier = archive.dossier / std::string(nom_archive_maj);
-  if (::mkdir(archive.dossier.c_str(), 0700) != 0)
-    return std::unexpected(fmt::format("{}: {}", archive.dossier.string(), std::strerror(errno)));
-  auto echec = [&](std::string texte) -> Resultat<ArchiveTelechargee> {
+ResultatMaj<fs::path> telecharger_archive(const DossierTelechargement& dossier, const std::string& url,
+                                          std::string_view sha256, const std::string& agent,
+                                          const LimitesTelechargement& limites, const SuiviTelechargement& suivi) {
+  static std::once_flag curl_pret;
+  std::call_once(curl_pret, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const fs::path archive = dossier.archive();
+  {
+    // Complete from an earlier try: hashed again, since it waited on disk.
+    Descripteur fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() >= 0) {
+      Sha256 empreinte;
+      if (hacher_fichier(fd.get(), empreinte) && empreinte.hex() == sha256) return archive;
+      std::error_code ignore;
+      fs::remove(archive, ignore);
+    }
+  }
+  // At most one start from the first byte within a try.
+  for (int requete = 0; requete < 2; ++requete) {
+    auto suite = une_requete(dossier, url, sha256, agent, limites, suivi);
+    if (!suite) return std::unexpected(suite.error());
+    if (*suite == Suite::recommencer) {
+      oublier_partiel(dossier.chemin());
+      continue;
+    }
+    if (::rename(partiel_de(dossier.chemin()).c_str(), archive.c_str()) != 0)
+      return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(archive, errno)));
     std::error_code ignore;
-    fs::remove_all(archive.dossier, ignore);
-    return std::unexpected(std::move(texte));
-  };
-
-  int fd = ::open(archive.fichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return echec(fmt::format("{}: {}", archive.fichier.string(), std::strerror(errno)));
-  FichierEcrit fichier(fd);
-  Sha256 empreinte;
-  uint64_t recus = 0;
-  std::optional<std::string> arret;  // why the transfer was stopped
-  auto reponse = client.recevoir(RequeteHttp{.methode = "GET", .url = url, .delai = delai}, [&](std::string_view morceau) {
-    recus += morceau.size();
-    if (recus > taille_max) {
-      arret = fmt::format("the update archive is larger than {} MiB", taille_max >> 20);
-      return false;
-    }
-    if (!fichier.ecrire(morceau)) {
-      arret = fmt::format("{}: {}", archive.fichier.string(), std::strerror(errno));
-      return false;
-    }
-    empreinte.ajouter(morceau);
-    return true;
-  });
-  if (arret) return echec(*arret);
-  if (!reponse) return echec(reponse.error());
-  if (*reponse < 200 || *reponse > 299) return echec(texte_serveur_maj_indisponible());
-  if (int erreur = fichier.fermer(); erreur != 0)
-    return echec(fmt::format("{}: {}", archive.fichier.string(), std::strerror(erreur)));
-  archive.sha256 = empreinte.hex();
-  if (archive.sha256 != sha256) return echec(texte_telechargement_non_verifie());
-  return archive;
+    fs::remove(dossier.chemin() / std::string(nom_attendu), ignore);
+    return archive;
+  }
+  return std::unexpected(erreur_maj(texte_maj::indisponible, "the server answered with another file twice"));
 }
 
-bool archive_intacte(const ArchiveTelechargee& archive) {
-  int fd = ::open(archive.fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  Sha256 empreinte;
-  char tampon[64 * 1024];
-  bool lu = true;
-  for (;;) {
-    ssize_t n = ::read(fd, tampon, sizeof tampon);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) lu = false;
-    if (n <= 0) break;
-    empreinte.ajouter(std::string_view(tampon, static_cast<size_t>(n)));
+void nettoyer_telechargements(const fs::path& racine, std::chrono::system_clock::time_point maintenant) {
+  std::error_code ec;
+  const auto limite = std::chrono::file_clock::from_sys(maintenant) - std::chrono::hours(24);
+  for (const auto& entree : fs::directory_iterator(racine, ec)) {
+    if (!entree.path().filename().string().starts_with(prefixe_dossier_maj)) continue;
+    std::error_code e;
+    if (!fs::is_directory(fs::symlink_status(entree.path(), e))) continue;
+    if (verrou_libre(entree.path()) || dernier_usage(entree.path()) < limite) fs::remove_all(entree.path(), e);
   }
-  ::close(fd);
-  return lu && empreinte.hex() == archive.sha256;
 }
 
 }  // namespace kavro

@@ -1,26 +1,56 @@
 #pragma once
-// The update archive brought to disk: streamed into a fresh private folder in
-// the installation root while it is hashed, with a size limit, and kept while
-// the update waits so that a later attempt does not download it again.
+// The update archive brought to disk, in a private folder of the installation
+// root that this process holds (a lock inside tells the start-up clean-up that
+// it is in use). What has arrived stays there beside what it must become (the
+// SHA-256 the manifest signed, the server's validator, the whole length), so
+// that the next try asks only for the rest with an HTTP Range request. A
+// transfer ends when nothing has come for a while, never because it is long.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/types.h"
-#include "server/client_http.h"
+#include "update/erreur_maj.h"
 
 namespace kavro {
 
 inline constexpr std::string_view nom_archive_maj = "Kavro-Linux-x86_64.tar.gz";
+inline constexpr std::string_view prefixe_dossier_maj = "kavro-update-";
 
-struct ArchiveTelechargee {
-  std::filesystem::path dossier;  // <root>/kavro-update-<uuid>, mode 0700
-  std::filesystem::path fichier;  // the archive inside it
-  std::string sha256;
+// <root>/kavro-update-<uuid>, mode 0700, with its lock held while the object lives.
+class DossierTelechargement {
+ public:
+  static ResultatMaj<DossierTelechargement> creer(const std::filesystem::path& racine);
+  DossierTelechargement(DossierTelechargement&& autre) noexcept;
+  DossierTelechargement& operator=(DossierTelechargement&& autre) noexcept;
+  ~DossierTelechargement();
+
+  const std::filesystem::path& chemin() const { return chemin_; }
+  // The archive once complete and verified.
+  std::filesystem::path archive() const;
+  // Bytes of the archive received so far and kept for the next try.
+  uint64_t octets_gardes() const;
+  // Removes the folder and what it holds.
+  void jeter();
+
+ private:
+  DossierTelechargement(std::filesystem::path chemin, int verrou) : chemin_(std::move(chemin)), verrou_(verrou) {}
+  std::filesystem::path chemin_;
+  int verrou_ = -1;
 };
+
+struct LimitesTelechargement {
+  uint64_t taille_max = uint64_t{512} << 20;
+  std::chrono::milliseconds silence{30'000};  // no byte for this long ends the transfer
+  std::chrono::milliseconds duree_max{7'200'000};  // one try's bound, far above a slow link's need
+};
+
+// Bytes the archive holds so far, and its whole length when the server said it.
+using SuiviTelechargement = std::function<void(uint64_t recus, std::optional<uint64_t> total)>;
 
 // The download URL: `base` trimmed, without trailing "/", + "/" + the archive's
 // name; or the manifest's `url` when it is an absolute URL of the same scheme,
@@ -29,18 +59,19 @@ struct ArchiveTelechargee {
 Resultat<std::string> url_telechargement(std::string_view base, const std::optional<std::string>& url_manifeste,
                                          std::string_view sha256);
 
-// Downloads `url` into a new folder of `racine`. The text of a failure: the
-// HTTP client's, the server's ("could not serve"), the size limit's, the file
-// system's, or "could not be verified" when the SHA-256 differs. Nothing is
-// left on disk after a failure.
-Resultat<ArchiveTelechargee> telecharger_archive(ClientHttp& client, const std::string& url,
-                                                 const std::filesystem::path& racine, std::string_view sha256,
-                                                 uint64_t taille_max, std::chrono::milliseconds delai);
+// Brings the archive of `url` whole into `dossier` and checks its SHA-256.
+// A part left by an earlier try for the same SHA-256 is completed with a
+// Range request (If-Range with the validator the server gave); the transfer
+// starts over from the first byte when the server refuses ranges, answers
+// with another file, or the whole does not hash to `sha256`. A stopped
+// transfer keeps what arrived. `agent` is the User-Agent.
+ResultatMaj<std::filesystem::path> telecharger_archive(const DossierTelechargement& dossier, const std::string& url,
+                                                       std::string_view sha256, const std::string& agent,
+                                                       const LimitesTelechargement& limites,
+                                                       const SuiviTelechargement& suivi = {});
 
-// True when the archive is still on disk with that SHA-256 (hashed again).
-bool archive_intacte(const ArchiveTelechargee& archive);
-
-// The text of a download whose SHA-256 differs, translated.
-std::string texte_telechargement_non_verifie();
+// Removes the download folders of `racine` that no running process holds, or
+// that were last used more than a day before `maintenant`.
+void nettoyer_telechargements(const std::filesystem::path& racine, std::chrono::system_clock::time_point maintenant);
 
 }  // namespace kavro

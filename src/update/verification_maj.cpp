@@ -1,5 +1,7 @@
 #include "update/verification_maj.h"
 
+#include <fmt/format.h>
+
 #include "server/adresse_serveur.h"
 #include "server/erreur_serveur.h"
 #include "server/serveur.h"
@@ -41,16 +43,23 @@ std::string texte_serveur_maj_indisponible() {
   return traduire("The update server could not serve this download. Please try again.");
 }
 
-std::unique_ptr<ClientHttp> client_maj() { return std::make_unique<ClientHttp>(std::string(agent_utilisateur)); }
+std::unique_ptr<ClientHttp> client_maj() { return std::make_unique<ClientHttp>(agent_utilisateur()); }
 
-Resultat<Manifeste> lire_manifeste(std::string_view base, std::chrono::milliseconds delai) {
+ResultatMaj<Manifeste> lire_manifeste(std::string_view base, std::chrono::milliseconds delai) {
   auto url = url_serveur(base, chemin_manifeste);
-  if (!url) return std::unexpected(texte_erreur(url.error()));
+  if (!url) return std::unexpected(erreur_maj(texte_maj::adresse, std::string(sans_blancs(base))));
   auto client = client_maj();
-  auto reponse = client->envoyer(RequeteHttp{.methode = "GET", .url = *url, .delai = delai});
-  if (!reponse) return std::unexpected(reponse.error());
-  if (reponse->statut < 200 || reponse->statut > 299) return std::unexpected(texte_serveur_maj_indisponible());
-  return lire_manifeste_texte(reponse->corps);
+  auto reponse = client->envoyer(
+      RequeteHttp{.methode = "GET", .url = *url, .delai = delai, .plafond = taille_max_manifeste + 1});
+  if (!reponse) return std::unexpected(erreur_maj(texte_maj::injoignable, reponse.error()));
+  if (reponse->statut < 200 || reponse->statut > 299)
+    return std::unexpected(erreur_maj(texte_maj::indisponible, fmt::format("HTTP {}", reponse->statut)));
+  if (reponse->tronque || reponse->corps.size() > taille_max_manifeste)
+    return std::unexpected(
+        erreur_maj(texte_maj::illisible, fmt::format("the manifest is larger than {} KiB", taille_max_manifeste >> 10)));
+  auto manifeste = lire_manifeste_texte(reponse->corps);
+  if (!manifeste) return std::unexpected(erreur_maj(texte_maj::illisible, manifeste.error()));
+  return *manifeste;
 }
 
 ResultatRecherche chercher_maj(const ContexteMaj& c) {
@@ -83,7 +92,7 @@ ResultatRecherche chercher_maj(const ContexteMaj& c) {
     resultat = std::unexpected(lu.error());
   } else {
     fixer_serveur_maj(base);
-    const bool plus_neuve = plus_recente(lu->version, version_kavro);
+    const bool plus_neuve = plus_recente(lu->version, version_kavro());
     const int64_t maintenant = maintenant_secondes(*c.horloge);
     modifier_etat_maj([&](EtatMaj& e) {
       e.enLigne = *lu;
@@ -93,14 +102,14 @@ ResultatRecherche chercher_maj(const ContexteMaj& c) {
     if (plus_neuve) {
       auto signee = verifier_signature(lu->version, lu->sha256, lu->signature, c.cles);
       if (signee) resultat = std::optional<Manifeste>(*lu);
-      else resultat = std::unexpected(signee.error());
+      else resultat = std::unexpected(ErreurMaj{signee.error(), {}});
     }
   }
 
   modifier_etat_maj([&](EtatMaj& e) {
     e.verificationEnCours = false;
     if (!resultat) {
-      e.erreur = resultat.error();
+      e.erreur = resultat.error().texte;
       e.disponible = false;
     } else {
       e.erreur.reset();

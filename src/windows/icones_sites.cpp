@@ -138,7 +138,7 @@ bool marqueur_valide(const fs::path& marqueur, const Horloge* horloge) {
 
 class AccesCurl : public AccesIcones {
  public:
-  explicit AccesCurl(AiguillageHttp aiguillage) : client_(std::string(agent_utilisateur), std::move(aiguillage)) {}
+  explicit AccesCurl(AiguillageHttp aiguillage) : client_(agent_utilisateur(), std::move(aiguillage)) {}
   Resultat<ReponseHttp> obtenir(const std::string& url, std::size_t plafond) override {
     return client_.envoyer(RequeteHttp{.methode = "GET",
                                        .url = url,

@@ -69,7 +69,8 @@ TEST(Arrivee, EtatMajLaMontreDansSonJson) {
   Json j = serialiser_etat_maj(copier_etat_maj());
   EXPECT_EQ(j.dump(), R"({"versionActuelle":"1.23.1","enLigne":null,"disponible":false,"verificationEnCours":false,)"
                       R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
-                      R"("arrivee":{"version":"1.23.1","notes":"N","notesFr":"F","a":1765000000,"auto":true},"autoPrend":false})");
+                      R"("arrivee":{"version":"1.23.1","notes":"N","notesFr":"F","a":1765000000,"auto":true},"autoPrend":false,)"
+                      R"("installation":"autre","retour":null})");
   fixer_arrivee_maj(std::nullopt);
 }
 

@@ -509,6 +509,7 @@ TEST_F(Demarrage, CommandesDeMiseAJour) {
   ASSERT_TRUE(verification.rejete);
   ASSERT_TRUE(verification.rejete->is_string());
   EXPECT_EQ(invoquer("etat_maj").resolu->at("erreur"), *verification.rejete);
+  EXPECT_EQ(invoquer("etat_maj").resolu->at("installation"), "construction") << "the tests run from the build folder";
   // A build tree cannot install; with no manifest known, the check comes first and fails.
   auto installation = invoquer("installer_maj");
   ASSERT_TRUE(installation.rejete);

@@ -1,7 +1,8 @@
 """An update of the real program on this machine: an installation root holding
-the program as version 1.23.1, a signed mandatory 1.24.0 made by
-scripts/publier_maj.sh whose bin/kavro answers --version and starts the real
-program, and a small update server on 127.0.0.1 that notes what it served."""
+the program built with the test key as its version, a signed mandatory update
+made by scripts/publier_maj.sh (a newer build of the program, configured with a
+higher version and the same key, or a small script standing for a broken
+release), and a small update server on 127.0.0.1 that notes what it served."""
 import http.server
 import json
 import os
@@ -11,17 +12,20 @@ import tempfile
 import threading
 import time
 
-PROGRAMME_1_24_0 = """#!/bin/sh
-if [ "$1" = --version ]; then echo 1.24.0; exit 0; fi
-exec "$(dirname "$0")/kavro-reel" "$@"
-"""
+
+def version_de(programme):
+    return subprocess.run([programme, "--version"], capture_output=True, text=True, check=True,
+                          timeout=30).stdout.strip()
 
 
 class ServeurMaj:
-    """Serves a folder on 127.0.0.1 (any free port); `requetes` holds (time, path) of each GET."""
+    """Serves a folder on 127.0.0.1 (any free port); `requetes` holds (time, path) of each GET.
+    With `debit` (bytes per second) the bodies are written at that pace, as over a slow link;
+    `envois` then holds (path, start, end, bytes) of each body sent."""
 
-    def __init__(self, dossier):
+    def __init__(self, dossier, debit=None):
         self.requetes = []
+        self.envois = []
         serveur = self
 
         class Gestionnaire(http.server.SimpleHTTPRequestHandler):
@@ -31,6 +35,18 @@ class ServeurMaj:
             def do_GET(self):
                 serveur.requetes.append((time.time(), self.path, self.headers.get("User-Agent", "")))
                 super().do_GET()
+
+            def copyfile(self, source, sortie):
+                if not debit:
+                    return super().copyfile(source, sortie)
+                debut, envoye = time.monotonic(), 0
+                while bloc := source.read(16 * 1024):
+                    sortie.write(bloc)
+                    envoye += len(bloc)
+                    retard = debut + envoye / debit - time.monotonic()
+                    if retard > 0:
+                        time.sleep(retard)
+                serveur.envois.append((self.path, debut, time.monotonic(), envoye))
 
             def do_POST(self):
                 self.send_error(404)
@@ -52,36 +68,57 @@ class ServeurMaj:
 
 
 class InstallationEssai:
-    """The root <tmp>/installation with versions/1.23.1 = `programme` and current,
-    and 1.24.0 published by `publier` (scripts/publier_maj.sh) with `cle`."""
+    """The root <tmp>/installation with versions/<v> = `programme` (v its --version) and
+    current; the update published with `cle` by `publier`: the newer build `nouveau`, or,
+    with `script`, a bin/kavro of that text offered as `version`."""
 
-    def __init__(self, programme, cle, publier):
+    def __init__(self, programme, cle, publier, nouveau=None, script=None, version=None, taille_archive=None,
+                 debit=None):
         self.programme, self.cle, self.publier = programme, cle, publier
+        self.nouveau, self.script = nouveau, script
+        self.taille_archive, self.debit = taille_archive, debit
+        self.version = version_de(programme)
+        self.version_nouvelle = version_de(nouveau) if nouveau else version
 
     def __enter__(self):
         self._temp = tempfile.TemporaryDirectory(prefix="kavro-maj-e2e-", ignore_cleanup_errors=True)
         self.racine = os.path.join(self._temp.name, "installation")
-        bin_courant = os.path.join(self.racine, "versions", "1.23.1", "bin")
+        bin_courant = os.path.join(self.racine, "versions", self.version, "bin")
         os.makedirs(bin_courant)
         shutil.copy2(self.programme, os.path.join(bin_courant, "kavro"))
-        os.symlink("versions/1.23.1", os.path.join(self.racine, "current"))
+        os.symlink(f"versions/{self.version}", os.path.join(self.racine, "current"))
 
-        # 1.24.0: a script answering --version that runs the real program, kept beside it.
         paquet = os.path.join(self._temp.name, "paquet")
         os.makedirs(os.path.join(paquet, "bin"))
-        subprocess.run(["strip", "--strip-debug", "-o", os.path.join(paquet, "bin", "kavro-reel"), self.programme],
-                       check=True)
-        with open(os.path.join(paquet, "bin", "kavro"), "w") as f:
-            f.write(PROGRAMME_1_24_0)
-        os.chmod(os.path.join(paquet, "bin", "kavro"), 0o755)
+        programme_paquet = os.path.join(paquet, "bin", "kavro")
+        if self.nouveau:
+            subprocess.run(["strip", "--strip-debug", "-o", programme_paquet, self.nouveau], check=True)
+        else:
+            with open(programme_paquet, "w") as f:
+                f.write(self.script)
+            os.chmod(programme_paquet, 0o755)
         self.publie = os.path.join(self._temp.name, "publie")
-        subprocess.run([self.publier, "--cle", self.cle, "--version", "1.24.0", "--programme", paquet,
-                        "--sortie", self.publie, "--min-version", "1.24.0", "--notes", "- Kavro 1.24.0: faster sync"],
-                       check=True, stdout=subprocess.DEVNULL)
+        self._publier(paquet)
+        if self.taille_archive:
+            # Incompressible bytes bring the archive to the size asked for.
+            manque = self.taille_archive - os.path.getsize(os.path.join(self.publie, "Kavro-Linux-x86_64.tar.gz"))
+            os.makedirs(os.path.join(paquet, "share"), exist_ok=True)
+            with open(os.path.join(paquet, "share", "bourrage"), "wb") as f:
+                f.write(os.urandom(max(0, manque - 1024)))
+            self._publier(paquet)
         with open(os.path.join(self.publie, "version-linux")) as f:
             self.manifeste = json.load(f)
-        self.serveur = ServeurMaj(self.publie)
+        self.serveur = ServeurMaj(self.publie, self.debit)
         return self
+
+    def _publier(self, paquet):
+        subprocess.run([self.publier, "--cle", self.cle, "--version", self.version_nouvelle,
+                        "--programme", paquet, "--sortie", self.publie, "--min-version", self.version_nouvelle,
+                        "--notes", f"- Kavro {self.version_nouvelle}: faster sync"],
+                       check=True, stdout=subprocess.DEVNULL)
+
+    def taille(self):
+        return os.path.getsize(os.path.join(self.publie, "Kavro-Linux-x86_64.tar.gz"))
 
     def __exit__(self, *exc):
         self.serveur.arreter()
@@ -92,3 +129,48 @@ class InstallationEssai:
 
     def cible_courante(self):
         return os.readlink(os.path.join(self.racine, "current"))
+
+    def versions(self):
+        return sorted(os.listdir(os.path.join(self.racine, "versions")))
+
+    def dossiers_telechargement(self):
+        return [n for n in os.listdir(self.racine) if n.startswith("kavro-update-")]
+
+
+def executable_de(pid):
+    try:
+        return os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return ""
+
+
+def veilleurs(racine):
+    """The pids of the watchers of this installation (`kavro --veiller-bascule <pid> <root>`)."""
+    trouves = []
+    for nom in os.listdir("/proc"):
+        if not nom.isdigit():
+            continue
+        try:
+            with open(f"/proc/{nom}/cmdline", "rb") as f:
+                arguments = f.read().split(b"\0")
+        except OSError:
+            continue
+        if b"--veiller-bascule" in arguments and racine.encode() in arguments:
+            trouves.append(int(nom))
+    return trouves
+
+
+class Sortie:
+    """The lines a process writes on standard error, read as they come."""
+
+    def __init__(self, flux):
+        self.lignes = []
+        self.fil = threading.Thread(target=self._lire, args=(flux,), daemon=True)
+        self.fil.start()
+
+    def _lire(self, flux):
+        for ligne in iter(flux.readline, b""):
+            self.lignes.append(ligne.decode(errors="replace").rstrip("\n"))
+
+    def compter(self, texte):
+        return sum(1 for ligne in self.lignes if ligne == texte)

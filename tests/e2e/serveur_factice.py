@@ -24,7 +24,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "principale", "echantillons", "serveur")
 
 
-# ---- the fixtures' small language (the same as echantillons/resoudre.js) ----
+# ---- the fixtures' small language (the same as echantillons/resoudre.js): "$jour-3",
+# "$lundi+2", "$t-600", "$ms-600", "$requete.<key>" (that key of the query or body), "$variantes" ----
 
 def _jour(maintenant, n):
     return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
@@ -51,6 +52,20 @@ def resoudre(valeur, maintenant):
         return [resoudre(v, maintenant) for v in valeur]
     if isinstance(valeur, dict):
         return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+    return valeur
+
+
+def remplir_requete(valeur, requete):
+    """The "$requete.<key>" values of a reply, from the request (None for a key it lacks)."""
+    if isinstance(valeur, str):
+        champ = re.fullmatch(r"\$requete\.(.+)", valeur)
+        if not champ:
+            return valeur
+        return requete.get(champ.group(1)) if isinstance(requete, dict) else None
+    if isinstance(valeur, list):
+        return [remplir_requete(v, requete) for v in valeur]
+    if isinstance(valeur, dict):
+        return {k: remplir_requete(v, requete) for k, v in valeur.items()}
     return valeur
 
 
@@ -244,7 +259,8 @@ class ServeurFactice:
             return Reponse(401, {"error": "unauthorized"})
         fixture = self.fixtures.get((m, c))
         if fixture is not None:
-            return Reponse(200, choisir_variante(resoudre(fixture, time.time()), r.requete if m == "GET" else corps))
+            requete = r.requete if m == "GET" else corps
+            return Reponse(200, remplir_requete(choisir_variante(resoudre(fixture, time.time()), requete), requete))
         if m != "GET":
             return Reponse(200, {"ok": True})
         return Reponse(404, {"error": "not found"})

@@ -5,6 +5,7 @@ XDG pictures folder (accents folded in its name); "Copier l'image", clicked thro
 leaves a PNG on the X clipboard (xclip); the profile's medals keep their colours once
 the cards are closed. Screenshots of the board, the drawer, the
 chat, the profile and both card formats are kept next to the test's build output."""
+import math
 import os
 import struct
 import subprocess
@@ -172,9 +173,18 @@ def main():
                 attendre(lambda: "Léa Martin" in texte(pilote, "[data-test=tiroir-nom]"), quoi="the drawer's name")
                 attendre(lambda: "Niveau 12" in texte(pilote, "[data-test=tiroir]"), quoi="the player card read")
                 photo(pilote, bureau, pid, "clan-tiroir.png")
-                pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })); return 1;")
-                attendre(lambda: not pilote.script(COMPTE, "[data-test=tiroir]"), quoi="the drawer closed")
-            v.verifier("a click on a row opens the member drawer", tiroir)
+                # The removal sheet over the drawer: one real Escape closes the sheet alone.
+                pilote.script("document.querySelector('[data-test=retirer-membre]').scrollIntoView({ block: 'center' }); return 1;")
+                time.sleep(0.3)
+                cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
+                attendre(lambda: pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the removal sheet")
+                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
+                attendre(lambda: not pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the sheet closed")
+                time.sleep(0.3)
+                assert pilote.script(COMPTE, "[data-test=tiroir]") == 1, "one Escape closed the drawer under the sheet too"
+                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
+                attendre(lambda: not pilote.script(COMPTE, "[data-test=tiroir]"), quoi="the drawer closed by the next Escape")
+            v.verifier("a click on a row opens the member drawer; one Escape closes the sheet over it, the next the drawer", tiroir)
 
             def chat():
                 pilote.script("window.dispatchEvent(new CustomEvent('kavro-discussion')); return 1;")
@@ -209,6 +219,42 @@ def main():
                     f.write(png)
                 cliquer(pilote, "[data-test=partage] .fermer")
             v.verifier('"Copier l\'image" through a real click leaves a 1080×1080 PNG on the X clipboard', copier_carre)
+
+            def anneau_du_visage():
+                # The face of a "me" card is ringed all round in the saved picture: a grey
+                # wedge beside it once came out of WebKitGTK's rendering, never in the preview.
+                ouvrir_carte(pilote, "me", "story")
+                x, y, l, h = pilote.script("""const carte = [...document.querySelectorAll('[data-test=carte-image]')]
+                        .find((c) => !c.closest('[data-test=partage]'));
+                    const v = carte.querySelector('.visage').getBoundingClientRect(), c = carte.getBoundingClientRect();
+                    return [v.left - c.left, v.top - c.top, v.width, v.height];""")
+                avant = set(images.fichiers())
+                cliquer(pilote, "[data-test=enregistrer-image]")
+                dit = message_de_partage(pilote, "Enregistrée dans Images › Kavro.")
+                assert "Enregistrée dans Images › Kavro." in dit, dit
+                (nouveau,) = set(images.fichiers()) - avant
+                with open(os.path.join(images.dossier, "Kavro", nouveau), "rb") as f:
+                    octets = f.read()
+                largeur, hauteur = png_valide(octets)
+                k = largeur / 360
+                brut = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", "pipe:", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:"],
+                                      input=octets, capture_output=True, check=True, timeout=30).stdout
+
+                def px(a, rayon):
+                    px_x = round((x + l / 2) * k + rayon * math.cos(a))
+                    px_y = round((y + h / 2) * k + rayon * math.sin(a))
+                    i = (px_y * largeur + px_x) * 3
+                    return brut[i:i + 3]
+                # Just outside the ring, left against right, above against below: the same ground.
+                r = l / 2 * k * 1.1
+                for a in (0, math.pi / 4, math.pi / 2):
+                    p1, p2 = px(a, r), px(a + math.pi, r)
+                    ecart = sum(abs(u - w) for u, w in zip(p1, p2))
+                    assert ecart < 45, f"beside the face at {a:.2f} rad: {tuple(p1)} against {tuple(p2)}"
+                with open("carte-moi-story.png", "wb") as f:
+                    f.write(octets)
+                cliquer(pilote, "[data-test=partage] .fermer")
+            v.verifier('a "me" card saved: its face\'s ring is round, with no wedge beside it', anneau_du_visage)
 
             def profil():
                 cliquer(pilote, "[data-test=puce-profil]")

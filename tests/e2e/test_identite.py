@@ -85,6 +85,20 @@ def cliquer_dans_le_cadre(pilote, bureau, pid, lieu, texte):
                    env=bureau.env, check=True)
 
 
+def medaille_dessinee(png, largeur, hauteur):
+    """Whether the card's medal shows: the pixels across the medal's middle
+    (its upper half, 120 to 555 px down) differ from the card's ground beside it."""
+    brut = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", "pipe:", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:"],
+                          input=png, capture_output=True, check=True, timeout=30).stdout
+    assert len(brut) == largeur * hauteur * 3, len(brut)
+
+    def px(x, y):
+        i = (y * largeur + x) * 3
+        return brut[i:i + 3]
+    ecarts = [sum(abs(a - b) for a, b in zip(px(largeur // 2, y), px(40, y))) for y in range(160, 520, 20)]
+    return sum(e > 90 for e in ecarts) >= len(ecarts) // 2
+
+
 def types_du_presse_papiers(env):
     r = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env, capture_output=True, text=True, timeout=5)
     return r.stdout.split()
@@ -157,7 +171,11 @@ def main():
                 assert png[:8] == b"\x89PNG\r\n\x1a\n", png[:16]
                 with open("identite-carte-partagee.png", "wb") as f:
                     f.write(png)
-            v.verifier('"Partager la carte" leaves image/png on the clipboard', partager)
+                # The card alone (square, no buttons), with its medal drawn.
+                largeur, hauteur = struct.unpack(">II", png[16:24])
+                assert (largeur, hauteur) == (1080, 1080), (largeur, hauteur)
+                assert medaille_dessinee(png, largeur, hauteur), "the medal is missing from the card"
+            v.verifier('"Partager la carte" leaves the trophy\'s card alone on the clipboard, its medal drawn', partager)
 
             def ranger():
                 # As a server would after the post: nothing left to celebrate.

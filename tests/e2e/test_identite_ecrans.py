@@ -224,6 +224,24 @@ def main():
                     .find((b) => b.innerText.trim().toLowerCase() === 'enregistrer').disabled;"""), "Enregistrer stays off for the saved photo"
             v.verifier("a click on the wheel and a drag give the colour and the framing Chromium gives", roue_et_glisser)
 
+            def sortir_de_la_fiche():
+                # A won trophy: its medal is a painted picture larger than the medal.
+                montrer("fiche", {"fiche": "counter-100"})
+                attendre(lambda: pilote.script(f"return !!{CADRE}.contentDocument.querySelector('canvas:not(.cachee)');"), delai=15,
+                         quoi="the medal painted")
+                dessus = pilote.script(f"""const d = {CADRE}.contentDocument;
+                    const lien = d.querySelector('[data-test=retour-fiche]'); const r = lien.getBoundingClientRect();
+                    const el = d.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                    return el === lien || lien.contains(el) ? '' : el.outerHTML.slice(0, 120);""")
+                assert dessus == "", f"over the back link: {dessus}"
+                xdotool("mousemove", "--sync", *point_ecran("[data-test=retour-fiche]", 0, 0)[0], "click", "1")
+                attendre(lambda: etat_frame("e.screen") == "salle", delai=5, quoi="a real click on the back link")
+                for touche in ("Escape", "BackSpace", "alt+Left"):
+                    montrer("fiche", {"fiche": "counter-100"})
+                    xdotool("key", touche)
+                    attendre(lambda: etat_frame("e.screen") == "salle", delai=5, quoi=f"{touche} out of the detail")
+            v.verifier("a trophy's detail: its painted medal leaves the back link a real click; Escape, Backspace, Alt+Left go back", sortir_de_la_fiche)
+
             def enregistrer_et_refus():
                 montrer("forge", {"rub": "forme"})
                 pilote.script(f"{CADRE}.contentWindow.G.state().draft = null; return 1;")  # from the saved crest

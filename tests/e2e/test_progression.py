@@ -214,7 +214,7 @@ def main():
                     photo(bureau, pid, f"progression-{vue}.png")
                 assert pilote.script(COMPTE, "[data-test=route-niveaux] li") == 15
                 cliquer(pilote, "[data-test=vers-trophees]")
-                attendre(lambda: present(pilote, "[data-test^=trophees-]"), quoi="the trophy list")
+                attendre(lambda: present(pilote, "[data-test=cadre-identite-season]"), quoi="the trophy room")
                 photo(bureau, pid, "progression-trophees.png")
             v.verifier("each progression view with data", vues_de_progression)
         finally:

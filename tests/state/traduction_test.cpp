@@ -88,12 +88,16 @@ TEST(Langue, TableEmbarquee) {
       {"PAUSED", "EN PAUSE"},
       {"MEETING", "EN RÉUNION"},
       {"SCROLLING", "SUR LES RÉSEAUX"},
+      // Every update failure the pages show has its French too.
+      {"The download could not be verified; your app has been kept.",
+       "Le téléchargement n'a pas pu être vérifié ; ton app actuelle est conservée."},
+      {"Kavro is up to date", "Kavro est à jour"},
   };
   for (const auto& l : natives) {
     EXPECT_EQ(traduire_dans(table, "fr", l.cle), l.francais);
     EXPECT_EQ(traduire_dans(table, "en", l.cle), l.cle);
   }
-  const char* non_traduit = "The download could not be verified; your app has been kept.";
+  const char* non_traduit = "A text of no table";
   EXPECT_EQ(traduire_dans(table, "fr", non_traduit), non_traduit);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/passation.h"
 #include "update/archive.h"
+#include "update/bascule.h"
 #include "update/dossier_installation.h"
 #include "update/installation_maj.h"
 #include "update/outils_maj.h"
@@ -16,15 +17,15 @@ namespace fs = std::filesystem;
 
 class Installation : public BancMaj {
  protected:
-  // What a refused update must leave: the running version as it was.
-  void verifier_rien_change(const std::string& erreur_attendue) {
+  // What a refused update must leave: the running version as it was, and the
+  // sentence (never the detail) for the pages.
+  void verifier_rien_change(const std::string& texte_attendu) {
     EXPECT_EQ(cible_courante(), "versions/1.23.1");
     EXPECT_EQ(contenu_racine(), (std::vector<std::string>{"current", "versions", "versions/1.23.1"}));
     EtatMaj e = copier_etat_maj();
     EXPECT_FALSE(e.installationEnCours);
     EXPECT_EQ(e.progression, "");
-    EXPECT_TRUE(e.erreur && e.erreur->find(erreur_attendue) != std::string::npos)
-        << e.erreur.value_or("(none)") << " / " << erreur_attendue;
+    EXPECT_EQ(e.erreur, texte_attendu);
     EXPECT_FALSE(ecrans().contains(std::string(cle_passation)));
     EXPECT_FALSE(maj_en_installation.load());
     EXPECT_FALSE(relance_demandee());
@@ -33,15 +34,16 @@ class Installation : public BancMaj {
 };
 
 TEST_F(Installation, LaNouvelleVersionPrendLaPlace) {
-  installer_version_locale("1.22.0");  // an older version, no longer needed
+  installer_version_locale("1.22.0");  // an older version, removed once the new one has confirmed
   publier("1.24.0", entrees_version("1.24.0"));
   auto r = installer_maj(contexte);
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << r.error().ligne();
 
   EXPECT_EQ(cible_courante(), "versions/1.24.0");
-  EXPECT_EQ(contenu_racine(),
-            (std::vector<std::string>{"current", "versions", "versions/1.23.1", "versions/1.24.0"}))
-      << "the running and the new version only; the download is gone";
+  EXPECT_EQ(contenu_racine(), (std::vector<std::string>{"bascule.json", "current", "versions", "versions/1.22.0",
+                                                        "versions/1.23.1", "versions/1.24.0"}))
+      << "every version kept while the new one is on trial; the download is gone";
+  EXPECT_EQ(lire_bascule(racine), (Bascule{"1.24.0", "versions/1.23.1", EtatBascule::essai}));
   EXPECT_EQ(fs::read_symlink(racine / "versions/1.24.0/lib"), "share");
   EXPECT_EQ(fs::status(racine / "versions/1.24.0/bin/kavro").permissions() & fs::perms::all, fs::perms(0755));
 
@@ -119,12 +121,17 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
   set_uid.back() = {"bin/outil", EntreeArchive::fichier, "x", 04755};
   std::vector<EntreeArchive> sans_programme = {{"bin/autre", EntreeArchive::fichier, programme_version("1.24.0")}};
 
+  const std::string refuse =
+      "This update holds files Kavro does not accept, so it was not installed. Your installed app has been kept.";
+  const std::string pas_demarre =
+      "The new version did not start, so it was not installed. Your installed app has been kept.";
+  const std::string deja_a_jour(texte_maj::deja_a_jour);
   struct Cas {
     const char* nom;
     std::string version;
     std::vector<EntreeArchive> entrees;
     std::function<void()> apres_publication;
-    std::string erreur;
+    std::string texte, detail;
   };
   std::vector<Cas> cas = {
       {"a flipped byte", "1.24.0", entrees_version("1.24.0"),
@@ -133,22 +140,23 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
          abime[abime.size() / 2] ^= 1;
          web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, abime});
        },
-       "The download could not be verified; your app has been kept."},
+       "The download could not be verified; your app has been kept.", "SHA-256 differs"},
       {"signed by another key", "1.24.0", entrees_version("1.24.0"), [&] { contexte.cles = {autre_cle.publique()}; },
-       texte_refus_signature()},
+       texte_refus_signature(), ""},
       {"404", "1.24.0", entrees_version("1.24.0"),
        [&] { web.toujours("GET", std::string(nom_archive_maj), ReponseFactice::json(404, {{"error", "no"}})); },
-       texte_serveur_maj_indisponible()},
-      {"a ../ entry", "1.24.0", remontee, nullptr, "../evade (a name outside the folder)"},
-      {"an absolute entry", "1.24.0", absolu, nullptr, "/tmp/kavro-absolu (a name outside the folder)"},
-      {"an outward link", "1.24.0", lien_sortant, nullptr, "bin/dehors (a link leading outside)"},
-      {"a set-id bit", "1.24.0", set_uid, nullptr, "bin/outil (a set-id bit)"},
-      {"--version answers another version", "1.24.0", entrees_version("1.23.9"), nullptr, "says it is \"1.23.9\""},
-      {"no program", "1.24.0", sans_programme, nullptr, "bin/kavro"},
-      {"a version that cannot name a folder", "1.24.0/../../x", entrees_version("1.24.0"), nullptr,
+       texte_serveur_maj_indisponible(), "HTTP 404"},
+      {"a ../ entry", "1.24.0", remontee, nullptr, refuse, "../evade (a name outside the folder)"},
+      {"an absolute entry", "1.24.0", absolu, nullptr, refuse, "/tmp/kavro-absolu (a name outside the folder)"},
+      {"an outward link", "1.24.0", lien_sortant, nullptr, refuse, "bin/dehors (a link leading outside)"},
+      {"a set-id bit", "1.24.0", set_uid, nullptr, refuse, "bin/outil (a set-id bit)"},
+      {"--version answers another version", "1.24.0", entrees_version("1.23.9"), nullptr, pas_demarre,
+       "says it is \"1.23.9\""},
+      {"no program", "1.24.0", sans_programme, nullptr, pas_demarre, "bin/kavro"},
+      {"a version that cannot name a folder", "1.24.0/../../x", entrees_version("1.24.0"), nullptr, refuse,
        "cannot name a folder"},
-      {"the same version", "1.23.1", entrees_version("1.23.1"), nullptr, "Kavro is up to date"},
-      {"an older version", "1.22.0", entrees_version("1.22.0"), nullptr, "Kavro is up to date"},
+      {"the same version", "1.23.1", entrees_version("1.23.1"), nullptr, deja_a_jour, ""},
+      {"an older version", "1.22.0", entrees_version("1.22.0"), nullptr, deja_a_jour, ""},
   };
   for (auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -160,32 +168,50 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
     modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
     auto r = installer_maj(contexte);
     ASSERT_FALSE(r);
-    EXPECT_NE(r.error().find(c.erreur), std::string::npos) << r.error();
-    if (c.erreur == texte_deja_a_jour) {
+    EXPECT_EQ(r.error().texte, c.texte);
+    EXPECT_NE(r.error().detail.find(c.detail), std::string::npos) << r.error().detail;
+    if (c.texte == deja_a_jour) {
       EXPECT_FALSE(copier_etat_maj().erreur) << "nothing was tried";
       EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
       continue;
     }
-    verifier_rien_change(c.erreur);
+    verifier_rien_change(c.texte);
   }
   EXPECT_FALSE(fs::exists(dossier.chemin() / "evade"));
   EXPECT_FALSE(fs::exists("/tmp/kavro-absolu"));
 }
 
-TEST_F(Installation, DossierDInstallationInconnuAvantToutTelechargement) {
+TEST_F(Installation, UneCopieQuiNeSeMetPasAJourLeDitAvantToutTelechargement) {
   publier("1.24.0", entrees_version("1.24.0"));
-  for (fs::path executable : {fs::path(), fs::path("/usr/bin/kavro"), dossier.chemin() / "build/src/kavro"}) {
+  ecrire_texte(dossier.chemin() / "build/CMakeCache.txt", "");
+  ecrire_texte(dossier.chemin() / "ailleurs/kavro", "");
+  installer_version_locale("1.22.0");
+  const std::string systeme(texte_maj::gere_par_systeme), construction(texte_maj::dossier_construction),
+      autre(texte_maj::hors_installation);
+  struct {
+    fs::path executable;
+    GenreInstallation genre;
+    std::string texte;
+  } cas[] = {
+      {fs::path(), GenreInstallation::autre, autre},
+      {"/usr/bin/kavro", GenreInstallation::systeme, systeme},
+      {"/opt/kavro/bin/kavro", GenreInstallation::systeme, systeme},
+      {dossier.chemin() / "build/src/kavro", GenreInstallation::construction, construction},
+      {dossier.chemin() / "ailleurs/kavro", GenreInstallation::autre, autre},
+      // A version folder that "current" does not lead to is not the installation either.
+      {fs::canonical(racine / "versions/1.22.0/bin/kavro"), GenreInstallation::autre, autre},
+      {contexte.executable, GenreInstallation::utilisateur, ""},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.executable.string());
+    EXPECT_EQ(genre_installation(c.executable), c.genre);
+    if (c.texte.empty()) continue;
     reinitialiser_etat_maj();
-    contexte.executable = executable;
+    contexte.executable = c.executable;
     auto r = installer_maj(contexte);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "installation folder unknown");
+    EXPECT_EQ(r.error().texte, c.texte);
   }
-  // A version folder that "current" does not lead to is not the installation either.
-  installer_version_locale("1.22.0");
-  reinitialiser_etat_maj();
-  contexte.executable = fs::canonical(racine / "versions/1.22.0/bin/kavro");
-  EXPECT_EQ(installer_maj(contexte).error(), "installation folder unknown");
   EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
 }
 
@@ -197,14 +223,14 @@ TEST_F(Installation, UneSeuleALaFois) {
   });
   auto r = installer_maj(contexte);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "");
+  EXPECT_EQ(r.error(), ErreurMaj{});
   EXPECT_TRUE(web.recues().empty());
   EXPECT_TRUE(copier_etat_maj().installationEnCours) << "the running install is left alone";
 }
 
 TEST_F(Installation, SansManifesteConnuUneVerificationDAbord) {
   web.toujours("GET", "version-linux", ReponseFactice::json(200, {{"version", "1.23.1"}}));
-  EXPECT_EQ(installer_maj(contexte).error(), "Kavro is up to date");
+  EXPECT_EQ(installer_maj(contexte).error().texte, "Kavro is up to date");
   publier("1.24.0", entrees_version("1.24.0"));
   reinitialiser_etat_maj();
   ASSERT_TRUE(installer_maj(contexte));
@@ -225,7 +251,7 @@ TEST_F(Installation, EssaisComptesEnModeAutomatiqueSeulement) {
 
   web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, archive});
   auto r = installer_mise_a_jour(contexte, m, true);
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << r.error().ligne();
   EXPECT_EQ(*r, IssueInstallation::installee);
   EXPECT_EQ(ecrans()["majEssais"], "1.24.0|3") << "an automatic install that took counts too";
   EXPECT_EQ(ecrans()["majArrivee"]["auto"], true);
@@ -239,7 +265,7 @@ TEST_F(Installation, AutomatiqueAttendLaSynchroEtGardeLArchiveVerifiee) {
   web.toujours("POST", "sync", ReponseFactice{500, ""});
 
   auto r = installer_mise_a_jour(contexte, m, true);
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r) << r.error().ligne();
   EXPECT_EQ(*r, IssueInstallation::pas_maintenant);
   EXPECT_EQ(horloge->maintenant(), instant_test + 4) << "waited 4 s before the last check";
   EtatMaj e = copier_etat_maj();

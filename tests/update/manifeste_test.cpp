@@ -71,16 +71,20 @@ TEST(EtatMaj, AvantToutEtAvecUnManifeste) {
   EXPECT_EQ(serialiser_etat_maj(copier_etat_maj()).dump(),
             R"({"versionActuelle":"1.23.1","enLigne":null,"disponible":false,"verificationEnCours":false,)"
             R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
-            R"("arrivee":null,"autoPrend":false})");
+            R"("arrivee":null,"autoPrend":false,"installation":"autre","retour":null})");
   modifier_etat_maj([](EtatMaj& e) {
     e.enLigne = Manifeste{.version = "1.24.0"};
     e.disponible = true;
     e.derniereVerification = 1741338000;
+    e.installation = "systeme";
+    e.retour = "1.24.0";
   });
   Json j = serialiser_etat_maj(copier_etat_maj());
   EXPECT_EQ(j["enLigne"]["version"], "1.24.0");
   EXPECT_FALSE(j["enLigne"].contains("minVersion"));
   EXPECT_EQ(j["derniereVerification"], 1741338000);
+  EXPECT_EQ(j["installation"], "systeme");
+  EXPECT_EQ(j["retour"], (Json{{"version", "1.24.0"}}));
   reinitialiser_etat_maj();
 }
 

@@ -23,12 +23,12 @@ class Tache : public BancMaj {
                                            return ResultatRecherche(std::optional<Manifeste>(manifeste));
                                          },
                                      .installer =
-                                         [this](const Manifeste& m) -> Resultat<IssueInstallation> {
+                                         [this](const Manifeste& m) -> ResultatMaj<IssueInstallation> {
                                            EXPECT_EQ(m, manifeste);
                                            installations.push_back(ecoule());
                                            if (!echec) return IssueInstallation::pas_maintenant;
                                            modifier_etat_maj([&](EtatMaj& e) { e.erreur = *echec; });
-                                           return std::unexpected(*echec);
+                                           return std::unexpected(ErreurMaj{*echec, "detail"});
                                          },
                                  });
   }
@@ -96,11 +96,21 @@ TEST_F(Tache, UnEchecAutomatiqueAttendLaProchaineVerification) {
   demarrer();
   avancer_jusqua(600);
   EXPECT_EQ(installations, std::vector<int>{20});
-  EXPECT_EQ(erreurs, "kavro: mise à jour automatique ratée : boom\n");
+  EXPECT_EQ(erreurs, "kavro: mise à jour automatique ratée : boom (detail)\n") << "the detail on standard error only";
   EXPECT_TRUE(copier_etat_maj().autoPrend) << "no attempt was judged during the hold";
   avancer_jusqua(625);
   EXPECT_EQ(verifications, (std::vector<int>{20, 620}));
   EXPECT_EQ(installations, (std::vector<int>{20, 620}));
+}
+
+TEST_F(Tache, UneCopieQuiNeSeMetPasAJourNessaieJamais) {
+  contexte.executable = "/usr/bin/kavro";
+  demarrer();
+  avancer_jusqua(200);
+  EXPECT_EQ(verifications, std::vector<int>{20}) << "it still checks, to say what is out";
+  EXPECT_TRUE(installations.empty());
+  EXPECT_TRUE(erreurs.empty());
+  EXPECT_FALSE(copier_etat_maj().autoPrend);
 }
 
 TEST_F(Tache, TropDEssaisLaisseLaMiseAJour) {

@@ -50,7 +50,7 @@ TEST_F(Verification, PlusRecenteMalSigneeEstRefuseeMaisGardee) {
   contexte.cles = {CleEssai().publique()};
   auto r = chercher_maj(contexte);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), texte_refus_signature());
+  EXPECT_EQ(r.error().texte, texte_refus_signature());
   EtatMaj e = copier_etat_maj();
   EXPECT_FALSE(e.disponible);
   EXPECT_EQ(e.erreur, texte_refus_signature());
@@ -58,16 +58,27 @@ TEST_F(Verification, PlusRecenteMalSigneeEstRefuseeMaisGardee) {
   EXPECT_EQ(e.enLigne->version, "1.24.0");
 }
 
+// A manifest padded with blanks to exactly `taille` bytes.
+std::string manifeste_de_taille(size_t taille) {
+  std::string corps = R"({"version":"1.22.0"})";
+  corps.insert(1, taille - corps.size(), ' ');
+  return corps;
+}
+
 TEST_F(Verification, ErreursDuServeur) {
+  const std::string illisible = "The update server sent something that is not an update.";
   struct {
     const char* nom;
     ReponseFactice reponse;
-    std::string debut_erreur;
+    std::string texte, detail;
   } cas[] = {
-      {"404", ReponseFactice::json(404, {{"error", "no"}}), texte_serveur_maj_indisponible()},
-      {"500", ReponseFactice{500, "oops"}, texte_serveur_maj_indisponible()},
-      {"garbage", ReponseFactice{200, "<html>"}, "error decoding the update manifest"},
-      {"no version", ReponseFactice::json(200, {{"notes", "x"}}), "error decoding the update manifest"},
+      {"404", ReponseFactice::json(404, {{"error", "no"}}), texte_serveur_maj_indisponible(), "HTTP 404"},
+      {"500", ReponseFactice{500, "oops"}, texte_serveur_maj_indisponible(), "HTTP 500"},
+      {"garbage", ReponseFactice{200, "<html>"}, illisible, "error decoding the update manifest"},
+      {"no version", ReponseFactice::json(200, {{"notes", "x"}}), illisible, "error decoding the update manifest"},
+      {"one byte above 64 KiB", ReponseFactice{200, manifeste_de_taille(64 * 1024 + 1)}, illisible,
+       "the manifest is larger than 64 KiB"},
+      {"a whole MiB", ReponseFactice{200, manifeste_de_taille(1 << 20)}, illisible, "the manifest is larger"},
   };
   for (auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -77,12 +88,20 @@ TEST_F(Verification, ErreursDuServeur) {
     direct.toujours("GET", "version-linux", c.reponse);
     auto r = chercher_maj(contexte);
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with(c.debut_erreur)) << r.error();
+    EXPECT_EQ(r.error().texte, c.texte);
+    EXPECT_TRUE(r.error().detail.starts_with(c.detail)) << r.error().detail;
     EtatMaj e = copier_etat_maj();
-    EXPECT_EQ(e.erreur, r.error());
+    EXPECT_EQ(e.erreur, r.error().texte) << "the page is told the sentence, never the detail";
     EXPECT_EQ(e.enLigne->version, "1.22.0") << "the last good manifest stays";
     EXPECT_FALSE(e.derniereVerification);
   }
+}
+
+TEST_F(Verification, UnManifesteDe64KioEstLu) {
+  web.toujours("GET", "version-linux", ReponseFactice{200, manifeste_de_taille(64 * 1024)});
+  auto r = chercher_maj(contexte);
+  ASSERT_TRUE(r) << r.error().ligne();
+  EXPECT_EQ(copier_etat_maj().enLigne->version, "1.22.0");
 }
 
 TEST_F(Verification, RepliEntreLesDeuxHotes) {
@@ -114,7 +133,7 @@ TEST_F(Verification, UneAdressePersonnelleNaPasDeSecondEssai) {
   (void)modifier_reglages(*coeur, [&](Reglages& r) { r.serverUrl = perso.base(); });
   auto r = chercher_maj(contexte);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), texte_serveur_maj_indisponible());
+  EXPECT_EQ(r.error().texte, texte_serveur_maj_indisponible());
   EXPECT_EQ(perso.recues("version-linux").size(), 1u);
   EXPECT_TRUE(web.recues().empty());
   EXPECT_TRUE(direct.recues().empty());
@@ -126,7 +145,9 @@ TEST_F(Verification, LesDeuxHotesEchouentLErreurDuPremier) {
   direct.toujours("GET", "version-linux", ReponseFactice{500, ""});
   auto r = chercher_maj(contexte);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error(), texte_serveur_maj_indisponible()) << "the connection error of the first try";
+  EXPECT_EQ(r.error().texte, "Kavro could not reach the update server. Check your connection and try again.")
+      << "the connection error of the first try";
+  EXPECT_FALSE(r.error().detail.empty()) << "libcurl's text, for standard error";
   EXPECT_EQ(direct.recues("version-linux").size(), 1u);
 }
 

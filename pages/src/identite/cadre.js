@@ -52,6 +52,14 @@ export function etatInitial() {
   };
 }
 
+// The screen a screen goes back to (its link "‹ …"); null at a place's own screen.
+export function ecranPrecedent(e) {
+  if (e?.screen === 'fiche') return 'salle';
+  if (e?.screen === 'joueur') return e.from === 'forge' ? 'forge' : 'salle';
+  if (e?.screen === 'page') return 'vitrine';
+  return null;
+}
+
 // The old tab numbers still name forge sections.
 export function sectionParOnglet(n) {
   return Number.isInteger(n) && n >= 0 && n < ONGLETS.length ? ONGLETS[n] : 'embleme';

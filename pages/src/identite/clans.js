@@ -95,12 +95,13 @@ export function ordreVitrine(clans, filtre = 'top') {
     .slice(0, 8);
 }
 
-// The join box of a clan page.
+// The join box of a clan page. A clan by invitation is entered with a
+// member's link only: it offers no button that would send an application.
 export function adhesion(c) {
   if (c?.myState === 'member') return { etat: 'Ton clan' };
   if (c?.myState === 'pending' || c?.myState === 'waiting') return { etat: 'Demande envoyée' };
-  const bouton = c?.entry === 'open' ? 'Rejoindre' : c?.entry === 'inv' || c?.entry === 'invite' ? 'Sur invitation' : 'Demander à entrer';
-  return { bouton };
+  if (c?.entry === 'inv' || c?.entry === 'invite') return { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' };
+  return { bouton: c?.entry === 'open' ? 'Rejoindre' : 'Demander à entrer' };
 }
 
 export function texteDemandes(n, forme = 'court') {

@@ -1,7 +1,9 @@
 // The trophy room's page object: one state, the messages to the host, and the
 // operations the host calls on the frame window's G.
 import { ECRANS, entreeEcran } from './ecrans.js';
-import { copier, etatInitial, prendre, texteEnregistre } from './cadre.js';
+import { copier, ecranPrecedent, etatInitial, prendre, texteEnregistre } from './cadre.js';
+import { corpsBlason } from './forge.js';
+import { blasonEnregistre } from '../shared/lecture-serveur.js';
 
 export const etat = $state(etatInitial());
 
@@ -106,6 +108,14 @@ export function aller(ecran, donnees) {
   evaluer();
 }
 
+// Goes back as the screen's link "‹ …" does; false when there is nowhere to go.
+export function revenir() {
+  const vers = ecranPrecedent(etat);
+  if (!vers) return false;
+  aller(vers);
+  return true;
+}
+
 // ---------------------------------------------------------------- the host's calls
 
 function changerImmobile() {
@@ -134,7 +144,8 @@ export const G = {
     if (corps && typeof corps === 'object') {
       const c = copier(corps);
       if (quoi === 'crest') {
-        etat.crest = c;
+        // A body that is not a crest record keeps the draft as the saved crest.
+        etat.crest = blasonEnregistre(c, etat.crest, etat.draft ? corpsBlason(etat.draft) : null);
         etat.draft = null;
       } else if (quoi === 'image') {
         etat.crest = { ...(etat.crest ?? {}), ...c };
@@ -169,6 +180,10 @@ export const G = {
   },
   state() {
     return etat;
+  },
+  // Escape, Backspace or Alt+Left in the main page while this frame shows.
+  back() {
+    return revenir();
   },
 };
 

@@ -55,11 +55,22 @@ export function indice(t) {
   return `« ${t?.hintFr || 'un indice viendra'} »`;
 }
 
+// A progress that is a place in a ranking ("tu es dans les 23 % du haut",
+// "tu es 8 740e", "ton clan est 61e", a decor's "meilleur du clan : dans les
+// 23 % du haut"): the lower the better, the goal is met once the place is at
+// or under it.
+const B = '[\\s\\u00a0\\u202f]';
+const PLACE = new RegExp(`^(?:[^:]*:${B}*)?(?:(?:(?:tu es|ton clan est|le clan est)${B}+)?dans les${B}+[\\d.,]+${B}*%${B}+du haut`
+  + `|(?:tu es|ton clan est|le clan est)${B}+\\d[\\d\\s\\u00a0\\u202f]*(?:e|er))(?:,|$)`);
+export const estPlace = (t) => PLACE.test(String(t?.progress?.fr ?? '').trim());
+
 export function ratio(t) {
   const p = t?.progress;
   const goal = Number(p?.goal);
   if (!p || !(goal > 0)) return 0;
-  return Math.min(1, Math.max(0, Number(p.now) / goal || 0));
+  const now = Number(p.now) || 0;
+  if (estPlace(t)) return now > 0 ? Math.min(1, goal / now) : 0;
+  return Math.min(1, Math.max(0, now / goal));
 }
 
 const aPart = (t) => t?.ownedPercent !== null && t?.ownedPercent !== undefined && Number.isFinite(Number(t.ownedPercent));
@@ -369,6 +380,9 @@ export function pucesCelebration(t) {
 
 export const nomDecor = (cle) => (Object.hasOwn(DECOR, cle) ? DECOR[cle].nom : String(cle ?? ''));
 
+// "Une pièce …": the tier agrees with "pièce" ("commune"; the others stay as they are).
+const unePiece = (t) => `Une pièce ${estSpecial(t) ? 'émeraude' : tierSur(t?.tier) === 'commun' ? 'commune' : nomTier(t?.tier).toLowerCase()} dans ta salle`;
+
 // The gifts a trophy brings, as the celebration says them.
 export function cadeauxCelebration(t) {
   if (t?.reward?.decor) {
@@ -376,7 +390,7 @@ export function cadeauxCelebration(t) {
     return [`Débloque : décor ${n} pour le blason`, `Débloque : cadre ${n} pour ta photo`];
   }
   if (t?.reward?.orb) return ['Débloque : l\'orbe émeraude autour de ta photo', 'Une pièce émeraude à épingler sur ta carte de joueur'];
-  return [`Une pièce ${nomTier(t?.tier).toLowerCase()} dans ta salle`, 'À épingler sur ta carte de joueur'];
+  return [unePiece(t), 'À épingler sur ta carte de joueur'];
 }
 
 // The sparks of the celebration: 40, placed with the generator seeded 9.
@@ -405,7 +419,7 @@ export function unite(t, n = 2) {
 
 export function reste(t) {
   const p = t?.progress;
-  if (!p) return null;
+  if (!p || estPlace(t)) return null;
   const goal = Number(p.goal);
   const now = Number(p.now) || 0;
   return goal > now ? goal - now : null;
@@ -595,14 +609,15 @@ export function figures(t) {
   else if (!t.earned && a(t.nextSerial)) f.push([`N° ${milliers(t.nextSerial)}`, 'le numéro qui t\'attend si tu le gagnes']);
   const r = t.earned ? null : reste(t);
   if (r !== null) f.push([`${nombreFr(r)} ${unite(t, r).toUpperCase()}`.trim(), estSpecial(t) ? 'encore à amener avec ton lien' : 'encore, si tu tiens']);
-  if (a(t.owners)) f.push([milliers(t.owners), Number(t.owners) === 1 ? 'joueur l\'a' : 'joueurs l\'ont']);
+  // Nobody yet is said by the chips ("Personne ne l'a encore"), never as "0 joueurs l'ont".
+  if (a(t.owners) && Number(t.owners) > 0) f.push([milliers(t.owners), Number(t.owners) === 1 ? 'joueur l\'a' : 'joueurs l\'ont']);
   return f.slice(0, 3);
 }
 
 // "Où tu en es": the figure at the right, and what the block shows.
 export function ouTuEnEs(t, aujourdhui = new Date()) {
   const p = t.progress;
-  const aDroite = !t.earned && p ? `${nombreFr(Math.min(Number(p.now) || 0, Number(p.goal) || 0))} SUR ${nombreFr(p.goal)} ${unite(t, Number(p.goal)).toUpperCase()}`.trim() : '';
+  const aDroite = !t.earned && p && !estPlace(t) ? `${nombreFr(Math.min(Number(p.now) || 0, Number(p.goal) || 0))} SUR ${nombreFr(p.goal)} ${unite(t, Number(p.goal)).toUpperCase()}`.trim() : '';
   if (t.earned) {
     const date = dateCourte(t.earnedOn);
     return { aDroite, texte: `Gagné le ${date}${date.endsWith('.') ? '' : '.'} Il reste dans ta salle à vie, même s'il devient plus courant.` };
@@ -645,7 +660,7 @@ export function cadeauFiche(t, { clan = '', orbePortee = false } = {}) {
   }
   return {
     genre: 'piece',
-    piece: [`Une pièce ${estSpecial(t) ? 'émeraude' : nomTier(t.tier).toLowerCase()} dans ta salle`, 'à épingler sur ta carte de joueur, 3 au plus'],
+    piece: [unePiece(t), 'à épingler sur ta carte de joueur, 3 au plus'],
   };
 }
 

@@ -33,7 +33,9 @@ export function construireEntree({ modele, statut, statutServeur, modeChrono, et
     jusqua,
     statutPossible: statutServeur !== undefined && statutServeur !== null,
     chronoAilleurs: modeChrono === 'icone',
-    versionDispo: etatMaj?.disponible ? etatMaj.enLigne?.version ?? etatMaj.enLigne ?? null : null,
+    // Offered only where Kavro updates itself (a system package or a build folder does not).
+    versionDispo: etatMaj?.disponible && (etatMaj.installation ?? 'utilisateur') === 'utilisateur'
+      ? etatMaj.enLigne?.version ?? etatMaj.enLigne ?? null : null,
     phase: s.phase,
   };
 }

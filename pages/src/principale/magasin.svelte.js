@@ -19,7 +19,7 @@ function valeursDuCadre() {
     entree: '',
     fonctions: {},
     version: '1.11.0',
-    maj: { forcee: false, message: '', enCours: false, echec: false, actuelle: '', min: '', prete: '', notes: '', plusTard: false, installe: '', arrivee: null, autoPrend: false, derniereVerification: null },
+    maj: { forcee: false, message: '', enCours: false, echec: false, actuelle: '', min: '', prete: '', notes: '', plusTard: false, installe: '', arrivee: null, retour: '', retourVu: false, autoPrend: false, derniereVerification: null },
     toast: [],
     toastN: 0,
     modale: '',

@@ -28,3 +28,22 @@ export function adresseImage(adresse, base = '') {
 export function baseServeur(adresse) {
   return typeof adresse === 'string' ? adresse.trim().replace(/\/+$/, '') : '';
 }
+
+// A clan crest record ({clan, crest: {…}, tier, options…}) as the crest
+// replies carry it.
+export const estBlasonClan = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)
+  && v.crest !== null && typeof v.crest === 'object' && !Array.isArray(v.crest);
+
+// The crest record after a save: the server's reply when it is a crest record;
+// any other reply ({"ok": true}, null…) keeps the record held with the crest
+// that was sent (letters in place of the emblem, as the record writes them).
+export function blasonEnregistre(reponse, tenu, envoye) {
+  if (estBlasonClan(reponse)) return reponse;
+  const base = estBlasonClan(tenu) ? tenu : { crest: {} };
+  const corps = envoye && typeof envoye === 'object' ? { ...envoye } : {};
+  delete corps.clan;
+  const crest = { ...base.crest, ...corps };
+  if (corps.monogram) crest.emblem = null;
+  else crest.monogram = null;
+  return { ...base, crest };
+}

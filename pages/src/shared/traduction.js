@@ -88,7 +88,30 @@ export function creerTraducteur(t, langue) {
     return remplir(t.code?.[texte] ?? francaisDeSecours, args);
   }
 
-  return { trCle, tr, trDe, trVariante, trDeux };
+  // A text the core sent already translated into its own language (an error,
+  // a step): found by its English or French form, given in the page's.
+  function trDuCoeur(texte) {
+    const t0 = String(texte ?? '');
+    for (const section of ['en', 'fr']) {
+      for (const [cle, valeur] of Object.entries(t[section] ?? {})) {
+        if (valeur === t0) return trCle(cle);
+      }
+    }
+    return t0;
+  }
+
+  // The English key of such a text, or null.
+  function cleDuCoeur(texte) {
+    const t0 = String(texte ?? '');
+    for (const section of ['en', 'fr']) {
+      for (const [cle, valeur] of Object.entries(t[section] ?? {})) {
+        if (valeur === t0) return cle;
+      }
+    }
+    return null;
+  }
+
+  return { trCle, tr, trDe, trVariante, trDeux, trDuCoeur, cleDuCoeur };
 }
 
 const page = creerTraducteur(tableDesTextes, languePage);
@@ -100,7 +123,7 @@ export function traducteurDe(langue) {
   const l = langue === true || langue === 'fr' ? 'fr' : 'en';
   return (parLangue[l] ??= creerTraducteur(tableDesTextes, l));
 }
-export const { trCle, tr, trDe, trVariante, trDeux } = page;
+export const { trCle, tr, trDe, trVariante, trDeux, trDuCoeur, cleDuCoeur } = page;
 
 // A server text given in both languages ({ fr, en }): the page's language, else the other one;
 // a plain text as it is.

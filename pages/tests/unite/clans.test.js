@@ -85,7 +85,8 @@ describe('the showcase', () => {
     [{ myState: 'waiting', entry: 'open' }, { etat: 'Demande envoyée' }],
     [{ myState: 'pending' }, { etat: 'Demande envoyée' }],
     [{ entry: 'open' }, { bouton: 'Rejoindre' }],
-    [{ entry: 'inv' }, { bouton: 'Sur invitation' }],
+    [{ entry: 'inv' }, { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' }],
+    [{ entry: 'invite', myState: 'none' }, { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' }],
     [{ entry: 'ask' }, { bouton: 'Demander à entrer' }],
   ])('the join box of %j', (clan, boite) => {
     expect(adhesion(clan)).toEqual(boite);

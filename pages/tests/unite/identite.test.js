@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ajustement, appliquerRegleSaison, prendre, sectionParOnglet, texteSaison, etatInitial } from '../../src/identite/cadre.js';
 import { G, _reinitialiser, envoyer, etat, evaluer, marquerDessine, reessayer, signalerErreur } from '../../src/identite/page.svelte.js';
 import { ECRANS } from '../../src/identite/ecrans.js';
+import { brouillonDe } from '../../src/identite/forge.js';
 import { ecranApercu, ongletApercu } from '../../src/identite/apercu.js';
 import exemple from '../../src/identite/exemple.json';
 
@@ -200,6 +201,17 @@ describe('the page and its host', () => {
     expect(etat.toast).toBe('Photo envoyée, vérifiée avant d\'être visible.');
     G.error();
     expect(etat.toast).toBe('Ça n\'a pas marché. Réessaie.');
+  });
+
+  it('a saved crest that is not a crest record keeps the draft as the saved crest, with the rights and options', () => {
+    G.show('forge', { crest: exemple.crest });
+    etat.draft = { ...brouillonDe(exemple.crest), shape: 'hex', monogram: 'AB' };
+    G.saved('crest', { ok: true });
+    expect(etat.draft).toBeNull();
+    expect(etat.crest.canEdit).toBe(true);
+    expect(etat.crest.options).toEqual(exemple.crest.options);
+    expect(etat.crest.crest).toMatchObject({ shape: 'hex', monogram: 'AB', emblem: null, color1: exemple.crest.crest.color1 });
+    expect(etat.toast).toBe('Blason enregistré. Il est visible partout.');
   });
 
   it('copies what the host sends, so later changes of its objects do not reach the page', () => {

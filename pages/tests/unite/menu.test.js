@@ -67,5 +67,7 @@ describe('menu items', () => {
     const items = itemsDuMenu(e, { maintenant, fr: false });
     expect(items.some((i) => i.genre === 'sousmenu' || i.action === 'statut_retour')).toBe(false);
     expect(items.find((i) => i.action === 'installer_maj').texte).toBe('Update to 1.24.0');
+    const systeme = entreeDe({}, { etatMaj: { disponible: true, enLigne: { version: '1.24.0' }, installation: 'systeme' } });
+    expect(actions(itemsDuMenu(systeme, { maintenant, fr: false }))).not.toContain('installer_maj');
   });
 });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { choisirLangue } from '../../src/shared/langue.js';
-import { creerTraducteur, remplir, sansMac } from '../../src/shared/traduction.js';
+import { creerTraducteur, remplir, sansMac, cleDuCoeur } from '../../src/shared/traduction.js';
+import tableDuCoeur from '../../../src/state/traductions.json';
 
 describe('page language', () => {
   const cas = [
@@ -173,5 +174,26 @@ describe('following a language chosen elsewhere', async () => {
   it('reloads the page at its own address with the language set', () => {
     expect(adresseAvecLangue('kavro-app://localhost/barre.html', 'en')).toBe('kavro-app://localhost/barre.html?lang=en');
     expect(adresseAvecLangue('kavro-app://localhost/rouge.html?lang=en&x=1', 'fr')).toBe('kavro-app://localhost/rouge.html?lang=fr&x=1');
+  });
+});
+
+describe('texts the core sent in its own language', () => {
+  const t = {
+    en: { 'Kavro is up to date': 'Kavro is up to date', plural: { one: 'a', other: 'b' } },
+    fr: { 'Kavro is up to date': 'Kavro est à jour' },
+  };
+  it('reads in the page language whichever language the core wrote them in', () => {
+    for (const texte of ['Kavro is up to date', 'Kavro est à jour']) {
+      expect(creerTraducteur(t, 'fr').trDuCoeur(texte)).toBe('Kavro est à jour');
+      expect(creerTraducteur(t, 'en').trDuCoeur(texte)).toBe('Kavro is up to date');
+      expect(creerTraducteur(t, 'en').cleDuCoeur(texte)).toBe('Kavro is up to date');
+    }
+    expect(creerTraducteur(t, 'fr').trDuCoeur('libcurl: timeout')).toBe('libcurl: timeout');
+    expect(creerTraducteur(t, 'fr').cleDuCoeur('b')).toBeNull();
+  });
+  it('every sentence of the core has its French', () => {
+    const sansFrancais = Object.keys(tableDuCoeur.en).filter((cle) => typeof tableDuCoeur.en[cle] === 'string' && !tableDuCoeur.fr[cle]);
+    expect(sansFrancais).toEqual([]);
+    expect(cleDuCoeur('Le serveur de mise à jour a envoyé autre chose qu\'une mise à jour.')).toBe('The update server sent something that is not an update.');
   });
 });

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
-  annonceCelebration, basculerEpingle, cadresNiveaux, choisirEpingle, colonneSaison, compte, dureeHeures, figures, grilleJours, laSuite,
-  lignes, normaliser, optionsMedaille, ouTuEnEs, parId, phraseSuite, prochains, pucesCelebration, rangeeFamille, resteTexte, survol,
+  annonceCelebration, basculerEpingle, cadeauFiche, cadeauxCelebration, cadresNiveaux, choisirEpingle, colonneSaison, compte, dureeHeures, figures, grilleJours, laSuite,
+  lignes, normaliser, optionsMedaille, ouTuEnEs, parId, phraseSuite, prochains, pucesCelebration, rangeeFamille, ratio, reste, resteTexte, survol,
   tailleMedailleSeule, texteAutresRanges, texteParts, tierDuNiveau, tierSur, tropheeCelebre, tropheePanneau, unite, TOAST_EPINGLES_PLEINES,
 } from '../../src/identite/trophees.js';
 import { appliquerRegleSaison } from '../../src/identite/cadre.js';
@@ -217,6 +217,15 @@ describe('the celebration', () => {
   });
 });
 
+describe('the piece a trophy brings', () => {
+  it.each([['commun', 'Une pièce commune dans ta salle'], ['rare', 'Une pièce rare dans ta salle'], ['epique', 'Une pièce épique dans ta salle'], ['mythique', 'Une pièce mythique dans ta salle']])(
+    'a %s trophy: "%s"', (tier, texte) => {
+      expect(cadeauxCelebration({ tier })[0]).toBe(texte);
+      expect(cadeauFiche({ tier }).piece[0]).toBe(texte);
+    },
+  );
+});
+
 describe('the detail', () => {
   it.each([
     ['23 jours sur 30', 'jours'],
@@ -272,6 +281,7 @@ describe('the detail', () => {
     expect(figures({ earned: true, serial: 1550, serialOf: 0, owners: 2584 })).toEqual([['N° 1~550', 'ton numéro, à vie'], ['2~584', 'joueurs l\'ont']].map(([a, b]) => [N(a), b]));
     expect(figures({ nextSerial: 533, owners: 1, progress: { now: 12, goal: 30, fr: '12 jours sur 30' } }))
       .toEqual([['N° 533', 'le numéro qui t\'attend si tu le gagnes'], ['18 JOURS', 'encore, si tu tiens'], ['1', 'joueur l\'a']]);
+    expect(figures({ nextSerial: 1, owners: 0 })).toEqual([['N° 1', 'le numéro qui t\'attend si tu le gagnes']]);
   });
 
   it('shows the first eight items of the family and x\'s one when it is further', () => {
@@ -309,6 +319,29 @@ describe('the season column', () => {
     expect(c.ligne).toBe('Tu es dans les 23 % du haut, tous joueurs confondus · Tu es 8\u202f740e, tous joueurs confondus · Ton clan est 61e');
     expect(c.dits).toHaveLength(3);
     expect(c.compte).toBe('0 gagné sur 7');
+  });
+
+  // A place in a ranking is better the lower it is: its bar fills as the place nears the goal.
+  it.each([
+    ['season-top50', 1, null],
+    ['season-top10', 10 / 23, null],
+    ['season-top1', 1 / 8740, null],
+    ['clan-elite', 10 / 61, null],
+    ['clan-champion', 1 / 61, null],
+    ['remontada', 312 / 500, 188],
+  ])('%s: bar %s, remainder %s', (id, barre, resteAttendu) => {
+    const t = parId(appliquerRegleSaison(exemple.room), id);
+    expect(ratio(t)).toBeCloseTo(barre, 6);
+    expect(reste(t)).toBe(resteAttendu);
+    expect(ouTuEnEs(t).barre).toBeCloseTo(barre, 6);
+  });
+
+  it.each([
+    ['tu es 1er', 1, 1, 1], ['tu es 3e', 3, 1, 1 / 3], ['ton clan est 12e, tous joueurs confondus', 12, 10, 10 / 12],
+    ['tu es dans les 4,5 % du haut', 4.5, 10, 1], ['record : 312 places', 312, 500, 312 / 500], ['26 jours sur 30', 26, 30, 26 / 30],
+    ['meilleur du clan : dans les 23 % du haut', 23, 10, 10 / 23], ['le clan est 61e', 61, 10, 10 / 61], ['meilleur du clan : 12 jours sur 30', 12, 30, 12 / 30],
+  ])('"%s" (%s for %s) fills %s of its bar', (fr, now, goal, barre) => {
+    expect(ratio({ progress: { now, goal, fr } })).toBeCloseTo(barre, 6);
   });
 });
 

@@ -11,10 +11,15 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "state/version.h"
+#include "update/bascule.h"
 #include "update/dossier_installation.h"
-#include "update/etat_maj.h"
 #include "update/relance.h"
+#include "update/veilleur.h"
+
+extern char** environ;
 
 namespace kavro {
 namespace {
@@ -29,22 +34,36 @@ void fermer_a_l_execution() {
   }
 }
 
-void executer(const std::string& programme) {
+void executer(const std::string& programme, char** environnement = environ) {
   char* arguments[] = {const_cast<char*>(programme.c_str()), nullptr};
-  ::execv(programme.c_str(), arguments);
+  ::execve(programme.c_str(), arguments, environnement);
+}
+
+// This process's environment with the mark that a watcher holds the new program.
+std::vector<char*> environnement_veille(std::string& variable) {
+  std::vector<char*> env;
+  const std::string prefixe = std::string(variable_veillee) + "=";
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with(prefixe)) env.push_back(*e);
+  variable = prefixe + "1";
+  env.push_back(variable.data());
+  env.push_back(nullptr);
+  return env;
 }
 
 }  // namespace
 
-bool repondre_version(int argc, char** argv) {
+std::optional<int> repondre_version(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) != "--version") continue;
-    std::fwrite(version_kavro.data(), 1, version_kavro.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return true;
+    const std::string ligne = std::string(version_kavro()) + "\n";
+    const bool ecrite = std::fwrite(ligne.data(), 1, ligne.size(), stdout) == ligne.size();
+    if (std::fflush(stdout) == 0 && ecrite && !std::ferror(stdout)) return 0;
+    const int erreur = errno;
+    std::fprintf(stderr, "kavro: --version: %s\n", std::strerror(erreur));
+    return 1;
   }
-  return false;
+  return std::nullopt;
 }
 
 void relancer_si_demandee() {
@@ -56,16 +75,31 @@ void relancer_si_demandee() {
   ::pthread_sigmask(SIG_SETMASK, &aucun, nullptr);
   fermer_a_l_execution();
 
-  executer(relance->programme.string());
+  // This version watches the new one through its trial; without a watcher the
+  // new program starts one itself.
+  std::string variable;
+  std::vector<char*> env;
+  if (lancer_veilleur(relance->programme_precedent, ::getpid(), relance->racine)) env = environnement_veille(variable);
+  executer(relance->programme.string(), env.empty() ? environ : env.data());
+
   // The new version cannot start: the running one takes over again, and
-  // resumes the session the exit handler kept.
+  // resumes the session the exit handler kept; its start records the refusal.
   const int erreur = errno;
   std::string ligne = "kavro: mise à jour automatique ratée : " + relance->programme.string() + ": " +
                       std::strerror(erreur) + "\n";
   std::fputs(ligne.c_str(), stderr);
   std::fflush(stderr);
   (void)restaurer_courant(relance->racine, relance->cible_precedente);
+  if (auto b = lire_bascule(relance->racine); b && b->etat == EtatBascule::essai) {
+    b->etat = EtatBascule::refusee;
+    (void)ecrire_bascule(relance->racine, *b);
+  }
   executer(relance->programme_precedent.string());
+}
+
+void terminer_essai_en_ordre() {
+  if (relance_demandee()) return;
+  if (auto essai = essai_retenu()) noter_arret_bascule(*essai);
 }
 
 }  // namespace kavro

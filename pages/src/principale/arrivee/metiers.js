@@ -2,6 +2,8 @@
 // profile's 13 job ids. [id, name, job id, lobby (plural), one, line, keywords]: English texts of the
 // translation table, shown in the page's language; `en` keeps the English name for the search.
 import { tr, trDe, traducteurDe } from '../../shared/traduction.js';
+import { JOBS } from './profil.js';
+
 const J = (id, en, job, salle, un, ligne, mots) => ({ id, nom: tr(en), en, job, salle: tr(salle), un: trDe('JobOne', un), ligne: tr(ligne), mots });
 
 export const FAMILLES = [
@@ -62,6 +64,17 @@ export const METIERS = [
 ];
 
 export const famillesDuMetier = (m) => FAMILLES.find((f) => f.jobs.includes(m?.job)) ?? FAMILLES[FAMILLES.length - 1];
+
+// The name of a profile's job: its precise job, the one the player wrote, else
+// the family of its job id (index `job` of JOBS); "" without a profile.
+export function nomDuMetier(profil, { anglais = false } = {}) {
+  if (!profil || typeof profil !== 'object') return '';
+  const m = METIERS.find((x) => x.id === profil.metier);
+  if (m) return anglais ? m.en : m.nom;
+  if (profil.metier === 'ecrit' && typeof profil.metierTexte === 'string' && profil.metierTexte.trim()) return profil.metierTexte.trim();
+  const job = JOBS[profil.job];
+  return (FAMILLES.find((f) => f.jobs.includes(job)) ?? FAMILLES[FAMILLES.length - 1]).nom;
+}
 
 // Search: accents removed, lower case, every run outside a–z, 0–9 and "&" one blank.
 export function normaliser(t) {

@@ -4,7 +4,10 @@
 //   is a day key (today, three days ago, this week's Monday, its Wednesday) or a
 //   Unix time relative to now (s or ms);
 // - a reply {"$variantes": [{"si": {query subset}, "reponse": …}], "$defaut": …}
-//   picks its first variant whose "si" matches the query (values compared as text).
+//   picks its first variant whose "si" matches the query (values compared as text);
+// - a whole-string value "$requete.<key>" is that key of the request (the query
+//   of a GET, the body of a POST), null when it has none: a reply that echoes
+//   what was sent, as the server's crest record after a save.
 const deux = (n) => String(n).padStart(2, '0');
 const cle = (d) => `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
 
@@ -39,6 +42,20 @@ export function resoudre(valeur, maintenantMs = Date.now()) {
   return valeur;
 }
 
+// The "$requete.<key>" values of a reply, filled from the request (null for a key it lacks).
+export function remplirRequete(valeur, requete) {
+  if (typeof valeur === 'string') {
+    const champ = /^\$requete\.(.+)$/.exec(valeur);
+    if (!champ) return valeur;
+    return requete && typeof requete === 'object' && Object.hasOwn(requete, champ[1]) ? requete[champ[1]] : null;
+  }
+  if (Array.isArray(valeur)) return valeur.map((v) => remplirRequete(v, requete));
+  if (valeur && typeof valeur === 'object') {
+    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, remplirRequete(v, requete)]));
+  }
+  return valeur;
+}
+
 export function choisirVariante(fixture, requete) {
   if (!fixture || typeof fixture !== 'object' || !Array.isArray(fixture.$variantes)) return fixture;
   const q = requete && typeof requete === 'object' ? requete : {};
@@ -51,7 +68,7 @@ export function choisirVariante(fixture, requete) {
 
 // The reply of one server fixture for a query, resolved at `maintenantMs`.
 export function reponseDeFixture(fixture, requete, maintenantMs = Date.now()) {
-  return choisirVariante(resoudre(fixture, maintenantMs), requete);
+  return remplirRequete(choisirVariante(resoudre(fixture, maintenantMs), requete), requete);
 }
 
 // Commands the core answers with a server read: their fixture is that read's.

@@ -11,6 +11,7 @@ import { poserBase, poserLook, poserVitrine } from '../blasons/pont-dessin.svelt
 import { ouvrirEcran, quandUnEcranSOuvre, toast } from '../navigation.js';
 import { chaque } from '../services/brancher.js';
 import { parametresApercu } from '../../shared/api.js';
+import { blasonEnregistre } from '../../shared/lecture-serveur.js';
 import {
   contexteHote, salleUtilisable, sorteImage, TEXTE_SANS_COMPTE, texteEchecChargement, texteErreurEnregistrement, toastAdhesion,
 } from './textes.js';
@@ -100,9 +101,9 @@ export async function chargerIdentite() {
       tenu.echec = TEXTE_SANS_COMPTE;
       return;
     }
-    await chargerSalle();
-    await chargerBlason(compte);
-    await chargerVitrine();
+    // Three reads that need nothing of each other: the forge, the room and the
+    // showcase each wait only for their own.
+    await Promise.all([chargerSalle(), chargerBlason(compte), chargerVitrine()]);
   } finally {
     enCours = false;
     pousser();
@@ -344,11 +345,11 @@ export function traiter(cadre, m) {
     case 'saveCrest':
       if (!m.crest || typeof m.crest !== 'object' || !texteDe(m.clan)) break;
       enregistrer(cadre, 'api/clan/crest', { ...m.crest, clan: m.clan }, async (v) => {
-        if (v && typeof v === 'object') {
-          tenu.crest = v;
-          poserLook(m.clan, identiteDuBlason(v));
-        }
-        appelerPage(cadre, 'saved', 'crest', v);
+        // A reply that is not a crest record ({"ok": true}) keeps what was sent.
+        const record = blasonEnregistre(v, tenu.crest, m.crest);
+        tenu.crest = record;
+        poserLook(m.clan, identiteDuBlason(record));
+        appelerPage(cadre, 'saved', 'crest', record);
         pousser();
       });
       break;
@@ -378,7 +379,9 @@ export function traiter(cadre, m) {
       break;
     case 'close':
       if (cadre.lieu === 'unlock') fermerCelebration();
-      else if (cadre.lieu === 'clan') Object.assign(I, { clan: '', clanClassique: false });
+      // Without a clan the showcase is the clan screen itself: closing it leads
+      // to the classic list (create a clan, join one by its code).
+      else if (cadre.lieu === 'clan') Object.assign(I, { clan: '', clanClassique: !page.aUnClan });
       else if (cadre.lieu === 'forge') Object.assign(I, { clan: '', texte: false });
       break;
     case 'searchClan':

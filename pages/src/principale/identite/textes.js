@@ -4,6 +4,7 @@
 import { TEXTE_ORBE } from '../partage/parrainage.js';
 import { initiales } from '../../shared/formats.js';
 import { baseServeur } from '../../shared/lecture-serveur.js';
+import { nomDuMetier } from '../arrivee/metiers.js';
 
 // ---------------------------------------------------------------- loading
 
@@ -93,7 +94,7 @@ export function contexteHote({ compte, club, look, crest, profil, secondesJour, 
   }
   const nom = typeof compte?.nom === 'string' && compte.nom.trim() ? compte.nom.trim() : 'Toi';
   const ini = initiales(nom);
-  const me = { name: nom, initials: /\p{L}/u.test(ini) ? ini : '?', color: '#FF6A3D', job: profil?.job ?? '', todayHours: dureeTexte(secondesJour) };
+  const me = { name: nom, initials: /\p{L}/u.test(ini) ? ini : '?', color: '#FF6A3D', job: nomDuMetier(profil), todayHours: dureeTexte(secondesJour) };
   if (heuresSaison) me.seasonHours = heuresSaison;
   if (Number.isInteger(compte?.rang) && compte.rang > 0) me.clanRank = compte.rang;
   ctx.me = me;

@@ -41,7 +41,8 @@ export function ecranDuRaccourci(e, ctx) {
   return n ? ordre[n - 1] ?? null : null;
 }
 
-// The tabs of the title bar; Progression stays marked on the season screen.
+// The tabs of the title bar; Progression stays marked on the season screen
+// (the trophy room), and a click on it leads back to its own screen.
 export function onglets(fonctions) {
   return [
     { ecran: 'today', titre: tr('HQ') },
@@ -53,10 +54,6 @@ export function onglets(fonctions) {
 
 export function ongletMarque(onglet, ouvert) {
   return onglet === ouvert || (onglet === 'week' && ouvert === 'season');
-}
-
-export function ecranDeLOnglet(onglet, ouvert) {
-  return onglet === 'week' && ouvert === 'season' ? 'season' : onglet;
 }
 
 export function zoomDuCadre(largeur, hauteur) {

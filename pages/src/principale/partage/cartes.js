@@ -148,8 +148,26 @@ export function nomDInvitation(format, nom) {
   return `Kavro-${morceaux(sansAccents(nom)) || 'carte'}-${FORMATS[format]?.mot ?? 'story'}`;
 }
 
-// The name the core gets: accents folded (it keeps only ASCII letters, digits and "-").
-export const nomPourLeCoeur = (nom) => sansAccents(nom).replace(/[^A-Za-z0-9-]+/g, '-').replace(/-+/g, '-').replace(/^-|-$/g, '');
+// The core keeps the first 64 ASCII letters, digits and "-" of a name.
+export const LONGUEUR_NOM_IMAGE = 64;
+
+// The name the core gets: accents folded, anything but ASCII letters, digits
+// and "-" made "-"; a name too long is cut before `fin` (the kind and format
+// words), which always stays whole.
+export function nomPourLeCoeur(nom, fin = '') {
+  const plier = (t) => sansAccents(t).replace(/[^A-Za-z0-9-]+/g, '-').replace(/-+/g, '-').replace(/^-|-$/g, '');
+  const queue = plier(fin);
+  const place = LONGUEUR_NOM_IMAGE - (queue ? queue.length + 1 : 0);
+  const tete = plier(nom).slice(0, place).replace(/-+$/, '');
+  return [tete, queue].filter(Boolean).join('-');
+}
+
+// The name a card's picture is saved under (an invitation card has no kind word).
+export function nomDImage(genre, format, nom, { invitation = false } = {}) {
+  const mot = FORMATS[format]?.mot ?? 'story';
+  const fin = invitation ? mot : `${MOTS_DES_GENRES[genre] ?? 'carte'}-${mot}`;
+  return nomPourLeCoeur(`Kavro-${nomPourLeCoeur(morceaux(nom)) || 'carte'}`, fin);
+}
 
 export const TEXTES_IMAGE = {
   copiee: '✓ Image copiée. Colle-la où tu veux.',

@@ -20,6 +20,7 @@ export async function lireEtatMaj() {
     notes: typeof e.disponible === 'object' && e.disponible ? e.disponible.notesFr ?? e.disponible.notes ?? '' : '',
     installe: e.installationEnCours === true ? page.maj.prete || 'oui' : '',
     arrivee,
+    retour: typeof e.retour?.version === 'string' ? e.retour.version : '',
     autoPrend: e.autoPrend === true,
     derniereVerification: typeof e.derniereVerification === 'number' ? e.derniereVerification : null,
   });

@@ -80,6 +80,12 @@ export const rareteFr = (r) => CODES_RARETE[String(r ?? '').toLowerCase()] ?? 'c
 // The tier's name in the page's language.
 const NOMS_RARETE = { mythique: 'mythic', légendaire: 'legendary', épique: 'epic', rare: 'rare', commun: 'common' };
 export const nomRarete = (r) => tr(NOMS_RARETE[rareteFr(r)]);
+// A tier as a label ("Epic", "Épique"), never its code; "" without one.
+export function nomDeRarete(r) {
+  if (r === null || r === undefined || r === '') return '';
+  const f = nomRarete(r);
+  return f[0].toUpperCase() + f.slice(1);
+}
 
 // "0,4 % des joueurs l'ont" (one decimal and a comma below 1), else rounded; without it "Personne ne l'a encore".
 export function phrasePossede(pourcent) {

@@ -3,7 +3,7 @@
 // few page helpers.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, relative, resolve } from 'node:path';
-import { choisirVariante, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
+import { choisirVariante, remplirRequete, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
 
 export { enJournee } from '../navigateur.js';
 
@@ -45,6 +45,7 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
   };
   const contenu = `(() => {
     const choisirVariante = ${choisirVariante.toString()};
+    const remplirRequete = ${remplirRequete.toString()};
     const table = ${JSON.stringify(table)};
     const lectures = ${JSON.stringify(LECTURES_DES_COMMANDES)};
     const ecouteurs = {};
@@ -59,7 +60,7 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
         window.__appels.push({ cmd, args });
         if (cmd === 'api') {
           const cle = String(args.methode).toUpperCase() + ' ' + String(args.chemin).replace(/^\\/+/, '');
-          if (cle in table.serveur) return repondre(choisirVariante(table.serveur[cle], args.corps));
+          if (cle in table.serveur) return repondre(remplirRequete(choisirVariante(table.serveur[cle], args.corps), args.corps));
           if (cle.startsWith('GET ')) return Promise.reject({ erreur: 'not found', statut: 404, raison: null, inconnue: true });
           return Promise.resolve({ ok: true });
         }
@@ -74,7 +75,8 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
       },
       adresseLocale: (p) => 'kavro-fichier://localhost/' + encodeURIComponent(p),
       fenetre: { minimize: operation('minimize'), toggleMaximize: operation('toggleMaximize'), hide: operation('hide'),
-        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize') },
+        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize'),
+        dessinee: operation('dessinee') },
     };
   })();`;
   await page.addInitScript({ content: contenu });

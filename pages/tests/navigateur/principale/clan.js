@@ -70,6 +70,19 @@ export const verifications = enJournee([
     verifier(await page.locator('[data-code=NIN00004]').count() === 1, 'the member stays listed');
   }],
 
+  ['main page: one Escape closes the removal sheet alone, the next the member drawer', async ({ page, adresse }) => {
+    await ouvrirClan(page, adresse);
+    await page.locator('[data-code=NIN00004] button.corps').click();
+    await page.locator('[data-test=retirer-membre]').click();
+    await page.locator('[data-test=feuille-retrait]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=feuille-retrait]').waitFor({ state: 'detached' });
+    await page.waitForTimeout(200);
+    verifier(await page.locator('[data-test=tiroir]').isVisible(), 'the drawer stays under the closed sheet');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=tiroir]').waitFor({ state: 'detached' });
+  }],
+
   ['main page: a chat message and a clan name made of markup show as text', async ({ page, adresse, captures }) => {
     const piege = '<img src=x onerror="window.__piege=1"><b>gras</b>';
     await ouvrirClan(page, adresse, {
@@ -132,6 +145,32 @@ export const verifications = enJournee([
     const [lc, hc] = taillePng(base64);
     verifier(lc === 1080 && hc === 1080, `square ${lc}×${hc}`);
     await writeFile(`${captures}/principale-carte-carre.png`, Buffer.from(base64, 'base64'));
+  }],
+
+  ['main page: a story card of a long name and motto keeps its name, its footer and its invitation link whole', async ({ page, adresse }) => {
+    for (const [name, motto] of [
+      ['Les Infatigables du Lu', 'On ne lâche rien, jamais : chaque heure compte et chaque jour on revient plus fort.'],
+      ['Les Infatigables du Lundi Matin Très Tôt', 'On ne lâche rien. '.repeat(12)],
+    ]) {
+      await ouvrirClan(page, adresse, { serveur: { 'GET api/clan/look': { name, motto, banner: 0, crest: 1, entry: 'cand' } } });
+      await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'clan' })));
+      await page.locator('[data-test=format-story]').click();
+      // The card the picture is made of, out of sight and unzoomed.
+      const boites = await page.evaluate(() => {
+        const carte = [...document.querySelectorAll('[data-test=carte-image]')].find((c) => !c.closest('[data-test=partage]'));
+        const b = (el) => { const r = el.getBoundingClientRect(); return { haut: r.top, bas: r.bottom, gauche: r.left, droite: r.right, plein: el.scrollHeight <= el.clientHeight + 1 }; };
+        return {
+          carte: b(carte), nom: b(carte.querySelector('.nom-clan')), lien: b(carte.querySelector('.lien')), devise: b(carte.querySelector('.bas .devise-kavro')),
+          blocs: b(carte.querySelector('.blocs')), bloc: [...carte.querySelectorAll('.bloc')].map(b),
+        };
+      });
+      const dedans = (x, c = boites.carte) => x.haut >= c.haut - 0.5 && x.bas <= c.bas + 0.5 && x.gauche >= c.gauche - 0.5 && x.droite <= c.droite + 0.5;
+      verifier(dedans(boites.lien) && dedans(boites.devise), `${name}: the footer and link inside the card ${JSON.stringify(boites)}`);
+      verifier(dedans(boites.nom), `${name}: the name inside the card`);
+      const vus = boites.bloc.filter((x) => dedans(x, boites.blocs));
+      verifier(vus.length >= 1 && boites.bloc.every((x) => dedans(x, boites.blocs) || x.gauche >= boites.blocs.droite - 0.5), `${name}: every block shows whole or not at all`);
+      await page.keyboard.press('Escape');
+    }
   }],
 
   ['main page: a refused save says so and leaves the card open', async ({ page, adresse }) => {

@@ -60,13 +60,17 @@ export const verifications = enJournee([
     await capture(page, captures, 'progression-outils');
   }],
 
-  ['main page: progression, season view: the road and the trophy list', async ({ page, adresse, captures }) => {
+  ['main page: progression, season view: the road, and two ways into the trophy room', async ({ page, adresse, captures }) => {
     await ouvrirVue(page, adresse, 'saison');
     await page.locator('[data-test=route-niveaux] li').first().waitFor();
     verifier((await page.locator('[data-test=route-niveaux] li').count()) === 15, 'fifteen levels');
     await capture(page, captures, 'progression-saison');
     await page.locator('[data-test=vers-trophees]').click();
-    await page.locator('[data-test^=trophees-]').first().waitFor();
+    await page.locator('[data-test=cadre-identite-season]').waitFor();
+    verifier(await page.locator('[data-test=onglet-week]').getAttribute('aria-current') === 'page', 'Progression stays marked');
+    await page.locator('[data-test=onglet-week]').click();
+    await page.locator('[data-test=vue-trophees]').click();
+    await page.locator('[data-test=cadre-identite-season]').waitFor();
     await capture(page, captures, 'progression-trophees');
   }],
 ]);

@@ -126,6 +126,69 @@ export const verifications = enJournee([
     verifier(e.length === 2 && e[1].args.chemin === 'me' && e[1].args.corps.shareApps === false, JSON.stringify(e));
   }],
 
+  ...['fr', 'en'].map((langue) => [`main page: the Updates panel says a failed check, a failed install and a copy that cannot update (${langue})`,
+    async ({ page, adresse, captures }) => {
+      const en = langue === 'en';
+      // The core writes its sentences in its own language (French here), whatever the page's.
+      const injoignable = 'Kavro n\'a pas pu joindre le serveur de mise à jour. Vérifie ta connexion et réessaie.';
+      const pasDemarre = 'La nouvelle version n\'a pas démarré, elle n\'a pas été installée. Ton app actuelle est conservée.';
+      const base = { versionActuelle: '1.23.1', enLigne: null, disponible: false, verificationEnCours: false, installationEnCours: false,
+        progression: '', erreur: null, derniereVerification: null, arrivee: null, autoPrend: false, installation: 'utilisateur', retour: null };
+      const offerte = { version: '1.24.0', notes: '- Faster sync', notesFr: null, url: null, date: null, sha256: null, signature: null };
+      const ouvrir = async (etatMaj, autres = {}) => {
+        await installerPontPrincipal(page, { commandes: { etat_maj: { ...base, ...etatMaj }, ...autres } });
+        // French light at 1100×700, English dark at 1920×1080.
+        await page.setViewportSize(en ? { width: 1920, height: 1080 } : { width: 1100, height: 700 });
+        await page.emulateMedia({ colorScheme: en ? 'dark' : 'light' });
+        await page.goto(`${adresse}/?lang=${langue}`);
+        await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+        await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'updates' })));
+        await page.locator('[data-test=fenetre-reglages][data-volet=updates]').waitFor();
+        await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+      };
+      // Drawn above everything: the point at its middle belongs to it.
+      const auDessus = (selecteur) => page.evaluate((s) => {
+        const e = document.querySelector(s);
+        const r = e.getBoundingClientRect();
+        return e.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+      }, selecteur);
+
+      // 1. The check failed: said with its reason, in the page's language, and a retry.
+      await ouvrir({ erreur: injoignable }, { verifier_maj: { $refus: injoignable } });
+      const echec = await texte(page, '[data-test=echec-verification]');
+      verifier(echec.includes(en ? 'Kavro couldn’t check for updates.' : 'Kavro n’a pas pu chercher de mise à jour.'), echec);
+      verifier(echec.includes(en ? 'Kavro could not reach the update server.' : 'Kavro n\'a pas pu joindre le serveur'), echec);
+      verifier(!(await texte(page, '[data-test=maj]')).includes(en ? 'You’re up to date' : 'Tu es à jour'), 'never "up to date" after a failed check');
+      await page.locator('[data-test=verifier-maj]', { hasText: en ? 'Try again' : 'Réessayer' }).click();
+      await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'verifier_maj'));
+      await page.locator('[data-test=echec-verification]').waitFor();
+      await capture(page, captures, `plus-de-reglages-maj-echec-verification-${langue}`);
+
+      // 2. The install failed: its reason in the panel, above the veil, until the next action; no toast.
+      await ouvrir({ enLigne: offerte, disponible: true }, { installer_maj: { $refus: pasDemarre } });
+      verifier((await texte(page, '[data-test=sortie-maj]')) === (en ? 'You have 1.23.1.' : 'Tu as la 1.23.1.'), 'no "Released ." without a date');
+      await page.locator('[data-test=installer-maj]').click();
+      await page.locator('[data-test=erreur-installation]').waitFor();
+      const installation = await texte(page, '[data-test=erreur-installation]');
+      verifier(installation.includes(en ? 'The update didn’t install.' : 'La mise à jour ne s’est pas installée.'), installation);
+      verifier(installation.includes(en ? 'The new version did not start' : 'La nouvelle version n\'a pas démarré'), installation);
+      verifier(await auDessus('[data-test=erreur-installation]'), 'the error is drawn above the window\'s veil');
+      verifier(await page.locator('[data-test=toast]').count() === 0, 'no toast under the veil');
+      verifier((await texte(page, '[data-test=installer-maj]')) === (en ? 'Try again' : 'Réessayer'), 'retry');
+      await page.waitForTimeout(3000);  // longer than a toast lives
+      verifier(await page.locator('[data-test=erreur-installation]').count() === 1, 'still said');
+      await capture(page, captures, `plus-de-reglages-maj-echec-installation-${langue}`);
+
+      // 3. A copy the system manages: said, and no button.
+      await ouvrir({ enLigne: offerte, disponible: true, installation: 'systeme' });
+      const sans = await texte(page, '[data-test=sans-maj]');
+      verifier(sans.includes(en ? 'This copy of Kavro is managed by your system' : 'Cette copie de Kavro est gérée par ton système'), sans);
+      verifier(await page.locator('[data-test=maj] button').count() === 0, 'no button');
+      const pied = await texte(page, '[data-test=maj] .pied');
+      verifier(pied.includes(en ? 'every 10 minutes' : 'toutes les 10 minutes'), pied);
+      await capture(page, captures, `plus-de-reglages-maj-systeme-${langue}`);
+    }]),
+
   ['main page: settings, the distracting sites are sent once, 600 ms after the last key', async ({ page, adresse }) => {
     await installerPontPrincipal(page, {});
     await page.goto(adresse + '/?page=set');

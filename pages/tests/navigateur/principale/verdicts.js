@@ -133,4 +133,5 @@ export const verificationsDesMoments = [
     await page.locator('[data-test=video-maj]').waitFor({ state: 'detached' });
   }],
 ];
-verifications.push(...verificationsDesMoments);
+// At 14 h like the others: from 20 h the day verdict would cover the moments.
+verifications.push(...enJournee(verificationsDesMoments));

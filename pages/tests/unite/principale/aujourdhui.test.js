@@ -287,6 +287,8 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(banniere({ maj: { installe: '1.24', arrivee: {} }, horsLigne: true })).toBe('installe');
       expect(banniere({ maj: { prete: '1.24', plusTard: true }, horsLigne: false })).toBeNull();
       expect(banniere({ maj: { prete: '1.24' }, horsLigne: true })).toBe('hors');
+      expect(banniere({ maj: { retour: '1.24.0', arrivee: {} }, horsLigne: true })).toBe('retour');
+      expect(banniere({ maj: { retour: '1.24.0', retourVu: true, arrivee: {} } })).toBe('arrivee');
       const maintenant = new Date(2025, 5, 11, 15, 0);
       const c = carteHorsLigne({ horsRaison: 'noNetwork', horsDepuisMs: new Date(2025, 5, 10, 9, 5).getTime(), horsAttente: 3, horsEssai: t(5, 11, 14, 58) }, maintenant);
       expect(c).toEqual({ titre: 'Hors ligne depuis hier à 09h05', ligne: 'Ce PC n\'a pas de réseau. Les heures de 3 jours attendent sur ce PC, elles partiront seules à son retour.', essai: 'Essayé à 14h58', bouton: 'Réessayer' });

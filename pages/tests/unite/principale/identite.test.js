@@ -7,6 +7,7 @@ import {
   codeRarete, contexteHote, decisionImage, formatSortie, texteEchecChargement, texteErreurEnregistrement, toastAdhesion, tropheeDuJour,
 } from '../../../src/principale/identite/textes.js';
 import { SUPERPOSITIONS } from '../../../src/principale/superpositions.js';
+import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
 
 // These checks read the French texts of the pages.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
@@ -245,6 +246,34 @@ describe('frames and their messages', () => {
     expect(autre.appels.at(-1)[2] ?? autre.appels.at(-1)[1].crest).toEqual(reponse);
   });
 
+  // A reply that is not a crest record never becomes one: the held record
+  // keeps its options, tier and rights, with the crest that was sent.
+  it.each([
+    ['{"ok": true}', { ok: true }],
+    ['null', null],
+    ['a crest without its crest', { clan: 'loups', crest: 'x' }],
+  ])('a crest save answered %s keeps the crest that was sent', async (_, reponse) => {
+    depart({ 'POST api/clan/crest': reponse });
+    await chargerIdentite();
+    const forge = cadreFactice([]);
+    const cadre = brancherPage({ lieu: 'forge', fenetre: forge });
+    traiter(cadre, { type: 'saveCrest', clan: 'loups', crest: { shape: 'rond', monogram: 'LL', monoStyle: 4, metal: 'fer' } });
+    await attendreChargement();
+    const [, quoi, record] = forge.appels.find((a) => a[0] === 'saved');
+    expect(quoi).toBe('crest');
+    expect(record).toEqual({ ...BLASON, crest: { ...BLASON.crest, shape: 'rond', monogram: 'LL', monoStyle: 4, metal: 'fer', emblem: null } });
+    expect(forge.appels.at(-1)[1].crest).toEqual(record);
+  });
+
+  it('the sample server answers a crest save with the crest record of what was sent', async () => {
+    const canalSeul = nouveauDepart();
+    const corps = { clan: 'loups', shape: 'hex', color1: '#112233', color2: '#445566', color3: '#778899', pattern: 'uni', monogram: 'AB', monoStyle: 2, decor: [], metal: 'fer' };
+    const v = await canalSeul.appeler('api', { methode: 'POST', chemin: 'api/clan/crest', corps });
+    expect(v).toMatchObject({ clan: 'loups', canEdit: true, tier: expect.any(String) });
+    expect(v.crest).toEqual({ shape: 'hex', color1: '#112233', color2: '#445566', color3: '#778899', pattern: 'uni', emblem: null, monogram: 'AB', monoStyle: 2, decor: [], metal: 'fer', custom: true });
+    expect(v.options.shapes.length).toBeGreaterThan(0);
+  });
+
   it.each([
     ['me', { data: 'AAA', crop: { x: 0 } }, 'api/me/photo', { data: 'AAA', crop: { x: 0 } }, 'me'],
     ['banner', { clan: 'loups', data: 'BBB', crop: {} }, 'api/clan/image', { data: 'BBB', crop: {}, clan: 'loups', kind: 'banner' }, 'image'],
@@ -278,6 +307,7 @@ describe('frames and their messages', () => {
     const cadre = brancherPage({ lieu: 'clan', fenetre: cadreFactice([]) });
     traiter(cadre, { type: 'searchClan' });
     expect([I.clanClassique, I.clan]).toEqual([true, '']);
+    page.aUnClan = true;
     traiter(cadre, { type: 'close' });
     expect(I.clanClassique).toBe(false);
     traiter(cadre, { type: 'openWeek', view: 'outils' });
@@ -288,6 +318,14 @@ describe('frames and their messages', () => {
     expect([page.ouvert, I.fiche]).toEqual(['season', 'ghost']);
     ouvrirMaCarte();
     expect(I.joueur).toBe(true);
+  });
+
+  it('"Fermer" on the showcase without a clan leads to the classic clan list', () => {
+    page.aUnClan = false;
+    const cadre = brancherPage({ lieu: 'clan', fenetre: cadreFactice([]) });
+    traiter(cadre, { type: 'close' });
+    expect(I.clanClassique).toBe(true);
+    expect(choisirVue({ fonctions: { trophyRoom: true }, aUnClan: false, hote: I })).toEqual({ genre: 'classique', sousVue: 'liste' });
   });
 
   it('answers no server message outside the application', async () => {
@@ -381,5 +419,18 @@ describe('texts and decisions', () => {
     expect(ctx.me).toEqual({ name: 'Toi', initials: 'TO', color: '#FF6A3D', job: '', todayHours: '6 h 03' });
     expect(contexteHote({ compte: { nom: '42' } }).me.initials).toBe('?');
     expect(contexteHote({ compte: {}, look: { banner: 9 } }).banner).toBeUndefined();
+  });
+
+  // The player card reads "Niveau 14 · <job> · <clan>": the job's name, never its index.
+  it.each([
+    [{ job: 0, metier: '' }, 'Vente'],
+    [{ job: 1, metier: '' }, 'Code et IA'],
+    [{ job: 1, metier: 'dev' }, 'Développeur'],
+    [{ job: 12, metier: 'ecrit', metierTexte: ' Luthier ' }, 'Luthier'],
+    [{ job: 12, metier: 'ecrit', metierTexte: '' }, 'Indépendants'],
+    [{ job: 99, metier: 'inconnu' }, 'Indépendants'],
+    [null, ''],
+  ])('gives the player card the job of the profile %j as %j', (profil, nom) => {
+    expect(contexteHote({ compte: { nom: 'Camille' }, profil }).me.job).toBe(nom);
   });
 });

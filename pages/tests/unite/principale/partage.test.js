@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { stockageMemoire } from './aide.js';
-import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
+import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDImage, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
 import { lienDuClan, avecParrainage, hoteDuServeur, texteInvitation } from '../../../src/principale/partage/liens.js';
 import { regleDuParrainage } from '../../../src/principale/partage/parrainage.js';
 import { donneesDeCarte } from '../../../src/principale/partage/donnees.js';
@@ -71,6 +71,20 @@ describe('share cards', () => {
     expect(nomPourLeCoeur(nomDeFichier('clan', 'story', 'Café Crème L\'Été'))).toBe('Kavro-Cafe-Creme-L-Ete-clan-story');
     expect(nomDeFichier('week', 'square', ' !! ')).toBe('Kavro-carte-semaine-carre');
     expect(nomPourLeCoeur('Kavro-Zoë-😀-journee-story')).toBe('Kavro-Zoe-journee-story');
+  });
+  // The core keeps 64 characters: a long name is cut before the kind and format words.
+  it.each([
+    ['clan', 'story', 'Café Crème L\'Été', false, 'Kavro-Cafe-Creme-L-Ete-clan-story'],
+    ['clan', 'story', 'Café Crème L\'Été', true, 'Kavro-Cafe-Creme-L-Ete-story'],
+    ['clan', 'square', 'Les Infatigables du La', false, 'Kavro-Les-Infatigables-du-La-clan-carre'],
+    ['me', 'story', 'Marie-Alexandrine de La Rochefoucauld-Montmorency', false, 'Kavro-Marie-Alexandrine-de-La-Rochefoucauld-Montmore-carte-story'],
+    ['clan', 'square', 'Ω'.repeat(22), false, 'Kavro-carte-clan-carre'],
+    ['clan', 'story', 'a-'.repeat(40), true, `Kavro-${'a-'.repeat(26)}story`],
+  ])('the picture of a %s %s card of %j (invitation %s) is saved as %s', (genre, format, nom, invitation, attendu) => {
+    const n = nomDImage(genre, format, nom, { invitation });
+    expect(n).toBe(attendu);
+    expect(n.length).toBeLessThanOrEqual(64);
+    expect(n).toMatch(/^[A-Za-z0-9-]+$/);
   });
   it('share texts and titles', () => {
     expect(texteDePartage('week', { temps: '32 h 10' }, { accroche: 'On finit la semaine fort.', lien: 'kavro.app/c/F' }))

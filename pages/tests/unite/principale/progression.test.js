@@ -291,8 +291,11 @@ describe('season', () => {
     expect(route[0].niveau).toBe(3);
     const dix = route.find((r) => r.niveau === 10);
     expect(dix.cadre).toBe('Niveau 10 : cadre Cobalt');
-    expect(dix.deblocages[0].bulle).toBe('Niveau 10 : Lance ton escouade dans le lobby, à 240 h');
-    expect(route.find((r) => r.niveau === 12).deblocages[0].bulle).toBe('');
+    expect(dix.deblocages[0]).toMatchObject({ nom: 'Ton escouade', bulle: 'Niveau 10 : Lance ton escouade dans le lobby, à 240 h' });
+    expect(route.find((r) => r.niveau === 12).deblocages[0]).toMatchObject({ nom: 'Invitations directes', bulle: 'Invitations directes' });
+    // A sentence never stands on the road: its column is a fifteenth of the width.
+    const quinze = routeDesNiveaux(m, { portes: { gates: [{ level: 15, kind: 'directInvites', open: false }] } }).find((r) => r.niveau === 15);
+    expect(quinze.deblocages[0]).toMatchObject({ nom: 'Invitations directes', bulle: expect.stringContaining('ton pote entre dans le clan sans attendre le chef') });
     const cent = route.find((r) => r.trophees.length);
     expect(cent.heures <= 100 && 100 < route[route.indexOf(cent) + 1].heures).toBe(true);
     expect(cent.trophees[0].texte).toBe('À 100 heures.');

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import {
   panneauDeLAlias, panneauxVisibles, modeleDepuis, modeleParDefaut, joursApresClic, heureApresClic, journeesParMois,
   choixObjectifs, nomDeLien, prochainChef, phraseQuitter, duClan, maximumDuRetour, retourEnvoyable, nomDeLExport,
-  etatMiseAJour, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
+  etatMiseAJour, dateDeSortie, texteSansMaj, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
 } from '../../../src/principale/ecrans/reglages/modele.js';
 import { creerEnregistreur, instantane, champsChanges } from '../../../src/principale/ecrans/reglages/difference.js';
 import { emailValide } from '../../../src/principale/arrivee/compte.js';
@@ -143,7 +143,35 @@ describe('update states', () => {
     [{ installationEnCours: true, progression: 'Downloading… 40%' }, { etat: 'installe', etape: 1, pourcent: 40 }],
     [{ erreur: 'bad Signature on the archive', disponible: true }, { etat: 'refusee', version: '1.24.0' }],
     [{ disponible: false }, { etat: 'ajour' }],
+    // A failed check says so, whatever was found before, and even with nothing found yet.
+    [{ erreur: 'Kavro could not reach the update server.', disponible: false }, { etat: 'echec', erreur: 'Kavro could not reach the update server.' }],
+    [{ erreur: 'HTTP 500', enLigne: null }, { etat: 'echec', erreur: 'HTTP 500' }],
+    // A failed install keeps the update offered, with its reason.
+    [{ erreur: 'The new version did not start.', disponible: true }, { etat: 'dispo', erreur: 'The new version did not start.' }],
+    // A copy that does not update itself says why, with the newer version when there is one.
+    [{ installation: 'systeme', disponible: true }, { etat: 'impossible', genre: 'systeme', version: '1.24.0' }],
+    [{ installation: 'construction', erreur: 'x', disponible: false }, { etat: 'impossible', genre: 'construction' }],
+    [{ installation: 'utilisateur', disponible: true }, { etat: 'dispo' }],
+    // Kavro went back from a version that could not start, until the panel has been used.
+    [{ retour: { version: '1.24.0' }, disponible: true }, { etat: 'retour', refusee: '1.24.0' }],
   ])('%o', (champs, attendu) => expect(etatMiseAJour({ ...base, ...champs }, { maintenant })).toMatchObject(attendu));
+  test('the way back is said until the panel is used', () => {
+    expect(etatMiseAJour({ ...base, retour: { version: '1.24.0' }, disponible: true }, { maintenant, retourVu: true }).etat).toBe('dispo');
+  });
+  test('a release without a date says none; a date is written in the language', () => {
+    expect(etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date: null } }, { maintenant }).sortie).toBe('');
+    expect(etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date: '  ' } }, { maintenant }).sortie).toBe('');
+    expect(dateDeSortie('2026-03-03', 'en')).toBe('March 3, 2026');
+    expect(dateDeSortie('2026-03-03', 'fr')).toBe('3 mars 2026');
+    expect(dateDeSortie('2026-02-30', 'fr')).toBe('2026-02-30');
+    expect(dateDeSortie('printemps', 'fr')).toBe('printemps');
+    expect(dateDeSortie('', 'fr')).toBe('');
+  });
+  test('each kind of copy has its sentence', () => {
+    expect(texteSansMaj('systeme')).toMatch(/managed by your system/);
+    expect(texteSansMaj('construction')).toMatch(/build folder/);
+    expect(texteSansMaj('inconnu')).toBe(texteSansMaj('autre'));
+  });
 
   test('available: the release day in UTC, the notes in the page language, bullets and blanks dropped', () => {
     expect(etatMiseAJour({ ...base, disponible: true }, { maintenant, fr: false })).toEqual({ etat: 'dispo', version: '1.24.0', sortie: 'today', notes: ['Faster', 'Lobby', 'Cards'] });

@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
-import { routerPage, ecranDuRaccourci, onglets, ongletMarque, ecranDeLOnglet, zoomDuCadre } from '../../../src/principale/logique/routage.js';
+import { routerPage, ecranDuRaccourci, onglets, ongletMarque, zoomDuCadre } from '../../../src/principale/logique/routage.js';
 
 // These checks read the French texts of the pages.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
@@ -55,12 +55,10 @@ describe('shortcuts', () => {
   ])('%o → %s', (touche, c, attendu) => expect(ecranDuRaccourci(touche, c)).toBe(attendu));
 });
 
-test('tabs: Lobby only with the room flag; Progression stays marked on the season screen and keeps it', () => {
+test('tabs: Lobby only with the room flag; Progression stays marked on the season screen', () => {
   expect(onglets({}).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Progression']);
   expect(onglets({ room: true }).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Lobby', 'Progression']);
   expect(ongletMarque('week', 'season')).toBe(true);
-  expect(ecranDeLOnglet('week', 'season')).toBe('season');
-  expect(ecranDeLOnglet('week', 'clan')).toBe('week');
 });
 
 test('zoom follows the smaller of the two ratios', () => {

@@ -6,9 +6,11 @@ import { tr, francais } from '../../../shared/traduction.js';
 const deux = (n) => String(n).padStart(2, '0');
 const hHm = (d) => (francais ? `${deux(d.getHours())}h${deux(d.getMinutes())}` : `${deux(d.getHours())}:${deux(d.getMinutes())}`);
 
-// In this order: the update being installed, the arrival notes, offline, an update ready and not put off.
+// In this order: the update being installed, an update that could not start (until seen), the arrival
+// notes, offline, an update ready and not put off.
 export function banniere(p) {
   if (p.maj?.installe) return 'installe';
+  if (p.maj?.retour && !p.maj.retourVu) return 'retour';
   if (p.maj?.arrivee) return 'arrivee';
   if (p.horsLigne) return 'hors';
   if (p.maj?.prete && !p.maj.plusTard) return 'prete';

@@ -48,11 +48,14 @@ export function ligneProchainCadre(niveau) {
   return c.niveau === niveau + 1 ? tr('At %@, your photo takes the %@ frame', c.niveau, c.nom) : tr('At level %@, your photo takes the %@ frame', c.niveau, c.nom);
 }
 
+// What each level gate opens: a short name for the road (a column 1/15 wide)
+// and the sentence its tooltip says.
 export const NOMS_DEBLOCAGES = {
   roomSquad: tr('Start your squad in the lobby'),
   directInvites: tr('Every week, your friend enters the clan without waiting for the chief.'),
   publicFeatured: tr('Your public page goes to the top of your lobby’s players.'),
 };
+export const NOMS_COURTS_DEBLOCAGES = { roomSquad: tr('Your squad'), directInvites: tr('Direct invites'), publicFeatured: tr('Featured page') };
 
 // Fifteen levels from max(1, min(level at the season's start, level − 3)), with their hours,
 // frames, the level gates' unlocks and the hour trophies that fall on them.
@@ -65,8 +68,9 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const nom = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : selonLangue(g, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
-      return { genre: texteOu(g.kind), nom, ouvert: g.open === true, bulle: g.open === true ? '' : tr('Level %@: %@, at %@', n, nom, enHeures(h)) };
+      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : selonLangue(g, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
+      const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
+      return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : tr('Level %@: %@, at %@', n, phrase, enHeures(h)) };
     });
     const suivant = heuresDuNiveau(n + 1);
     const trophs = trophees.filter((t) => typeof t.heures === 'number' && t.heures >= h && t.heures < suivant).map((t) => ({

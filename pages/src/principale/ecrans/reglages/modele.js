@@ -108,7 +108,7 @@ function lireProfilPublic(v, hote) {
 // maj (etat_maj), compte (etat_compte), and, signed in only, me, account, friends,
 // ranking, publicProfile, sharing, mails, clans, demandes }. A source that failed is
 // undefined and leaves its defaults.
-export function modeleDepuis(s = {}, { langueNavigateur = 'fr', maintenant = new Date(), fr = true } = {}) {
+export function modeleDepuis(s = {}, { langueNavigateur = 'fr', maintenant = new Date(), fr = true, retourVu = false } = {}) {
   const m = modeleParDefaut({ langueNavigateur });
   const c = objet(s.compteur) ?? {};
   m.auto = vrai(c.autoStart);
@@ -142,7 +142,7 @@ export function modeleDepuis(s = {}, { langueNavigateur = 'fr', maintenant = new
     m.verifieA = typeof maj.derniereVerification === 'number' ? maj.derniereVerification : null;
     m.verification = maj.verificationEnCours === true;
     m.disponible = maj.disponible === true;
-    m.miseAJour = etatMiseAJour(maj, { fr, maintenant });
+    m.miseAJour = etatMiseAJour(maj, { fr, maintenant, retourVu });
   }
 
   const compte = objet(s.compte);
@@ -261,28 +261,63 @@ export const nomDeLExport = (maintenant = new Date()) => `Kavro-export-${new Dat
 
 // ---- Updates ----
 
-// The window's update state from etat_maj: installe, refusee, dispo or ajour.
-export function etatMiseAJour(maj, { fr = true, maintenant = new Date() } = {}) {
-  const enLigne = objet(maj?.enLigne);
+// The window's update state from etat_maj, first match:
+// installe (its step, and the percentage while downloading),
+// impossible (a copy that does not update itself: `genre`, and the offered version when newer),
+// retour (an update that could not start and Kavro went back, until the window has shown it: `refusee`),
+// refusee (the offered update is not signed by Kavro),
+// echec (the last check failed: `erreur`, the core's text),
+// dispo (`sortie`: "today", the date as given, or "" without one; the notes; `erreur` of a failed install),
+// ajour.
+export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourVu = false } = {}) {
+  const m = objet(maj) ?? {};
+  const enLigne = objet(m.enLigne);
   const version = typeof enLigne?.version === 'string' && enLigne.version ? enLigne.version : null;
-  if (!version) return { etat: 'ajour' };
-  if (maj.installationEnCours === true) {
-    const p = String(maj.progression ?? '');
+  const erreur = typeof m.erreur === 'string' && m.erreur.trim() ? m.erreur : null;
+  const disponible = m.disponible === true && version !== null;
+  if (m.installationEnCours === true && version) {
+    const p = String(m.progression ?? '');
     const etape = /v[ée]rif|signature/i.test(p) ? 2 : /install|relan|relaun/i.test(p) ? 3 : 1;
     const pourcent = /(\d{1,3})\s*%/.exec(p);
     return { etat: 'installe', version, etape, ...(pourcent && etape === 1 ? { pourcent: Number(pourcent[1]) } : {}) };
   }
-  if (/sign/i.test(String(maj.erreur ?? ''))) return { etat: 'refusee', version };
-  if (maj.disponible === true) {
+  if (typeof m.installation === 'string' && m.installation !== 'utilisateur') {
+    return { etat: 'impossible', genre: m.installation, ...(disponible ? { version } : {}) };
+  }
+  const refusee = typeof m.retour?.version === 'string' ? m.retour.version : null;
+  if (refusee && !retourVu) return { etat: 'retour', refusee };
+  if (erreur && version && /sign/i.test(erreur)) return { etat: 'refusee', version };
+  if (erreur && !disponible) return { etat: 'echec', erreur };
+  if (disponible) {
     const aujourdhui = new Date(maintenant).toISOString().slice(0, 10);
-    const date = typeof enLigne.date === 'string' ? enLigne.date : '';
+    const date = typeof enLigne.date === 'string' ? enLigne.date.trim() : '';
     const notesFr = typeof enLigne.notesFr === 'string' ? enLigne.notesFr : '';
     const texte = fr && notesFr.trim() ? notesFr : typeof enLigne.notes === 'string' ? enLigne.notes : '';
     const notes = texte.split(/\r?\n/).map((l) => l.trim().replace(/^[-•*]\s*/, '').trim()).filter(Boolean);
-    return { etat: 'dispo', version, sortie: date && date.slice(0, 10) === aujourdhui ? 'today' : date, notes };
+    const sortie = date && date.slice(0, 10) === aujourdhui ? 'today' : date;
+    return { etat: 'dispo', version, sortie, notes, ...(erreur ? { erreur } : {}) };
   }
   return { etat: 'ajour' };
 }
+
+// A release date for a sentence: a YYYY-MM-DD date written in the language
+// ("March 4, 2026", "4 mars 2026"), any other text as given, "" for none.
+export function dateDeSortie(sortie, langue = 'fr') {
+  const t = String(sortie ?? '').trim();
+  const iso = /^(\d{4})-(\d{2})-(\d{2})/.exec(t);
+  if (!iso) return t.slice(0, 40);
+  const d = new Date(Date.UTC(Number(iso[1]), Number(iso[2]) - 1, Number(iso[3])));
+  if (Number.isNaN(d.getTime()) || d.getUTCDate() !== Number(iso[3])) return t.slice(0, 40);
+  return new Intl.DateTimeFormat(langue === 'fr' ? 'fr-FR' : 'en-US', { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' }).format(d);
+}
+
+// The translation-table sentence that says why a copy does not update itself.
+export const TEXTES_SANS_MAJ = {
+  systeme: 'This copy of Kavro is managed by your system: it is updated with your system\'s other software.',
+  construction: 'This copy of Kavro is run from a build folder: it does not update itself.',
+  autre: 'This copy of Kavro is not in a folder it can update: it does not update itself.',
+};
+export const texteSansMaj = (genre) => TEXTES_SANS_MAJ[genre] ?? TEXTES_SANS_MAJ.autre;
 
 // ---- Language ----
 

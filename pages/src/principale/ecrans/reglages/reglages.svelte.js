@@ -16,6 +16,9 @@ const navigateur = () => (typeof navigator !== 'undefined' ? navigator.language 
 
 export const modele = $state(modeleParDefaut({ langueNavigateur: navigateur() }));
 export const etat = $state({ lu: false, fenetre: false, lectures: 0 });
+// What the Updates panel keeps between readings of the model: the error of the
+// last install it started, and whether it has shown the way back of this start.
+export const panneauMaj = $state({ erreurInstallation: '', retourVu: false });
 
 // Each command or server call of the settings leaves a performance mark, which the
 // measurement of the real window counts.
@@ -62,7 +65,7 @@ export async function lireSources() {
 export async function relireModele() {
   const s = await lireSources();
   etat.lectures += 1;
-  return modeleDepuis(s, { langueNavigateur: navigateur(), maintenant: new Date(), fr: francais });
+  return modeleDepuis(s, { langueNavigateur: navigateur(), maintenant: new Date(), fr: francais, retourVu: panneauMaj.retourVu });
 }
 
 // ---- Writing ----
@@ -205,11 +208,19 @@ export function poserMaj(maj, cible = modele) {
   cible.verifieA = typeof maj.derniereVerification === 'number' ? maj.derniereVerification : cible.verifieA;
   cible.verification = maj.verificationEnCours === true;
   cible.disponible = maj.disponible === true;
-  cible.miseAJour = etatMiseAJour(maj, { fr: francais, maintenant: new Date() });
+  cible.miseAJour = etatMiseAJour(maj, { fr: francais, maintenant: new Date(), retourVu: panneauMaj.retourVu });
+}
+
+// An action in the Updates panel: what the panel said of the last one (a
+// failed install, the way back) has been read.
+function nouvelleAction() {
+  panneauMaj.erreurInstallation = '';
+  panneauMaj.retourVu = true;
 }
 
 // "Check now": verifier_maj, else etat_maj; the state is read from the reply.
 export async function verifierLesMaj() {
+  nouvelleAction();
   modele.verification = true;
   let maj;
   try {
@@ -222,7 +233,9 @@ export async function verifierLesMaj() {
 }
 
 // "Update now": installer_maj, and etat_maj every second until it returns, then once more.
+// A failure stays in the panel (the core's text) until the next action there.
 export async function installerLaMaj({ pause = (ms) => new Promise((r) => setTimeout(r, ms)) } = {}) {
+  nouvelleAction();
   let fini = false;
   const installation = essai('installer_maj').finally(() => {
     fini = true;
@@ -232,8 +245,8 @@ export async function installerLaMaj({ pause = (ms) => new Promise((r) => setTim
     if (!fini) await Promise.race([pause(1000), installation]);
   }
   const r = await installation;
+  if (!r.ok) panneauMaj.erreurInstallation = typeof r.erreur === 'string' && r.erreur.trim() ? r.erreur : '';
   poserMaj(await essayer('etat_maj'));
-  if (!r.ok) toast(tr('The update didn’t install. Try again.'));
   return r.ok;
 }
 

@@ -1,0 +1,99 @@
+"""scripts/publier_maj.sh signs only what every client accepts: each folder below
+holds one thing the client refuses when it unpacks, and the script must refuse
+it without writing a manifest; a --date that is not a day is refused too.
+
+Usage: publier_maj_test.py <scripts/publier_maj.sh>
+"""
+import json
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+
+PROGRAMME = "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 2.0.0; fi\n"
+
+
+def programme_sain(dossier):
+    os.makedirs(os.path.join(dossier, "bin"))
+    os.makedirs(os.path.join(dossier, "share", "sons"))
+    with open(os.path.join(dossier, "bin", "kavro"), "w") as f:
+        f.write(PROGRAMME)
+    os.chmod(os.path.join(dossier, "bin", "kavro"), 0o755)
+    with open(os.path.join(dossier, "share", "sons", "a.m4a"), "w") as f:
+        f.write("son")
+    os.symlink("../share", os.path.join(dossier, "bin", "partage"))  # stays inside
+
+
+def publier(script, cle, programme, sortie, *extra):
+    return subprocess.run([script, "--cle", cle, "--version", "2.0.0", "--programme", programme,
+                           "--sortie", sortie, *extra], capture_output=True, text=True)
+
+
+def main():
+    script = os.path.abspath(sys.argv[1])
+    echecs = []
+    with tempfile.TemporaryDirectory() as tmp:
+        cle = os.path.join(tmp, "cle.pem")
+        subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", cle], check=True, capture_output=True)
+
+        def cas(nom, abimer, attendu, *extra):
+            dossier = os.path.join(tmp, nom.replace(" ", "-"))
+            programme = os.path.join(dossier, "programme")
+            sortie = os.path.join(dossier, "sortie")
+            programme_sain(programme)
+            if abimer and abimer(programme) is False:
+                print(f"skipped: {nom} (not allowed here)")
+                return
+            r = publier(script, cle, programme, sortie, *extra)
+            manifeste = os.path.join(sortie, "version-linux")
+            if attendu is None:
+                if r.returncode != 0:
+                    echecs.append(f"{nom}: refused: {r.stderr}")
+                    return
+                with open(manifeste) as f:
+                    date = json.load(f)["date"]
+                if len(date) != 10 or date[4] != "-":
+                    echecs.append(f"{nom}: date {date!r}")
+                return
+            if r.returncode == 0 or attendu not in r.stderr or os.path.exists(manifeste):
+                echecs.append(f"{nom}: expected a refusal saying {attendu!r}, got {r.returncode}: {r.stderr}")
+
+        def set_uid(p):
+            os.chmod(os.path.join(p, "bin", "kavro"), 0o4755)
+
+        def fifo(p):
+            os.mkfifo(os.path.join(p, "share", "tube"))
+
+        def peripherique(p):
+            try:
+                os.mknod(os.path.join(p, "share", "nul"), 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+            except PermissionError:
+                return False
+
+        def lien_dur(p):
+            os.link(os.path.join(p, "share", "sons", "a.m4a"), os.path.join(p, "share", "b.m4a"))
+
+        def lien_absolu(p):
+            os.symlink("/usr/lib", os.path.join(p, "share", "lib"))
+
+        def lien_qui_remonte(p):
+            os.symlink("../../x", os.path.join(p, "share", "sortie"))
+
+        cas("a sound folder", None, None)
+        cas("a set-id file", set_uid, "bin/kavro: a set-id bit")
+        cas("a fifo", fifo, "share/tube: neither a file, a folder nor a link")
+        cas("a device", peripherique, "share/nul: neither a file, a folder nor a link")
+        cas("a hard link", lien_dur, "a hard link")
+        cas("a link to /usr/lib", lien_absolu, "share/lib: a link leading outside")
+        cas("a link above the folder", lien_qui_remonte, "share/sortie: a link leading outside")
+        cas("a date that is not a day", None, "--date must be a day", "--date", "next week")
+        cas("a day that does not exist", None, "--date must be a day", "--date", "2026-02-30")
+        cas("a given day", None, None, "--date", "2026-03-04")
+    for e in echecs:
+        print(f"FAILED {e}")
+    sys.exit(1 if echecs else 0)
+
+
+if __name__ == "__main__":
+    main()
