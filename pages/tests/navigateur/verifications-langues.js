@@ -21,6 +21,8 @@ const MOTS_DU_PRODUIT = [
   'Off', 'off', 'Claude Code', 'Claude', 'Codex', 'Can’t fake the kavro.', "Can't fake the kavro.", 'Can’t fake the kavro', 'QG', 'Progression',
   'Prisme', 'Cobalt', 'Améthyste', 'Fer', 'Or', 'Windows', 'Linux', 'Instagram', 'LinkedIn', 'WhatsApp', 'YouTube', 'TikTok', 'X',
   'BROKIE STARTER PACK', 'SPECIAL SOUND', 'Focus', 'Deep', 'Lo-fi', 'Jazz',
+  // Each language's name is written in that language.
+  'Français', 'English',
 ];
 
 // Every text of the samples: the fixtures, the preview scenarios and the pages' own sample data.
@@ -95,6 +97,8 @@ export function fautesDeLangue(textes, langue, echantillons) {
     if (coupe.length >= 4 && echantillons.some((e) => e.includes(coupe))) continue;
     let reste = t;
     for (const e of echantillons) if (reste.includes(e)) reste = reste.split(e).join(' ');
+    // Monday's English short name before its date ("Mon 7", "MON 14") is no French "mon".
+    if (langue === 'en') reste = reste.replace(/(?<!\p{L})(Mon|MON)(?= \d)/gu, ' ');
     for (const m of MOTS_DU_PRODUIT) reste = reste.replace(new RegExp(`(^|[^\\p{L}])${m.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}(?=$|[^\\p{L}])`, 'gu'), '$1 ');
     if (motif.test(reste)) fautes.push(t);
   }

@@ -115,7 +115,7 @@ export function ligneDuJoueur(lignes, periode, mode, nomDe = (m) => m.nom) {
   if (periode === 'semaine' && mode === 'heures') {
     if (avant) dessous = tr('%@ behind %@', dureeBas(secondesDe(avant, periode) - secondesDe(moi, periode)), nomDe(avant));
     else if (lignes[i + 1]) dessous = tr('%@ ahead of %@', dureeBas(secondesDe(moi, periode) - secondesDe(lignes[i + 1], periode)), nomDe(lignes[i + 1]));
-    if (dessous && typeof moi.rangAvant === 'number' && moi.rangAvant > 0) dessous += ` · ${ordinal(moi.rangAvant)} la semaine dernière`;
+    if (dessous && typeof moi.rangAvant === 'number' && moi.rangAvant > 0) dessous += ` · ${tr('%@ last week', ordinal(moi.rangAvant))}`;
   }
   return { dessous, dessus };
 }
