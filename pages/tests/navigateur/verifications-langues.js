@@ -86,6 +86,22 @@ function enregistrerLesDessins() {
   }
 }
 
+// The text without each whole-word occurrence of `mot` (a sample "or" leaves "longest" whole).
+const lettre = /\p{L}/u;
+function sansLeMot(texte, mot) {
+  let sortie = '';
+  let depuis = 0;
+  for (let i = texte.indexOf(mot); i >= 0; i = texte.indexOf(mot, i + 1)) {
+    if (i < depuis) continue;
+    const avant = texte[i - 1] ?? '';
+    const apres = texte[i + mot.length] ?? '';
+    if ((avant && lettre.test(avant) && lettre.test(mot[0])) || (apres && lettre.test(apres) && lettre.test(mot.at(-1)))) continue;
+    sortie += `${texte.slice(depuis, i)} `;
+    depuis = i + mot.length;
+  }
+  return sortie + texte.slice(depuis);
+}
+
 export function fautesDeLangue(textes, langue, echantillons) {
   const motif = langue === 'en' ? FRANCAIS : ANGLAIS;
   const fautes = [];
@@ -96,7 +112,9 @@ export function fautesDeLangue(textes, langue, echantillons) {
     const coupe = t.replace(/…$/, '');
     if (coupe.length >= 4 && echantillons.some((e) => e.includes(coupe))) continue;
     let reste = t;
-    for (const e of echantillons) if (reste.includes(e)) reste = reste.split(e).join(' ');
+    for (const e of echantillons) if (reste.includes(e)) reste = sansLeMot(reste, e);
+    // A link is no text of either language.
+    reste = reste.replace(/(?:https?:\/\/)?[\w.-]+\.[a-z]{2,}\/\S*/g, ' ');
     // Monday's English short name before its date ("Mon 7", "MON 14") is no French "mon".
     if (langue === 'en') reste = reste.replace(/(?<!\p{L})(Mon|MON)(?= \d)/gu, ' ');
     for (const m of MOTS_DU_PRODUIT) reste = reste.replace(new RegExp(`(^|[^\\p{L}])${m.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}(?=$|[^\\p{L}])`, 'gu'), '$1 ');

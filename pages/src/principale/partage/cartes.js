@@ -3,7 +3,8 @@
 // picture's file name.
 import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/stockage.js';
 import { texteInvitation } from './liens.js';
-import { tr } from '../../shared/traduction.js';
+import { tr, trCle } from '../../shared/traduction.js';
+import { ordinal } from '../../shared/formats.js';
 import { MOIS } from '../ecrans/progression/textes.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
@@ -26,12 +27,12 @@ export function titreDeCarte(genre, nomClan = '') {
 export function blocsOfferts(genre, d = {}) {
   const n = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
   const rangClan = d.clan && n(d.membresClan) > 1 && n(d.rangClan) > 0 && d.rangClan <= Math.floor((d.membresClan + 1) / 2)
-    ? { id: 'rang', texte: `${d.rangClan === 1 ? '1er' : `${d.rangClan}e`} sur ${d.membresClan} dans ${d.clan}` } : null;
+    ? { id: 'rang', texte: tr('%@ of %@ in %@', ordinal(d.rangClan), d.membresClan, d.clan) } : null;
   const trophees = n(d.tropheesTotal) > 0 ? { id: 'tro', texte: tr('%@ trophies out of %@', n(d.trophees), d.tropheesTotal) } : null;
   const liste = {
     week: [
       rangClan,
-      n(d.joursTravailles) >= 1 ? { id: 'jours', texte: `${d.joursTravailles} jour${d.joursTravailles > 1 ? 's' : ''} sur ${n(d.joursEcoules)}` } : null,
+      n(d.joursTravailles) >= 1 ? { id: 'jours', texte: trCle('%lld days of %@', d.joursTravailles, n(d.joursEcoules)) } : null,
       n(d.meilleurJour) >= 60 ? { id: 'best', texte: tr('Best day %@', d.meilleurJourTexte ?? '').trim() } : null,
       trophees,
     ],
@@ -44,7 +45,7 @@ export function blocsOfferts(genre, d = {}) {
     me: [
       d.medaillesRares ? { id: 'med', texte: tr('Rare medals') } : null,
       trophees,
-      n(d.rangSaison) > 0 ? { id: 'arc', texte: `${d.rangSaison === 1 ? '1er' : `${d.rangSaison}e`} sur ${n(d.joueursSaison)} ${d.saison ?? ''}`.trim() } : null,
+      n(d.rangSaison) > 0 ? { id: 'arc', texte: tr('%@ of %@ %@', ordinal(d.rangSaison), n(d.joueursSaison), d.saison ?? '').trim() } : null,
       n(d.meilleureSemaine) >= 3600 ? { id: 'sem', texte: tr('Best week %@', d.meilleureSemaineTexte ?? '').trim() } : null,
       rangClan,
     ],

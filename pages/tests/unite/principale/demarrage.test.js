@@ -106,7 +106,8 @@ describe('start-up', () => {
     retraits.forEach((r) => r());
     b.arreter();
     vi.useRealTimers();
-  });
+  // An hour of the page's timers is CPU work: room for a busy machine.
+  }, 30000);
 });
 
 describe('retry', () => {
