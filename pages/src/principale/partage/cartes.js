@@ -51,7 +51,7 @@ export function blocsOfferts(genre, d = {}) {
     ],
     day: [
       n(d.objectif) > 0 && n(d.jourSecondes) > n(d.objectif) ? { id: 'obj', texte: tr('+%@ above the goal', d.auDessusTexte ?? '') } : null,
-      n(d.joursSemaine) >= 1 ? { id: 'jours', texte: `${d.joursSemaine} jour${d.joursSemaine > 1 ? 's' : ''} sur 7` } : null,
+      n(d.joursSemaine) >= 1 ? { id: 'jours', texte: trCle('%lld days of %@', d.joursSemaine, 7) } : null,
       d.barres ? { id: 'bars', texte: tr('Bars of the week') } : null,
     ],
     room: [
