@@ -111,10 +111,9 @@ export function fautesDeLangue(textes, langue, echantillons) {
     // A sample cut short ("Refonte du tableau…") is still the sample.
     const coupe = t.replace(/…$/, '');
     if (coupe.length >= 4 && echantillons.some((e) => e.includes(coupe))) continue;
-    let reste = t;
-    for (const e of echantillons) if (reste.includes(e)) reste = sansLeMot(reste, e);
     // A link is no text of either language.
-    reste = reste.replace(/(?:https?:\/\/)?[\w.-]+\.[a-z]{2,}\/\S*/g, ' ');
+    let reste = t.replace(/(?:https?:\/\/)?[\w.-]+\.[a-z]{2,}\/\S*/g, ' ');
+    for (const e of echantillons) if (reste.includes(e)) reste = sansLeMot(reste, e);
     // Monday's English short name before its date ("Mon 7", "MON 14") is no French "mon".
     if (langue === 'en') reste = reste.replace(/(?<!\p{L})(Mon|MON)(?= \d)/gu, ' ');
     for (const m of MOTS_DU_PRODUIT) reste = reste.replace(new RegExp(`(^|[^\\p{L}])${m.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}(?=$|[^\\p{L}])`, 'gu'), '$1 ');
