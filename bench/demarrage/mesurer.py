@@ -105,7 +105,9 @@ class Revenant:
         finally:
             pilote.fermer()
             self._arreter_instance()
-        une_mesure(self.binaire, self.bureau, 0, self.donnees.chemin, self._env(), ecran=False, attente=8)
+        # Long enough for the page to keep its last state at the end of its start-up reads, on a
+        # busy machine too (8 s were not): else the measured starts draw a first day, then the account.
+        une_mesure(self.binaire, self.bureau, 0, self.donnees.chemin, self._env(), ecran=False, attente=30)
         return self
 
     def _env(self):

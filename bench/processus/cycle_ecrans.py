@@ -55,7 +55,10 @@ else new MutationObserver((l, o) => { if (document.querySelector(selecteur)) { o
   .observe(document.body, { childList: true, subtree: true });
 """
 ONGLETS = "return [...document.querySelectorAll('[data-test^=onglet-]')].map((e) => e.dataset.test.slice(7));"
-VUES = "return [...document.querySelectorAll('[data-test^=vue-]')].map((e) => e.dataset.test.slice(4)).filter((v) => !v.includes('-'));"
+# The views shown in the progression screen itself: a way to another screen ("Trophées ›") is left out,
+# that screen is in the cycle already.
+VUES = """return [...document.querySelectorAll('[data-test^=vue-]')].filter((e) => !e.textContent.trim().endsWith('›'))
+  .map((e) => e.dataset.test.slice(4)).filter((v) => !v.includes('-'));"""
 PHASES = ("one pass", "after the cycles", "at rest", "hidden")
 
 
