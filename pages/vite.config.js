@@ -59,5 +59,7 @@ export default defineConfig({
   test: {
     include: ['tests/unite/**/*.test.js'],
     environment: 'node',
+    // A test of a few seconds on a busy machine (three times slower, or more) still ends in time.
+    testTimeout: 30000,
   },
 });

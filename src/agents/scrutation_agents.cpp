@@ -14,6 +14,7 @@
 
 #include "agents/journaux_agents.h"
 #include "agents/processus_agents.h"
+#include "state/json_borne.h"
 #include "state/temps.h"
 #include "state/texte.h"
 
@@ -43,23 +44,6 @@ std::optional<std::vector<std::string>> noms_du_dossier(const std::filesystem::p
   }
   closedir(d);
   return noms;
-}
-
-// A regular file read whole (links followed); nothing on any failure.
-std::optional<std::string> lire_fichier(const std::filesystem::path& chemin) {
-  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat a {};
-  std::optional<std::string> texte;
-  if (fstat(fd, &a) == 0 && S_ISREG(a.st_mode)) {
-    std::string contenu;
-    char tampon[16384];
-    ssize_t n;
-    while ((n = read(fd, tampon, sizeof tampon)) > 0) contenu.append(tampon, size_t(n));
-    if (n == 0) texte = std::move(contenu);
-  }
-  close(fd);
-  return texte;
 }
 
 // Bytes [debut, fin) of an open file; nothing when they cannot all be read.
@@ -138,26 +122,64 @@ void journaux_du_dossier(std::vector<AgentEnAttente>& agents, const std::filesys
       ajouter_journal(agents, (dossier / nom).string(), maintenant, age, classeur, cache, vus, prefixe, fournisseur);
 }
 
+// What a file looks like now: changed by every write and every rename over it.
+std::string signature_de(const struct stat& a) {
+  return fmt::format("{}:{}:{}.{}:{}.{}", a.st_ino, a.st_size, a.st_mtim.tv_sec, a.st_mtim.tv_nsec, a.st_ctim.tv_sec,
+                     a.st_ctim.tv_nsec);
+}
+
+// A session file as the cache knows it, read again only when it changed (links
+// followed); nothing when it is no regular file of at most taille_session_max.
+const EntreeSession* session_lue(const std::filesystem::path& chemin, CacheJournaux& cache) {
+  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat a {};
+  if (fstat(fd, &a) != 0 || !S_ISREG(a.st_mode) || uint64_t(a.st_size) > taille_session_max) {
+    close(fd);
+    return nullptr;
+  }
+  EntreeSession& entree = cache.sessions[chemin.string()];
+  std::string signature = signature_de(a);
+  if (entree.signature != signature) {
+    ++cache.lectures;
+    std::string contenu;
+    char tampon[16384];
+    ssize_t n;
+    while (contenu.size() <= taille_session_max && (n = read(fd, tampon, sizeof tampon)) > 0)
+      contenu.append(tampon, size_t(n));
+    const Json session = contenu.size() <= taille_session_max ? lire_json_borne(contenu).value_or(Json()) : Json();
+    const Json* statut = session.is_object() ? membre(session, "status") : nullptr;
+    entree = EntreeSession{std::move(signature), statut && statut->is_string(), std::nullopt};
+    if (entree.avec_statut) entree.agent = lire_session_claude(session, statut->get<std::string>());
+  }
+  close(fd);
+  return &entree;
+}
+
 // Claude Code's live sessions; false when the sessions say nothing (no folder, or
 // files of a release that writes no status), so the project logs stand in.
 bool sessions_claude(const std::filesystem::path& dossier, TableProcessus& processus,
-                     std::vector<AgentEnAttente>& agents) {
+                     std::vector<AgentEnAttente>& agents, CacheJournaux& cache) {
   auto noms = noms_du_dossier(dossier / "sessions");
-  if (!noms) return false;
+  if (!noms) {
+    cache.sessions.clear();
+    return false;
+  }
   size_t fichiers = 0, avec_statut = 0;
+  std::unordered_set<std::string> vues;
   for (const auto& nom : *noms) {
     if (!a_extension(nom, "json")) continue;
     ++fichiers;
-    auto texte = lire_fichier(dossier / "sessions" / nom);
-    if (!texte) continue;
-    const Json session = Json::parse(*texte, nullptr, false);
-    if (!session.is_object()) continue;
-    const Json* statut = membre(session, "status");
-    if (!statut || !statut->is_string()) continue;
+    const auto chemin = dossier / "sessions" / nom;
+    const EntreeSession* session = session_lue(chemin, cache);
+    if (!session) continue;
+    vues.insert(chemin.string());
+    if (!session->avec_statut) continue;
     ++avec_statut;
-    auto agent = lire_session_claude(session, statut->get<std::string>());
-    if (agent && processus_vivant(processus, *agent->pid, agent->debut)) agents.push_back(std::move(*agent));
+    const auto& agent = session->agent;
+    if (agent && processus_vivant(processus, *agent->pid, agent->debut)) agents.push_back(*agent);
   }
+  std::erase_if(cache.sessions, [&](const auto& e) { return !vues.contains(e.first); });
   return fichiers == 0 || avec_statut > 0;
 }
 
@@ -282,7 +304,7 @@ std::vector<AgentEnAttente> scruter_agents(const DossiersAgents& dossiers, Table
                                            CacheJournaux& cache, double maintenant) {
   std::vector<AgentEnAttente> agents;
   std::unordered_set<std::string> vus;
-  if (!sessions_claude(dossiers.claude, processus, agents)) {
+  if (!sessions_claude(dossiers.claude, processus, agents, cache)) {
     agents.clear();
     const auto projets = dossiers.claude / "projects";
     if (auto noms = noms_du_dossier(projets)) {

@@ -48,10 +48,22 @@ struct EntreeQueue {
   std::optional<StatutAgent> statut;
 };
 
-// The scan's memory between wakes: a log is read again only when it changed.
+// A larger Claude Code session file is no session file: it is never read.
+inline constexpr uint64_t taille_session_max = 1 << 20;
+
+// What a Claude Code session file said, for what the file looked like then.
+struct EntreeSession {
+  std::string signature;  // inode, size, last-write and change times
+  bool avec_statut = false;
+  std::optional<AgentEnAttente> agent;  // before the check that its process lives
+};
+
+// The scan's memory between wakes: a log or a session file is read again only
+// when it changed.
 struct CacheJournaux {
   std::unordered_map<std::string, EntreeQueue> entrees;
-  uint64_t lectures = 0;  // tails read since the start
+  std::unordered_map<std::string, EntreeSession> sessions;
+  uint64_t lectures = 0;  // tails and session files read since the start
 };
 
 using Classeur = std::optional<StatutAgent> (*)(std::span<const std::string_view> lignes);

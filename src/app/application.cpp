@@ -57,9 +57,18 @@ void ApplicationKavro::seconde_instance(std::vector<std::string> arguments, std:
 void ApplicationKavro::traiter_liens_kavro(std::span<const std::string> arguments) {
   auto lien = premier_lien_kavro(arguments);
   if (!lien) return;
-  services_.executeur->lancer([this, lien = *lien] {
-    if (!resoudre_lien) return;
-    auto resultat = resoudre_lien(lien);
+  {
+    // Launched again while its preview is on its way: that one answers, no second request.
+    std::lock_guard garde(verrou_liens_);
+    if (!liens_en_cours_.insert(*lien).second) return;
+  }
+  services_.executeur->lancer_reseau([this, lien = *lien] {
+    std::optional<Json> resultat;
+    if (resoudre_lien) resultat = resoudre_lien(lien);
+    {
+      std::lock_guard garde(verrou_liens_);
+      liens_en_cours_.erase(lien);
+    }
     if (!resultat) return;
     Coquille* coquille = services_.coquille;
     coquille->sur_principal([coquille, resultat = std::move(*resultat)] {
@@ -91,6 +100,13 @@ void ApplicationKavro::reagir_sortie() {
   }
   // Only while an update is being installed: the next start resumes the session.
   if (maj_ && maj_en_installation.load()) sauver_passation(*maj_);
+}
+
+void ApplicationKavro::sauver_journee_avant(InstantArret limite) {
+  auto compteur = compteur_pour_l_arret_.load();
+  if (!compteur || !compteur->verrou.try_lock_until(limite)) return;
+  compteur->sauver_journee();
+  // The counter stays taken: the process ends next.
 }
 
 std::unique_ptr<Application> creer_application(Services services) {

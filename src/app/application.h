@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/arret.h"
 #include "app/repartiteur.h"
 #include "platform/association_liens.h"
 #include "platform/bureau.h"
@@ -79,6 +80,10 @@ class Application {
   virtual bool reagir_fenetre(std::string_view etiquette, EvenementFenetre evenement) = 0;
   // The event loop is ending: save what must be saved.
   virtual void reagir_sortie() = 0;
+  // The exit handler's day save from another thread, while the main one is held:
+  // gives up at `limite` when the counter stays taken. Once saved, the counter is
+  // kept taken, so that nothing writes the day again before the process ends.
+  virtual void sauver_journee_avant(InstantArret limite) = 0;
 };
 
 std::unique_ptr<Application> creer_application(Services services);

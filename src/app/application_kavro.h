@@ -1,11 +1,13 @@
 #pragma once
 // Kavro's application: the dispatcher with every command, the setup sequence,
 // second launches, window events and the exit handler.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ class ApplicationKavro : public Application {
   // Saves the day (a running session as "interrupted"), then the running
   // session for the next start while an update is being installed.
   void reagir_sortie() override;
+  void sauver_journee_avant(InstantArret limite) override;
 
   // Opens the first kavro:// link among `arguments` in a task.
   void traiter_liens_kavro(std::span<const std::string> arguments);
@@ -103,6 +106,9 @@ class ApplicationKavro : public Application {
   ContexteIntegre integre_;
   mutable std::mutex verrou_journal_;
   std::vector<std::string> journal_;
+  // kavro:// links being resolved: the same link again meanwhile is dropped.
+  std::mutex verrou_liens_;
+  std::set<std::string> liens_en_cours_;
 
   std::filesystem::path dossier_;
   std::shared_ptr<Coeur> coeur_;
@@ -117,6 +123,8 @@ class ApplicationKavro : public Application {
   std::unique_ptr<Son> son_muet_;
   std::shared_ptr<EtatAlarme> alarme_;
   std::shared_ptr<Compteur> compteur_;
+  // The same counter, for the quit watcher's thread.
+  std::atomic<std::shared_ptr<Compteur>> compteur_pour_l_arret_;
   std::shared_ptr<MoteurAvis> avis_;
   std::shared_ptr<VeilleurMicro> veilleur_micro_;
   std::shared_ptr<SortiesMoteur> sorties_;

@@ -8,7 +8,9 @@
 
 namespace kavro {
 
-enum class Execution { principal, tache };
+// principal: on the main thread; tache: a task of local work; reseau: a task that
+// waits on the network, queued apart so that local tasks never wait behind it.
+enum class Execution { principal, tache, reseau };
 
 enum class Genre {
   texte,

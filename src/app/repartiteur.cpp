@@ -114,11 +114,13 @@ class RepartiteurTable : public Repartiteur {
     }
     if (commande->execution == Execution::principal) {
       executer(*commande, travail, invocation);
-    } else {
-      executeur_.lancer([this, commande, travail = std::move(travail), invocation = std::move(invocation)] {
-        executer(*commande, travail, invocation);
-      });
+      return true;
     }
+    auto tache = [this, commande, travail = std::move(travail), invocation = std::move(invocation)] {
+      executer(*commande, travail, invocation);
+    };
+    if (commande->execution == Execution::reseau) executeur_.lancer_reseau(std::move(tache));
+    else executeur_.lancer(std::move(tache));
     return true;
   }
 

@@ -24,6 +24,18 @@ constexpr std::array<std::string_view, 67> chemins_permis = {
     "api/money", "api/manual-time", "api/referrals", "api/admin",
 };
 
+// The pages' reads whose replies are large: boards, rankings, trophy rooms,
+// players' cards and pictures (with every path under them).
+constexpr std::array<std::string_view, 10> chemins_grands = {
+    "clan-board", "leaderboard", "api/ranking", "api/trophies", "api/trophy-room",
+    "api/room",   "api/clans",   "api/player",  "api/clan",     "api/me",
+};
+
+bool sous(std::string_view chemin, std::string_view entree) {
+  return chemin == entree ||
+         (chemin.size() > entree.size() && chemin.starts_with(entree) && chemin[entree.size()] == '/');
+}
+
 Json refus(std::string texte) { return {{"erreur", std::move(texte)}, {"statut", nullptr}, {"inconnue", false}}; }
 
 std::string majuscules(std::string t) {
@@ -39,10 +51,7 @@ bool chemin_refuse(std::string_view p) {
 }  // namespace
 
 bool chemin_permis(std::string_view chemin) {
-  return std::ranges::any_of(chemins_permis, [&](std::string_view entree) {
-    return chemin == entree || (chemin.size() > entree.size() && chemin.starts_with(entree) &&
-                                chemin[entree.size()] == '/');
-  });
+  return std::ranges::any_of(chemins_permis, [&](std::string_view entree) { return sous(chemin, entree); });
 }
 
 Reponse commande_api(Serveur& serveur, const Json& args) {
@@ -66,8 +75,11 @@ Reponse commande_api(Serveur& serveur, const Json& args) {
   bool est_public = false;
   if (auto it = args.find("public"); it != args.end() && it->is_boolean()) est_public = it->get<bool>();
 
-  auto resultat = est_public ? appel_public(serveur, m, p, std::move(corps), delai)
-                             : appel_authentifie(serveur, m, p, std::move(corps), delai);
+  // The reply goes to the page as it came: any JSON value, within its size.
+  const bool grand = std::ranges::any_of(chemins_grands, [&](std::string_view e) { return sous(p, e); });
+  const Attendu attendu{Forme::valeur, grand ? TAILLE_REPONSE_GRANDE : TAILLE_REPONSE};
+  auto resultat = est_public ? appel_public(serveur, m, p, std::move(corps), delai, attendu)
+                             : appel_authentifie(serveur, m, p, std::move(corps), delai, attendu);
   if (!resultat) return std::unexpected(reponse_erreur(resultat.error()));
   return *resultat;
 }

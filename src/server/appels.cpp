@@ -20,14 +20,15 @@ bool eligible_au_secours(std::string_view methode, std::string_view chemin, cons
 
 ResultatServeur envoyer(ClientHttp& client, const std::string& base, std::string_view methode,
                         std::string_view chemin, const std::optional<Json>& corps,
-                        std::chrono::milliseconds delai, const std::string& jeton) {
+                        std::chrono::milliseconds delai, const std::string& jeton, Attendu attendu) {
   return requete_serveur({.delai = delai,
                           .client = client,
                           .base = base,
                           .methode = std::string(methode),
                           .chemin = std::string(chemin),
                           .corps = corps,
-                          .jeton = jeton});
+                          .jeton = jeton,
+                          .attendu = attendu});
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ bool meme_session(const Serveur& serveur, const IdentiteSession& copie) {
 }
 
 ResultatServeur appel_public(Serveur& serveur, std::string_view methode, std::string_view chemin,
-                             std::optional<Json> corps, std::chrono::milliseconds delai) {
+                             std::optional<Json> corps, std::chrono::milliseconds delai, Attendu attendu) {
   auto client = client_partage(serveur);
   return requete_serveur({.delai = delai,
                           .client = *client,
@@ -61,11 +62,12 @@ ResultatServeur appel_public(Serveur& serveur, std::string_view methode, std::st
                           .methode = std::string(methode),
                           .chemin = std::string(chemin),
                           .corps = std::move(corps),
-                          .jeton = std::nullopt});
+                          .jeton = std::nullopt,
+                          .attendu = attendu});
 }
 
 ResultatServeur appel_authentifie(Serveur& serveur, std::string_view methode, std::string_view chemin,
-                                  std::optional<Json> corps, std::chrono::milliseconds delai) {
+                                  std::optional<Json> corps, std::chrono::milliseconds delai, Attendu attendu) {
   const IdentiteSession identite = identite_session(serveur.coeur);
   if (identite.jeton.empty()) return std::unexpected(SansSession{});
 
@@ -74,11 +76,12 @@ ResultatServeur appel_authentifie(Serveur& serveur, std::string_view methode, st
     return r;
   };
   auto route_configuree = [&] {
-    return envoyer(*client_partage(serveur), identite.serveur, methode, chemin, corps, delai, identite.jeton);
+    return envoyer(*client_partage(serveur), identite.serveur, methode, chemin, corps, delai, identite.jeton,
+                   attendu);
   };
   auto route_directe = [&](bool renouveler) {
     return envoyer(*client_direct(serveur, renouveler), hotes_serveur().hote_serveur, methode, chemin, corps, delai,
-                   identite.jeton);
+                   identite.jeton, attendu);
   };
 
   if (!eligible_au_secours(methode, chemin, identite.serveur)) return garder_session(route_configuree());

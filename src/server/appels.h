@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/erreur_serveur.h"
+#include "server/reponse_serveur.h"
 #include "server/serveur.h"
 
 namespace kavro {
@@ -20,10 +21,11 @@ std::shared_ptr<ClientHttp> client_direct(const Serveur& serveur, bool renouvele
 
 bool meme_session(const Serveur& serveur, const IdentiteSession& copie);
 
+// `attendu`: the reply's size limit and shape (see reponse_serveur.h).
 ResultatServeur appel_public(Serveur& serveur, std::string_view methode, std::string_view chemin,
-                             std::optional<Json> corps, std::chrono::milliseconds delai);
+                             std::optional<Json> corps, std::chrono::milliseconds delai, Attendu attendu);
 ResultatServeur appel_authentifie(Serveur& serveur, std::string_view methode, std::string_view chemin,
-                                  std::optional<Json> corps, std::chrono::milliseconds delai);
+                                  std::optional<Json> corps, std::chrono::milliseconds delai, Attendu attendu);
 
 // The last server error shown by the pages.
 void noter_erreur_serveur(const Serveur& serveur, const ErreurServeur& erreur);

@@ -72,10 +72,10 @@ std::optional<std::string> invitation_telechargee(const std::filesystem::path& d
 }
 
 std::expected<std::vector<Json>, ErreurServeur> charger_clans(Serveur& serveur) {
-  auto reponse = appel_authentifie(serveur, "GET", "clans", std::nullopt, seconds(10));
+  auto reponse = appel_authentifie(serveur, "GET", "clans", std::nullopt, seconds(10), REPONSE_LISTE_OBJETS);
+  // A failed reply (one of another shape included) leaves the list as it was.
   if (!reponse) return std::unexpected(reponse.error());
-  std::vector<Json> liste;
-  if (reponse->is_array()) liste.assign(reponse->begin(), reponse->end());
+  std::vector<Json> liste(reponse->begin(), reponse->end());
   serveur.coeur.clans.remplacer(liste);
 
   const std::string choisi = lire_reglages(serveur.coeur).selectedClanId;
@@ -98,7 +98,7 @@ void retenir_clan(Serveur& serveur, const Json& clan) {
 }
 
 Json apercu_clan(Serveur& serveur, const std::string& code) {
-  auto reponse = appel_public(serveur, "GET", "clan-preview", Json{{"code", code}}, seconds(8));
+  auto reponse = appel_public(serveur, "GET", "clan-preview", Json{{"code", code}}, seconds(8), REPONSE_OBJET);
   Json r = {{"code", code}};
   if (reponse) {
     r["trouve"] = true;
@@ -148,7 +148,7 @@ Reponse relire_clans(Serveur& serveur) {
 
 Reponse creer_clan(Serveur& serveur, const std::string& nom) {
   Json corps = {{"name", std::string(rogner(nom))}, {"lang", langue_clan()}};
-  auto reponse = appel_authentifie(serveur, "POST", "clan", std::move(corps), seconds(10));
+  auto reponse = appel_authentifie(serveur, "POST", "clan", std::move(corps), seconds(10), REPONSE_OBJET);
   if (!reponse) {
     noter_erreur_serveur(serveur, reponse.error());
     return std::unexpected(reponse_erreur(reponse.error()));
@@ -160,7 +160,8 @@ Reponse creer_clan(Serveur& serveur, const std::string& nom) {
 Reponse rejoindre_clan(Serveur& serveur, const std::string& code) {
   effacer_clan_en_attente(serveur.coeur);
   auto reponse =
-      appel_authentifie(serveur, "POST", "clan-join", Json{{"code", code}, {"request", true}}, seconds(10));
+      appel_authentifie(serveur, "POST", "clan-join", Json{{"code", code}, {"request", true}}, seconds(10),
+                        REPONSE_OBJET);
   if (!reponse) {
     noter_erreur_serveur(serveur, reponse.error());
     return std::unexpected(reponse_erreur(reponse.error()));
@@ -182,7 +183,7 @@ Json invitation_en_attente(Serveur& serveur) {
       if (auto code = invitation_telechargee(*dossier, maintenant_ns)) return Json{{"code", *code}};
     }
   }
-  auto reponse = appel_public(serveur, "GET", "invite-waiting", Json{{"sure", "1"}}, seconds(8));
+  auto reponse = appel_public(serveur, "GET", "invite-waiting", Json{{"sure", "1"}}, seconds(8), REPONSE_OBJET);
   if (!reponse) return nullptr;
   auto texte = texte_json(*reponse, "code");
   if (!texte) return nullptr;

@@ -43,7 +43,7 @@ void enregistrer_commandes_serveur(Repartiteur& r, Serveur& s) {
 std::string lire_jeton_garde(Coffre* coffre) {
   if (!coffre || !coffre->disponible()) return "";
   std::string jeton = coffre->lire(NOM_SECRET_SESSION).value_or("");
-  return est_utf8_valide(jeton) ? jeton : "";
+  return jeton_valide(jeton) ? jeton : "";
 }
 
 void preparer_serveur(Serveur& serveur) {

@@ -1,5 +1,6 @@
 #include "server/connexion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,11 @@ namespace {
 bool texte_non_vide(const Json& objet, const char* cle) {
   auto it = objet.find(cle);
   return it != objet.end() && it->is_string() && !it->get<std::string>().empty();
+}
+
+bool jeton_de_session(const Json& objet) {
+  auto it = objet.find("token");
+  return it != objet.end() && it->is_string() && jeton_valide(it->get_ref<const std::string&>());
 }
 
 bool est_nom_de_jour(const std::string& nom) {
@@ -69,6 +75,10 @@ void garder_jeton(Serveur& serveur, const std::string& jeton) {
 
 }  // namespace
 
+bool jeton_valide(std::string_view jeton) {
+  return !jeton.empty() && std::ranges::all_of(jeton, [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+}
+
 std::string nom_dossier_compte(const std::string& serveur, const std::string& code) {
   std::string s = normaliser_serveur(serveur);
   if (s == hotes_serveur().hote_web) s = hotes_serveur().hote_serveur;
@@ -76,7 +86,7 @@ std::string nom_dossier_compte(const std::string& serveur, const std::string& co
 }
 
 std::expected<void, ErreurServeur> recevoir_session(Serveur& serveur, const Json& reponse) {
-  if (!reponse.is_object() || !texte_non_vide(reponse, "token") || !texte_non_vide(reponse, "code"))
+  if (!reponse.is_object() || !jeton_de_session(reponse) || !texte_non_vide(reponse, "code"))
     return std::unexpected(Autre{std::string(texte_session_invalide)});
   const std::string jeton = reponse["token"].get<std::string>();
   const std::string code = reponse["code"].get<std::string>();
@@ -138,7 +148,7 @@ Json reponse_connexion_succes(const Json& clan, const Json& clan_en_attente) {
 
 Json connexion(Serveur& serveur, const std::string& email, const std::string& mot_de_passe) {
   Json corps = {{"email", email}, {"password", mot_de_passe}, {"lang", langue_interface()}};
-  auto reponse = appel_public(serveur, "POST", "login", std::move(corps), seconds(15));
+  auto reponse = appel_public(serveur, "POST", "login", std::move(corps), seconds(15), REPONSE_OBJET);
   if (!reponse) {
     noter_erreur_serveur(serveur, reponse.error());
     return reponse_connexion_echec(reponse.error());
@@ -177,7 +187,7 @@ Json inscription(Serveur& serveur, const Json& args) {
   if (auto it = args.find("visible"); it != args.end() && it->is_boolean()) corps["globalVisible"] = it->get<bool>();
   corps["lang"] = langue_interface();
 
-  auto reponse = appel_public(serveur, "POST", "register", std::move(corps), seconds(15));
+  auto reponse = appel_public(serveur, "POST", "register", std::move(corps), seconds(15), REPONSE_OBJET);
   if (!reponse) {
     noter_erreur_serveur(serveur, reponse.error());
     return reponse_connexion_echec(reponse.error());

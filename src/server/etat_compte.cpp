@@ -64,9 +64,9 @@ std::string texte_duree(int64_t secondes) {
 std::expected<std::vector<Json>, ErreurServeur> classement_du_jour(Serveur& serveur, const std::string& id) {
   const std::string cle = aujourdhui(serveur);
   auto r = appel_authentifie(serveur, "GET", "clan-board",
-                             Json{{"id", id}, {"from", cle}, {"to", cle}, {"sort", "hours"}}, seconds(10));
+                             Json{{"id", id}, {"from", cle}, {"to", cle}, {"sort", "hours"}}, seconds(10),
+                             REPONSE_CLASSEMENT);
   if (!r) return std::unexpected(r.error());
-  if (!r->is_array()) return std::vector<Json>{};
   return std::vector<Json>(r->begin(), r->end());
 }
 
@@ -144,7 +144,7 @@ Json construire_etat_compte(Serveur& serveur) {
   etat["rang"] = ou_null(rang);
   etat["secondes"] = secondes;
 
-  if (auto moi = appel_authentifie(serveur, "GET", "api/game/me", Json{{"today", cle}}, seconds(10))) {
+  if (auto moi = appel_authentifie(serveur, "GET", "api/game/me", Json{{"today", cle}}, seconds(10), REPONSE_OBJET)) {
     etat["points"] = ou_null(entier_signe(*moi, "points"));
     etat["niveau"] = ou_null(entier_signe(*moi, "level"));
   }

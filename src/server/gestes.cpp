@@ -50,7 +50,7 @@ void JournalGestes::ajouter(Geste geste) {
     if (envoi_prevu_) return;
     envoi_prevu_ = true;
   }
-  serveur->executeur.plus_tard(attente_envoi, [this] { envoyer(); });
+  serveur->executeur.plus_tard_reseau(attente_envoi, [this] { envoyer(); });
 }
 
 void JournalGestes::envoyer() {
@@ -80,7 +80,7 @@ void JournalGestes::envoyer() {
                   {"appVersion", std::string(version_kavro())},
                   {"platform", "linux"},
                   {"events", std::move(evenements)}};
-    (void)appel_authentifie(*serveur, "POST", "api/gestures", std::move(corps), seconds(10));
+    (void)appel_authentifie(*serveur, "POST", "api/gestures", std::move(corps), seconds(10), REPONSE_IGNOREE);
   }
 }
 

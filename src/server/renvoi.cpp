@@ -3,6 +3,7 @@
 #include "server/appels.h"
 #include "server/envois.h"
 #include "state/ecriture.h"
+#include "state/json_borne.h"
 #include "state/empreinte.h"
 #include "state/jours.h"
 
@@ -11,10 +12,10 @@ namespace kavro {
 namespace {
 
 nlohmann::json lire_objet(const std::filesystem::path& chemin) {
-  auto texte = lire_fichier_entier(chemin);
+  auto texte = lire_fichier_entier(chemin, TAILLE_FICHIER_MAX);
   if (!texte) return nlohmann::json::object();
-  auto json = nlohmann::json::parse(*texte, nullptr, false);
-  return json.is_object() ? json : nlohmann::json::object();
+  auto json = lire_json_borne(*texte).value_or(Json());
+  return json.is_object() ? nlohmann::json(json) : nlohmann::json::object();
 }
 
 template <typename T>
@@ -64,7 +65,8 @@ void envoyer_tokens(Serveur& serveur) {
   Json liste = Json::array();
   for (auto& [jour, t] : jours) liste.push_back({{"date", jour}, {"claude", t.first}, {"codex", t.second}});
   auto r = appel_authentifie(serveur, "POST", "token-usage",
-                             Json{{"deviceId", reglages.deviceId}, {"days", std::move(liste)}}, seconds(10));
+                             Json{{"deviceId", reglages.deviceId}, {"days", std::move(liste)}}, seconds(10),
+                             REPONSE_IGNOREE);
   serveur.envoi_tokens_en_cours.store(false);
   if (!r) {
     noter_erreur_serveur(serveur, r.error());
@@ -80,7 +82,8 @@ void lire_journee_serveur(Serveur& serveur) {
   if (!est_connecte(serveur.coeur)) return;
   const std::string cle = aujourdhui(serveur);
   auto r = appel_authentifie(serveur, "GET", "day",
-                             Json{{"date", cle}, {"exclude", lire_reglages(serveur.coeur).deviceId}}, seconds(10));
+                             Json{{"date", cle}, {"exclude", lire_reglages(serveur.coeur).deviceId}}, seconds(10),
+                             REPONSE_OBJET);
   if (!r) return;
   bool garder = texte_json(*r, "date") == cle;
   serveur.coeur.compte_serveur.remplacer(garder ? std::optional<Json>(*r) : std::nullopt);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "server/adresse_serveur.h"
+#include "state/json_borne.h"
 
 namespace kavro {
 
@@ -41,7 +42,7 @@ nlohmann::json trier(const Json& valeur) { return nlohmann::json::parse(valeur.d
 Refus refus_de(uint16_t statut, const std::optional<std::string>& retry_after, const std::string& corps) {
   Refus refus{.statut = statut};
   if (retry_after) refus.attendre = lire_attente(*retry_after);
-  Json json = Json::parse(corps, nullptr, false);
+  Json json = lire_json_borne(corps).value_or(Json());
   if (json.is_object()) {
     if (auto it = json.find("error"); it != json.end() && it->is_string()) refus.message = it->get<std::string>();
     if (auto it = json.find("reason"); it != json.end() && it->is_string())
@@ -98,7 +99,7 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
   }
   if (!methode_valide(r.methode)) return std::unexpected(AdresseInvalide{});
 
-  RequeteHttp http{.methode = r.methode, .url = *url, .delai = r.delai};
+  RequeteHttp http{.methode = r.methode, .url = *url, .delai = r.delai, .plafond = r.attendu.taille};
   http.entetes = {{"Content-Type", "application/json"}, {"X-Kavro-Live", "2"}, {"X-Kavro-Names", "2"}};
   if (r.jeton) {
     if (r.jeton->empty()) return std::unexpected(SansSession{});
@@ -116,10 +117,7 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
 
   auto reponse = r.client.envoyer(http);
   if (!reponse) return std::unexpected(Reseau{reponse.error()});
-  if (reponse->statut <= 299) {
-    Json json = Json::parse(reponse->corps, nullptr, false);
-    return json.is_discarded() ? Json(nullptr) : json;
-  }
+  if (reponse->statut <= 299) return lire_reponse(reponse->corps, reponse->tronque, r.attendu.forme);
   return std::unexpected(refus_de(reponse->statut, reponse->retry_after, reponse->corps));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 #include "server/client_http.h"
 #include "server/erreur_serveur.h"
+#include "server/reponse_serveur.h"
 
 namespace kavro {
 
@@ -20,9 +21,11 @@ struct RequeteServeur {
   std::string chemin;
   std::optional<Json> corps;   // members; query pairs for GET
   std::optional<std::string> jeton;  // absent for public calls
+  Attendu attendu;                   // the reply's size limit and shape
 };
 
-// Blocks the calling task until the reply or the time limit.
+// Blocks the calling task until the reply or the time limit. A success's body goes
+// through lire_reponse; an error body past the size limit is cut there.
 ResultatServeur requete_serveur(const RequeteServeur& requete);
 
 // "a=b&c=d", keys in ascending order, form-encoded.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "state/ecriture.h"
+#include "state/json_borne.h"
 
 namespace kavro {
 
@@ -32,9 +33,9 @@ std::optional<std::optional<int64_t>> seconde_ou_null(const Json& objet, const c
 }  // namespace
 
 MemoireHorsLigne lire_hors_ligne(const std::filesystem::path& chemin) {
-  auto texte = lire_fichier_entier(chemin);
+  auto texte = lire_fichier_entier(chemin, TAILLE_FICHIER_MAX);
   if (!texte) return {};
-  Json json = Json::parse(*texte, nullptr, false);
+  Json json = lire_json_borne(*texte).value_or(Json());
   if (!json.is_object()) return {};
   auto dernier = seconde_ou_null(json, "dernierOk");
   auto depuis = seconde_ou_null(json, "depuis");

@@ -166,7 +166,7 @@ void VeilleClan::demarrer() {
 
 void VeilleClan::programmer() {
   // The next wait starts when a round ends: a server that hangs holds one task at most.
-  d_.serveur->executeur.plus_tard(entre_deux_tours, [self = shared_from_this()] {
+  d_.serveur->executeur.plus_tard_reseau(entre_deux_tours, [self = shared_from_this()] {
     self->tour();
     self->programmer();
   });
@@ -261,7 +261,7 @@ void VeilleClan::lire_serveur(Lectures& l, const std::optional<std::string>& id,
       (void)charger_clans(s);
     if (id) {
       Json requete = {{"id", *id}, {"since", 0}, {"lang", francais() ? "fr" : "en"}};
-      if (auto r = appel_authentifie(s, "GET", "clan-chat", std::move(requete), delai_appel)) {
+      if (auto r = appel_authentifie(s, "GET", "clan-chat", std::move(requete), delai_appel, REPONSE_LISTE_OBJETS)) {
         std::vector<MessageClan> messages;
         if (r->is_array())
           for (const Json& e : *r)
@@ -273,7 +273,8 @@ void VeilleClan::lire_serveur(Lectures& l, const std::optional<std::string>& id,
   if (n_ % 4 == 1) {
     lockin_.reset();
     if (id) {
-      if (auto r = appel_authentifie(s, "GET", "api/lockin", Json{{"id", *id}, {"date", jour}}, delai_appel)) {
+      if (auto r = appel_authentifie(s, "GET", "api/lockin", Json{{"id", *id}, {"date", jour}}, delai_appel,
+                                     REPONSE_OBJET)) {
         const Json lu = r->is_object() ? r->value("lockin", Json(nullptr)) : Json(nullptr);
         lockin_ = lire_lockin(lu, maintenant);
       }
@@ -342,7 +343,7 @@ void VeilleClan::verifier_absence(const std::vector<ResumeJour>& jours, const st
                   {"from", cle_jour_de(maintenant - int64_t(*k) * 86400, horloge(s))},
                   {"to", cle_jour_de(maintenant - 86400, horloge(s))}};
   std::optional<int64_t> secondes;
-  if (auto r = appel_authentifie(s, "GET", "clan-board", std::move(periode), delai_appel); r && r->is_array()) {
+  if (auto r = appel_authentifie(s, "GET", "clan-board", std::move(periode), delai_appel, REPONSE_CLASSEMENT)) {
     int64_t total = 0;
     for (const Json& m : *r) {
       if (vrai(m, "isMe")) continue;
@@ -388,7 +389,7 @@ void VeilleClan::rejoindre_lockin(bool joindre) {
   if (d_.compteur && d_.reglages && d_.avis)
     (void)appliquer_etat(*d_.compteur, *d_.reglages, *d_.avis, GenreEtat::travail, false);
   etat.avec([](EtatVeilleClan& e) { e.note.reset(); });
-  if (joindre) d_.serveur->executeur.lancer([self = shared_from_this()] { self->tache_rejoindre_lockin(); });
+  if (joindre) d_.serveur->executeur.lancer_reseau([self = shared_from_this()] { self->tache_rejoindre_lockin(); });
 }
 
 void VeilleClan::tache_rejoindre_lockin() {
@@ -396,12 +397,13 @@ void VeilleClan::tache_rejoindre_lockin() {
   std::optional<std::string> id;
   if (auto clan = clan_choisi(s.coeur)) id = texte_json(*clan, "id");
   if (!id) return;
-  auto r = appel_authentifie(s, "GET", "api/lockin", Json{{"id", *id}, {"date", aujourdhui(s)}}, delai_appel);
+  auto r = appel_authentifie(s, "GET", "api/lockin", Json{{"id", *id}, {"date", aujourdhui(s)}}, delai_appel,
+                             REPONSE_OBJET);
   if (!r) return;
   // The lock-in joined is the one the server reports now, maybe not the one announced.
   auto l = lire_lockin(r->is_object() ? r->value("lockin", Json(nullptr)) : Json(nullptr), maintenant_secondes(s));
   if (!l) return;
-  (void)appel_authentifie(s, "POST", "api/lockin-join", Json{{"lockin", l->id}}, delai_appel);
+  (void)appel_authentifie(s, "POST", "api/lockin-join", Json{{"lockin", l->id}}, delai_appel, REPONSE_IGNOREE);
 }
 
 Json VeilleClan::clan_y_aller() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,23 @@ namespace fs = std::filesystem;
 namespace {
 
 std::error_code erreur_systeme(int code) { return {code, std::generic_category()}; }
+
+enum class FichierAbime { pas_regulier = 1, trop_grand = 2 };
+
+class CategorieAbime : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "fichier"; }
+  std::string message(int code) const override {
+    return code == static_cast<int>(FichierAbime::trop_grand) ? "file too large" : "not a regular file";
+  }
+};
+
+const CategorieAbime& categorie_abime() {
+  static const CategorieAbime categorie;
+  return categorie;
+}
+
+std::error_code erreur_abime(FichierAbime genre) { return {static_cast<int>(genre), categorie_abime()}; }
 
 std::array<unsigned char, 16> octets_uuid_v4() {
   std::array<unsigned char, 16> octets{};
@@ -130,25 +148,33 @@ std::expected<fs::path, std::error_code> creer_fichier_libre(const fs::path& dos
   return std::unexpected(erreur_systeme(EEXIST));
 }
 
-std::expected<std::string, std::error_code> lire_fichier_entier(const fs::path& chemin) {
-  int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<std::string, std::error_code> lire_fichier_entier(const fs::path& chemin, std::size_t plafond) {
+  int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(erreur_systeme(errno));
+  std::error_code erreur;
   std::string contenu;
+  struct stat attributs {};
+  if (::fstat(fd, &attributs) != 0) erreur = erreur_systeme(errno);
+  else if (!S_ISREG(attributs.st_mode)) erreur = erreur_abime(FichierAbime::pas_regulier);
+  else if (static_cast<uint64_t>(attributs.st_size) > plafond) erreur = erreur_abime(FichierAbime::trop_grand);
   std::array<char, 65536> tampon;
-  for (;;) {
+  while (!erreur) {
     ssize_t n = ::read(fd, tampon.data(), tampon.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      return std::unexpected(erreur_systeme(code));
+      if (errno != EINTR) erreur = erreur_systeme(errno);
+      continue;
     }
     if (n == 0) break;
-    contenu.append(tampon.data(), static_cast<size_t>(n));
+    // A file that grows while it is read is held to the same limit.
+    if (static_cast<size_t>(n) > plafond - contenu.size()) erreur = erreur_abime(FichierAbime::trop_grand);
+    else contenu.append(tampon.data(), static_cast<size_t>(n));
   }
   ::close(fd);
+  if (erreur) return std::unexpected(erreur);
   return contenu;
 }
+
+bool est_abime(const std::error_code& erreur) { return erreur.category() == categorie_abime(); }
 
 bool est_introuvable(const std::error_code& erreur) {
   return erreur == std::errc::no_such_file_or_directory || erreur == std::errc::not_a_directory;

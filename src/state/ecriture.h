@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and the atomic write every file of Kavro goes through.
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -24,8 +25,20 @@ std::string hex_aleatoire_32();
 // A random version-4 UUID in lower-case hyphenated form (36 characters).
 std::string uuid_v4_aleatoire();
 
-// One read of the whole file.
-std::expected<std::string, std::error_code> lire_fichier_entier(const std::filesystem::path& chemin);
+// The limit of the small JSON records of the data folder (offline and sent-days
+// records, draw state): far above what Kavro writes there.
+inline constexpr std::size_t TAILLE_FICHIER_MAX = 1 << 20;
+
+// One read of a whole regular file of at most `plafond` bytes. It is opened
+// without waiting (a FIFO or a device is refused, never waited on), links
+// followed. Besides the system's errors, a file that is not a regular one, or
+// larger than `plafond`, gives an error for which est_abime is true.
+std::expected<std::string, std::error_code> lire_fichier_entier(const std::filesystem::path& chemin,
+                                                                std::size_t plafond);
+
+// The file is there but cannot be one that Kavro wrote: not a regular file, or
+// larger than its kind's limit. Its reader sets it aside like a damaged one.
+bool est_abime(const std::error_code& erreur);
 
 // Creates the file `nom` in `dossier`, empty, never over an existing file: when
 // "nom.ext" is taken it tries "nom-2.ext", "nom-3.ext"… (the extension is what

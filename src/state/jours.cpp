@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::expected<std::string, std::error_code> lire_avec(const LecteurFichier& lire, const fs::path& chemin) {
-  return lire ? lire(chemin) : lire_fichier_entier(chemin);
+  return lire ? lire(chemin) : lire_fichier_entier(chemin, TAILLE_JOURNEE_MAX);
 }
 
 void attendre_avec(const RangementJours& r, std::chrono::milliseconds duree) {
@@ -80,14 +80,16 @@ Journee charger_journee(RangementJours& r, std::string_view cle, const Horloge& 
   std::expected<std::string, std::error_code> contenu;
   for (int lecture = 1; lecture <= LECTURES_JOUR_MAX; ++lecture) {
     contenu = lire_avec(r.lire, chemin);
-    if (contenu || est_introuvable(contenu.error())) break;
+    if (contenu || est_introuvable(contenu.error()) || est_abime(contenu.error())) break;
     if (lecture < LECTURES_JOUR_MAX) attendre_avec(r, PAUSE_ENTRE_LECTURES);
   }
-  if (contenu) {
-    if (auto journee = journee_depuis_texte(*contenu, cle)) {
-      r.illisibles.erase(std::string(cle));
-      return std::move(*journee);
-    }
+  std::optional<Journee> journee;
+  if (contenu) journee = journee_depuis_texte(*contenu, cle);
+  if (journee) {
+    r.illisibles.erase(std::string(cle));
+    return std::move(*journee);
+  }
+  if (contenu || est_abime(contenu.error())) {
     if (mettre_de_cote(r, cle, horloge)) r.illisibles.insert(std::string(cle));
     else r.illisibles.erase(std::string(cle));
   } else if (est_introuvable(contenu.error())) {

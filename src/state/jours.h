@@ -1,6 +1,7 @@
 #pragma once
 // The day files of each account: <data>/days/accounts/<account>/<YYYY-MM-DD>.json.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,6 +23,8 @@ using LecteurFichier =
 using Attente = std::function<void(std::chrono::milliseconds)>;
 
 inline constexpr int LECTURES_JOUR_MAX = 5;
+// A day file larger than this is no day Kavro wrote: it is set aside as damaged.
+inline constexpr std::size_t TAILLE_JOURNEE_MAX = 8 << 20;
 inline constexpr std::chrono::milliseconds PAUSE_ENTRE_LECTURES{100};
 
 // The day store. Lives in Coeur behind its own mutex; the functions below that take a
@@ -29,7 +32,7 @@ inline constexpr std::chrono::milliseconds PAUSE_ENTRE_LECTURES{100};
 struct RangementJours {
   std::filesystem::path base;                  // <data folder>/days
   std::string dossier_compte{"guest"};         // "guest" while signed out
-  LecteurFichier lire;                         // empty = lire_fichier_entier
+  LecteurFichier lire;                         // empty = lire_fichier_entier, TAILLE_JOURNEE_MAX
   Attente attendre;                            // empty = sleep
   // Days whose existing file could not be read (not "not found"): a save sets that
   // file aside instead of overwriting it.
@@ -50,8 +53,9 @@ std::filesystem::path chemin_journee_prev(const RangementJours& rangement, std::
 std::optional<Journee> lire_fichier_journee(const std::filesystem::path& chemin, std::string_view cle,
                                             const LecteurFichier& lire = {});
 
-// Loads a day: up to 5 reads 100 ms apart, a damaged file set aside as
-// .json.abime-<now>, then .json.prev, then the empty day. A key that is not a real
+// Loads a day: up to 5 reads 100 ms apart, a damaged file (one that does not
+// parse, is no regular file or is too large) set aside as .json.abime-<now>, then
+// .json.prev, then the empty day. A key that is not a real
 // date gives the empty day and touches no file.
 Journee charger_journee(RangementJours& rangement, std::string_view cle, const Horloge& horloge);
 

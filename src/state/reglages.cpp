@@ -154,7 +154,7 @@ std::optional<Reglages> reglages_depuis_texte(std::string_view texte) {
 Reglages charger_reglages(const fs::path& chemin, const Horloge& horloge, const SourceUuid& nouvel_uuid) {
   Reglages r;
   bool ecrire_permis = true;
-  auto contenu = lire_fichier_entier(chemin);
+  auto contenu = lire_fichier_entier(chemin, TAILLE_REGLAGES_MAX);
   if (contenu || !est_introuvable(contenu.error())) {
     std::optional<Reglages> lu;
     if (contenu) lu = reglages_depuis_texte(*contenu);
@@ -184,7 +184,10 @@ Reglages charger_reglages(const fs::path& chemin, const Horloge& horloge, const 
 }
 
 std::error_code enregistrer_reglages(const Reglages& reglages, const fs::path& chemin) {
-  return ecrire_atomiquement(chemin, texte_reglages(reglages));
+  const std::string texte = texte_reglages(reglages);
+  // Its reader would set a larger file aside, and with it the session.
+  if (texte.size() > TAILLE_REGLAGES_MAX) return std::make_error_code(std::errc::file_too_large);
+  return ecrire_atomiquement(chemin, texte);
 }
 
 std::vector<std::string> liste_sites_distrayants(std::string_view texte) {

@@ -1,5 +1,6 @@
 #pragma once
 // The settings record and reglages.json.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,14 +62,19 @@ std::string texte_reglages(const Reglages& reglages);
 // repeats, on a BOM, invalid UTF-8, trailing text or a syntax error.
 std::optional<Reglages> reglages_depuis_texte(std::string_view texte);
 
+// A settings file larger than this is set aside as damaged; none is written larger.
+inline constexpr std::size_t TAILLE_REGLAGES_MAX = 1 << 20;
+
 // Reads reglages.json; never fails. Fills a missing deviceId, normalises serverUrl
 // and writes the file back when it changed something. A file that exists but cannot
-// be read is first moved aside as reglages.json.abime-<seconds> (if that move fails,
+// be read (no regular file, too large, not a settings text) is first moved aside
+// as reglages.json.abime-<seconds> (if that move fails,
 // the file is left as it is and not rewritten).
 Reglages charger_reglages(const std::filesystem::path& chemin, const Horloge& horloge,
                           const SourceUuid& nouvel_uuid = {});
 
-// Writes the record atomically (mode 0600). Empty error = success.
+// Writes the record atomically (mode 0600). Empty error = success; a text larger
+// than TAILLE_REGLAGES_MAX is not written (file_too_large), the file keeps its last one.
 std::error_code enregistrer_reglages(const Reglages& reglages, const std::filesystem::path& chemin);
 
 // The distracting-site text read as a list: split at ",", blank and LF, trimmed,

@@ -36,8 +36,8 @@ std::optional<Installation>& essai_global() {
 }  // namespace
 
 std::optional<Bascule> lire_bascule(const fs::path& racine) {
-  auto texte = lire_fichier_entier(racine / std::string(nom_bascule));
-  if (!texte || texte->size() > 4096) return std::nullopt;
+  auto texte = lire_fichier_entier(racine / std::string(nom_bascule), 4096);
+  if (!texte) return std::nullopt;
   auto j = nlohmann::json::parse(*texte, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   auto texte_de = [&](const char* cle) -> std::string {

@@ -62,7 +62,8 @@ struct ContexteMaj {
   std::chrono::milliseconds delai_manifeste{10'000};
   // A download stops when nothing has come for this long (it resumes at the next try).
   std::chrono::milliseconds silence_telechargement{30'000};
-  std::chrono::milliseconds delai_version{10'000};
+  // A new program's first start pages in its libraries: a busy computer takes seconds.
+  std::chrono::milliseconds delai_version{30'000};
 };
 
 }  // namespace kavro

@@ -30,7 +30,7 @@ TacheMaj::TacheMaj(ContexteMaj contexte, OperationsTacheMaj operations)
 double TacheMaj::maintenant() const { return kavro::maintenant(*contexte_.horloge); }
 
 void TacheMaj::plus_tard(std::chrono::seconds delai, void (TacheMaj::*etape)()) {
-  contexte_.executeur->plus_tard(delai, [moi = shared_from_this(), etape] { ((*moi).*etape)(); });
+  contexte_.executeur->plus_tard_reseau(delai, [moi = shared_from_this(), etape] { ((*moi).*etape)(); });
 }
 
 void TacheMaj::commencer() {
@@ -86,7 +86,7 @@ void TacheMaj::attente(int pas) {
     plus_tard(pas_attente, &TacheMaj::point_de_verification);
     return;
   }
-  contexte_.executeur->plus_tard(pas_attente, [moi = shared_from_this(), pas] { moi->attente(pas + 1); });
+  contexte_.executeur->plus_tard_reseau(pas_attente, [moi = shared_from_this(), pas] { moi->attente(pas + 1); });
 }
 
 }  // namespace kavro

@@ -47,7 +47,7 @@ struct Attendu {
 };
 
 std::optional<Attendu> lire_attendu(const fs::path& dossier) {
-  auto texte = lire_fichier_entier(dossier / std::string(nom_attendu));
+  auto texte = lire_fichier_entier(dossier / std::string(nom_attendu), TAILLE_FICHIER_MAX);
   if (!texte) return std::nullopt;
   auto j = nlohmann::json::parse(*texte, nullptr, false);
   if (!j.is_object() || !j.contains("sha256") || !j["sha256"].is_string()) return std::nullopt;

@@ -126,7 +126,7 @@ std::string icone_d_app(uint32_t largeur, uint32_t hauteur, std::span<const uint
 Json icone_app(const ContexteIconesApps& contexte, const std::string& nom) {
   const fs::path fichier = contexte.sites.dossier / fichier_icone_app(nom);
   auto vue = contexte.app_vue ? contexte.app_vue(nom) : std::nullopt;
-  if (auto octets = lire_fichier_entier(fichier)) return reponse(url_de_donnees(*octets), false);
+  if (auto octets = lire_fichier_entier(fichier, taille_icone_max)) return reponse(url_de_donnees(*octets), false);
   if (vue) {
     if (auto ico = extraire(contexte.icones, *vue)) {
       // Through a temporary file: a reader never sees half an icon, kept for ever.

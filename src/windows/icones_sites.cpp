@@ -270,7 +270,7 @@ std::optional<std::string> icone_de_site(const ContexteIcones& contexte, std::st
   if (cle.empty()) return std::nullopt;
   const fs::path fichier = contexte.dossier / (cle + ".icone");
   const fs::path marqueur = contexte.dossier / (cle + ".aucune");
-  if (auto octets = lire_fichier_entier(fichier)) return url_de_donnees(*octets);
+  if (auto octets = lire_fichier_entier(fichier, taille_icone_max)) return url_de_donnees(*octets);
   if (marqueur_valide(marqueur, contexte.horloge)) return std::nullopt;
   std::error_code ignore;
   fs::create_directories(contexte.dossier, ignore);

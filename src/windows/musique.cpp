@@ -6,6 +6,7 @@
 #include "server/client_http.h"
 #include "server/erreur_serveur.h"
 #include "state/ecriture.h"
+#include "state/json_borne.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ Json musique_styles(const Coeur& coeur) {
   Json reponse = Json::object();
   auto r = obtenir(coeur, "focus/styles.json", delai_styles, plafond_styles);
   if (!r || r->statut < 200 || r->statut > 299 || r->tronque) return reponse;
-  const Json corps = Json::parse(r->corps, nullptr, false);
+  const Json corps = lire_json_borne(r->corps).value_or(Json());
   const Json* styles = corps.is_object() && corps.contains("styles") ? &corps["styles"] : nullptr;
   for (std::string_view style : STYLES_MUSIQUE) {
     Json liste = Json::array();

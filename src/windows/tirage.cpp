@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 #include "state/ecriture.h"
+#include "state/json_borne.h"
 #include "windows/textes_rouges.h"
 
 namespace kavro {
@@ -34,7 +35,7 @@ std::filesystem::path chemin_tirage(const std::filesystem::path& dossier, bool c
 
 Tirage tirage_depuis_texte(std::string_view texte) {
   Tirage tirage;
-  Json objet = Json::parse(texte, nullptr, /*allow_exceptions=*/false);
+  Json objet = lire_json_borne(texte).value_or(Json());
   if (!objet.is_object()) return tirage;
   if (auto sac = objet.find("sac"); sac != objet.end() && sac->is_array()) {
     for (const auto& titre : *sac)
@@ -46,7 +47,7 @@ Tirage tirage_depuis_texte(std::string_view texte) {
 }
 
 Tirage lire_tirage(const std::filesystem::path& chemin) {
-  auto texte = lire_fichier_entier(chemin);
+  auto texte = lire_fichier_entier(chemin, TAILLE_FICHIER_MAX);
   if (!texte) return {};
   return tirage_depuis_texte(*texte);
 }

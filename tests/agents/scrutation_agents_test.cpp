@@ -265,6 +265,29 @@ TEST_F(Scrutation, QueueDeJournalAuDelaDe256Kio) {
   EXPECT_EQ(statut_du_journal(abime.string(), maintenant, 1'800, classer_claude, cache), StatutAgent::travaille);
 }
 
+// A session file is read when it changes, not at every scan; one too large to be
+// a session file is never read.
+TEST_F(Scrutation, UnFichierDeSessionNEstLuQuAuChangement) {
+  processus.ajouter(100, 1);
+  const auto chemin = session("100.json", R"({"pid":100,"sessionId":"s1","status":"busy"})");
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille)});
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille)});
+  EXPECT_EQ(cache.lectures, 1u);
+  ecrire(chemin, R"({"pid":100,"sessionId":"s1","status":"idle"})");
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend)});
+  EXPECT_EQ(cache.lectures, 2u);
+
+  // A huge file beside it: not read, so not counted as a session that says something.
+  std::string gros = R"({"pid":100,"sessionId":"s2","status":"busy","x":")";
+  gros += std::string(taille_session_max, 'x') + "\"}";
+  session("101.json", gros);
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend)});
+  EXPECT_EQ(cache.lectures, 2u);
+  fs::remove(chemin);
+  EXPECT_TRUE(scruter().empty());
+  EXPECT_TRUE(cache.sessions.empty()) << "a session file gone leaves the cache";
+}
+
 TEST_F(Scrutation, UnJournalInchangeNEstPasRelu) {
   const std::string attend = R"({"type":"event_msg","payload":{"type":"task_complete"}})" "\n";
   const std::string reprend = R"({"type":"event_msg","payload":{"type":"task_started"}})" "\n";

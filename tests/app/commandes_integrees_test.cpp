@@ -197,5 +197,25 @@ TEST_F(Integrees, SecondeInstanceEtLiens) {
   }
 }
 
+TEST_F(Integrees, UnLienRelanceAvantSaReponseNeFaitQuUneDemande) {
+  creer();
+  int resolutions = 0;
+  app->resoudre_lien = [&](const std::string& lien) -> std::optional<Json> {
+    ++resolutions;
+    return Json{{"lien", lien}};
+  };
+  for (int i = 0; i < 12; ++i) app->seconde_instance({"/usr/bin/kavro", "kavro://c/ABCD"}, "/home");
+  app->seconde_instance({"/usr/bin/kavro", "kavro://c/WXYZ"}, "/home");
+  executeur.executer_prets();
+  co().executer_principal();
+  EXPECT_EQ(resolutions, 2);
+  EXPECT_EQ(co().emissions().size(), 2u);
+  EXPECT_EQ(executeur.taches_reseau.load(), 2);
+  // Once answered, the same link asks again.
+  app->seconde_instance({"/usr/bin/kavro", "kavro://c/ABCD"}, "/home");
+  executeur.executer_prets();
+  EXPECT_EQ(resolutions, 3);
+}
+
 }  // namespace
 }  // namespace kavro

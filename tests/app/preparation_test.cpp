@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "app/application_kavro.h"
 #include "app/drapeaux.h"
@@ -458,6 +460,39 @@ TEST_F(Demarrage, SortieSauveLaSessionInterrompue) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->jour, aujourdhui());
   EXPECT_TRUE(a.compteur()->en_session) << "saving does not close the live session";
+}
+
+TEST_F(Demarrage, SortieHorsDuFilPrincipalAttendLeCompteurJusquASaBorne) {
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  {
+    std::lock_guard g(a.compteur()->verrou);
+    a.compteur()->ouvrir_session(false);
+  }
+  const Journee avant = lire_journee(*a.coeur(), aujourdhui());
+  horloge.avancer(90);
+  using namespace std::chrono_literals;
+  // Another thread holds the counter past the bound: nothing is written.
+  std::promise<void> pris, rendre;
+  std::thread autre([&] {
+    std::lock_guard g(a.compteur()->verrou);
+    pris.set_value();
+    rendre.get_future().wait();
+  });
+  pris.get_future().wait();
+  a.sauver_journee_avant(std::chrono::steady_clock::now() + 50ms);
+  EXPECT_EQ(lire_journee(*a.coeur(), aujourdhui()).sessions, avant.sessions);
+  rendre.set_value();
+  autre.join();
+
+  a.sauver_journee_avant(std::chrono::steady_clock::now() + 60s);
+  Journee jour = lire_journee(*a.coeur(), aujourdhui());
+  ASSERT_EQ(jour.sessions.size(), 1u);
+  EXPECT_EQ(jour.sessions[0].endReason, "interrupted");
+  EXPECT_EQ(jour.sessions[0].end, maintenant_secondes(horloge));
+  EXPECT_FALSE(std::async(std::launch::async, [&] { return a.compteur()->verrou.try_lock(); }).get())
+      << "the counter stays taken until the process ends";
+  a.compteur()->verrou.unlock();
 }
 
 TEST_F(Demarrage, SortieSansSessionNAjouteAucuneSession) {

@@ -10,8 +10,9 @@
 namespace kavro {
 namespace {
 
-// The command table written out independently: name, thread, arguments
-// ("key:kind", "?" = optional) and shared records, in the order they are taken.
+// The command table written out independently: name, thread ("main", a "task" of
+// local work, or a "network" task), arguments ("key:kind", "?" = optional) and
+// shared records, in the order they are taken.
 struct Attendu {
   const char* nom;
   const char* execution;
@@ -20,9 +21,9 @@ struct Attendu {
 };
 
 const Attendu attendus[] = {
-    {"api", "task", "methode:text chemin:text corps:json? public:bool?", "Coeur"},
-    {"session_recue", "task", "reponse:json", "Coeur"},
-    {"musique_styles", "task", "", "Coeur"},
+    {"api", "network", "methode:text chemin:text corps:json? public:bool?", "Coeur"},
+    {"session_recue", "network", "reponse:json", "Coeur"},
+    {"musique_styles", "network", "", "Coeur"},
     {"musique_etat", "main", "etat:json", ""},
     {"musique_commande", "main", "commande:text valeur:json?", ""},
     {"quitter", "main", "", ""},
@@ -53,11 +54,11 @@ const Attendu attendus[] = {
     {"changer_reglage_compteur", "main", "nom:text valeur:json", "Compteur Coeur"},
     {"journee_du_jour", "main", "", "Compteur"},
     {"journee_en_direct", "main", "", "Compteur"},
-    {"pauses_du_jour", "main", "date:text", "Compteur Coeur"},
-    {"jours_recents", "main", "date:text", "Compteur Coeur"},
-    {"agents_a_vie", "main", "", "Compteur Coeur"},
-    {"agents_du_mois", "main", "mois:text", "Compteur Coeur"},
-    {"musique_piste", "task", "nom:text", "Coeur"},
+    {"pauses_du_jour", "task", "date:text", "Compteur Coeur"},
+    {"jours_recents", "task", "date:text", "Compteur Coeur"},
+    {"agents_a_vie", "task", "", "Compteur Coeur"},
+    {"agents_du_mois", "task", "mois:text", "Compteur Coeur"},
+    {"musique_piste", "network", "nom:text", "Coeur"},
     {"enregistrer_image", "main", "nom:text png:text", ""},
     {"noter_geste", "main", "nom:text", ""},
     {"ouvrir_adresse", "main", "adresse:text", ""},
@@ -67,30 +68,30 @@ const Attendu attendus[] = {
     {"fermer_menu", "main", "", ""},
     {"essayer_ecran_rouge", "task", "", "EtatAlarme Coeur"},
     {"icone_app", "task", "nom:text", ""},
-    {"icone_site", "task", "nom:text", ""},
-    {"etat_compte", "task", "", "Coeur"},
-    {"inscription", "task", "nom:text email:text motDePasse:text porte:porte? conditions:bool visible:bool?", "Coeur"},
-    {"connexion", "task", "email:text motDePasse:text", "Coeur"},
-    {"deconnexion", "task", "", "Coeur"},
-    {"reessayer_envoi", "task", "", "Coeur"},
-    {"se_reconnecter", "task", "", "Coeur"},
+    {"icone_site", "network", "nom:text", ""},
+    {"etat_compte", "network", "", "Coeur"},
+    {"inscription", "network", "nom:text email:text motDePasse:text porte:porte? conditions:bool visible:bool?", "Coeur"},
+    {"connexion", "network", "email:text motDePasse:text", "Coeur"},
+    {"deconnexion", "network", "", "Coeur"},
+    {"reessayer_envoi", "network", "", "Coeur"},
+    {"se_reconnecter", "network", "", "Coeur"},
     {"envoyer_bientot", "main", "", "Coeur"},
-    {"changer_nom", "task", "nom:text", "Coeur"},
-    {"changer_mot_de_passe", "task", "actuel:text nouveau:text", "Coeur"},
-    {"changer_serveur", "task", "adresse:text", "Coeur"},
-    {"ouvrir_lien", "task", "lien:text", "Coeur"},
-    {"rejoindre_clan", "task", "code:text", "Coeur"},
-    {"creer_clan", "task", "nom:text", "Coeur"},
+    {"changer_nom", "network", "nom:text", "Coeur"},
+    {"changer_mot_de_passe", "network", "actuel:text nouveau:text", "Coeur"},
+    {"changer_serveur", "network", "adresse:text", "Coeur"},
+    {"ouvrir_lien", "network", "lien:text", "Coeur"},
+    {"rejoindre_clan", "network", "code:text", "Coeur"},
+    {"creer_clan", "network", "nom:text", "Coeur"},
     {"oublier_code_garde", "main", "", "Coeur"},
     {"lien_en_cours", "main", "", "Coeur"},
-    {"invitation_en_attente", "task", "", "Coeur"},
-    {"relire_clans", "task", "", "Coeur"},
+    {"invitation_en_attente", "network", "", "Coeur"},
+    {"relire_clans", "network", "", "Coeur"},
     {"clan_y_aller", "main", "", ""},
     {"tokens_du_pc", "main", "", ""},
     {"tokens_quarts", "main", "date:text", ""},
     {"maj_vue", "main", "", "Coeur"},
-    {"verifier_maj", "task", "", "Coeur"},
-    {"installer_maj", "task", "", "Coeur"},
+    {"verifier_maj", "network", "", "Coeur"},
+    {"installer_maj", "network", "", "Coeur"},
 };
 
 std::vector<std::string> mots(const char* texte) {
@@ -176,14 +177,17 @@ class Banc : public ::testing::Test {
 TEST(TableDesCommandes, CorrespondAuTableauEcritAPart) {
   auto table = table_des_commandes();
   ASSERT_EQ(table.size(), std::size(attendus));
-  int principales = 0, taches = 0;
+  std::map<std::string, int> par_execution;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const auto& c = table[i];
     const auto& a = attendus[i];
     SCOPED_TRACE(a.nom);
     EXPECT_EQ(c.nom, a.nom);
-    EXPECT_EQ(c.execution == Execution::principal ? "main" : "task", std::string(a.execution));
-    (c.execution == Execution::principal ? principales : taches)++;
+    const char* execution = c.execution == Execution::principal ? "main"
+                            : c.execution == Execution::tache   ? "task"
+                                                                : "network";
+    EXPECT_EQ(execution, std::string(a.execution));
+    par_execution[execution]++;
     auto args = arguments_attendus(a);
     ASSERT_EQ(c.arguments.size(), args.size());
     for (std::size_t j = 0; j < args.size(); ++j) EXPECT_EQ(c.arguments[j].cle, args[j].cle);
@@ -191,8 +195,7 @@ TEST(TableDesCommandes, CorrespondAuTableauEcritAPart) {
     ASSERT_EQ(c.partages.size(), partages.size());
     for (std::size_t j = 0; j < partages.size(); ++j) EXPECT_EQ(c.partages[j].type, partages[j]);
   }
-  EXPECT_EQ(principales, 48);
-  EXPECT_EQ(taches, 23);
+  EXPECT_EQ(par_execution, (std::map<std::string, int>{{"main", 44}, {"task", 6}, {"network", 21}}));
 }
 
 TEST_F(Banc, ChaqueCommandeAccepteSesArgumentsEtRefuseLesMauvais) {
@@ -337,6 +340,19 @@ TEST_F(Banc, UneTacheRepondApresUneCommandePrincipalePlusTardive) {
   EXPECT_TRUE(repartiteur->traiter({"micro_allume", Json::object(), "principale", noter("principal"), noter("x")}));
   executeur.executer_prets();
   EXPECT_EQ(ordre, (std::vector<std::string>{"principal", "tache"}));
+}
+
+// A command that waits on the server never queues in front of local work.
+TEST_F(Banc, LesTachesReseauVontDansLeurFile) {
+  tout_gerer();
+  for (const auto& c : table_des_commandes()) {
+    if (c.execution == Execution::principal) continue;
+    SCOPED_TRACE(c.nom);
+    const int avant = executeur.taches_reseau;
+    repartiteur->traiter({std::string(c.nom), Json::object(), "principale", [](Json) {}, [](Json) {}});
+    EXPECT_EQ(executeur.taches_reseau - avant, c.execution == Execution::reseau ? 1 : 0);
+    executeur.executer_prets();
+  }
 }
 
 TEST_F(Banc, UnRejetDuTravailArriveTelQuel) {

@@ -76,12 +76,16 @@ TEST(Drapeaux, AppelJeuNavigateurVerrou) {
   // chromium is a browser for the site reader, but not a row of the known-app list.
   EXPECT_EQ(decrire_app(vue("/usr/lib/chromium/chromium"), {}, false).famille, FamilleNavigateur::aucune);
 
+  // The program's own windows go by the name "Kavro", whatever their file or desktop entry says.
   auto soi = vue("/usr/bin/kavro");
   EXPECT_TRUE(decrire_app(soi, {}, false).est_soi);
+  EXPECT_EQ(decrire_app(soi, {}, false).nom, "Kavro");
+  EXPECT_EQ(decrire_app(soi, std::string("Kavro Work Tracker"), false).nom, "Kavro");
   auto autre = vue("/usr/bin/xterm");
   EXPECT_FALSE(decrire_app(autre, {}, false).est_soi);
   autre.de_ce_processus = true;
   EXPECT_TRUE(decrire_app(autre, {}, false).est_soi);
+  EXPECT_EQ(decrire_app(autre, {}, false).nom, "Kavro");
 
   EXPECT_TRUE(decrire_app(vue("C:\\Windows\\LockApp.exe"), {}, false).ecran_verrou);
   EXPECT_FALSE(decrire_app(vue("/usr/bin/xterm"), {}, false).ecran_verrou);

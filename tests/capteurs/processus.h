@@ -144,7 +144,9 @@ inline std::string lire_fichier(const std::string& chemin) {
   return r;
 }
 
-// An X server of our own (Xvfb), with its display in DISPLAY while it lives.
+// An X server of our own (Xvfb), with its display in DISPLAY while it lives. It does not
+// reset when its last client leaves: a probe that connects and leaves would otherwise reset it
+// under a window manager still starting, whose connection then breaks.
 class ServeurX {
  public:
   // A display number of its own, far from the usual ones that other programs on
@@ -156,7 +158,7 @@ class ServeurX {
       int numero = 300 + static_cast<int>((getpid() * 7 + essai * 37) % 600);
       if (std::filesystem::exists("/tmp/.X" + std::to_string(numero) + "-lock")) continue;
       if (!xvfb_.lancer({"Xvfb", ":" + std::to_string(numero), "-displayfd", "1", "-screen", "0", "1024x768x24",
-                         "-nolisten", "tcp"},
+                         "-noreset", "-nolisten", "tcp"},
                         sortie))
         return false;
       bool pret = attendre_que(

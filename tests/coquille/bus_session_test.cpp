@@ -2,6 +2,7 @@
 // notification server, against a bus of its own (dbus-daemon started by the test,
 // with a service folder the test fills).
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <chrono>
 #include <filesystem>
@@ -62,14 +63,26 @@ class BusEssai : public ::testing::Test {
   static inline GDBusConnection* bus_ = nullptr;
 };
 
-// Owns `nom` on a connection of its own while it lives.
+// Owns `nom` on a connection of its own while it lives; without `repondre` every
+// call to it is taken and never answered.
 class Proprietaire {
  public:
-  explicit Proprietaire(const char* nom) {
+  explicit Proprietaire(const char* nom, bool repondre = true) {
     const char* adresse = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     auto drapeaux = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
     connexion_ = g_dbus_connection_new_for_address_sync(adresse, drapeaux, nullptr, nullptr, nullptr);
+    if (!repondre)
+      g_dbus_connection_add_filter(
+          connexion_,
+          [](GDBusConnection*, GDBusMessage* message, gboolean entrant, gpointer) -> GDBusMessage* {
+            if (entrant && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+              g_object_unref(message);
+              return nullptr;
+            }
+            return message;
+          },
+          nullptr, nullptr);
     GVariant* r = g_dbus_connection_call_sync(connexion_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                               "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", nom, 0u),
                                               G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
@@ -142,6 +155,31 @@ TEST_F(BusEssai, LeJetonLuDAvanceEstCeluiDuTrousseauMemeApresUneEcriture) {
   coffre->prelire("Kavro/essai");
   ASSERT_TRUE(coffre->effacer("Kavro/essai"));
   EXPECT_EQ(coffre->lire("Kavro/essai"), std::nullopt);
+}
+
+// A keyring that takes every call and never answers (one that cannot ask for its
+// password): each call gives up after 5 s, and from then on the store counts as
+// absent for the run, so nothing waits on it again. libsecret keeps its service
+// for the process: like every test here, it runs in a process of its own (ctest).
+TEST_F(BusEssai, UnTrousseauQuiNeRepondJamaisNeBloqueQueCinqSecondes) {
+  // The keyring of the test before may still hold the name, and this process its service.
+  ASSERT_TRUE(attendre_que([] { return !nom_a_un_proprietaire(bus_, "org.freedesktop.secrets"); }, 10.0));
+  secret_service_disconnect();
+  Proprietaire muet("org.freedesktop.secrets", /*repondre=*/false);
+  auto coffre = creer_coffre_linux();
+  coffre->prelire("Kavro/session");
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(coffre->lire("Kavro/session"), std::nullopt);
+  const auto lecture = std::chrono::steady_clock::now() - debut;
+  EXPECT_GE(lecture, std::chrono::seconds(4));
+  EXPECT_LT(lecture, std::chrono::seconds(6));
+
+  const auto apres = std::chrono::steady_clock::now();
+  EXPECT_FALSE(coffre->disponible());
+  EXPECT_FALSE(coffre->ecrire("Kavro/session", "jeton"));
+  EXPECT_TRUE(coffre->effacer("Kavro/session"));
+  EXPECT_EQ(coffre->lire("Kavro/session"), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - apres, std::chrono::seconds(1)) << "silent for the rest of the run";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -72,6 +73,35 @@ TEST(ExecuteurAsio, RunsTasksAndTimersInDeadlineOrder) {
   auto valeurs = recueil.attendre(3);
   EXPECT_EQ(valeurs, (std::vector<std::string>{"tout de suite:kavro-taches", "bientot", "tard"}));
   EXPECT_GE(std::chrono::steady_clock::now() - debut, 150ms);
+}
+
+// Network tasks held by a server that does not answer never hold local work up.
+TEST(ExecuteurAsio, LesTachesReseauQuiAttendentNeRetiennentPasLesLocales) {
+  FilsPosix fils;
+  Recueil recueil;
+  std::mutex verrou;
+  std::condition_variable ouverture;
+  bool ouvert = false;
+  ExecuteurAsio executeur(1, 2);
+  ASSERT_TRUE(executeur.demarrer(fils));
+  for (int i = 0; i < 3; ++i)
+    executeur.lancer_reseau([&] {
+      recueil.ajouter("reseau:" + nom_fil_courant());
+      std::unique_lock garde(verrou);
+      ouverture.wait(garde, [&] { return ouvert; });
+    });
+  EXPECT_EQ(recueil.attendre(2), (std::vector<std::string>{"reseau:kavro-reseau", "reseau:kavro-reseau"}));
+  executeur.lancer([&] { recueil.ajouter("local:" + nom_fil_courant()); });
+  executeur.plus_tard(10ms, [&] { recueil.ajouter("minuterie"); });
+  EXPECT_EQ(recueil.attendre(4).size(), 4u) << "both network threads are held, the local work runs";
+  {
+    std::lock_guard garde(verrou);
+    ouvert = true;
+  }
+  ouverture.notify_all();
+  auto valeurs = recueil.attendre(5);
+  EXPECT_EQ(std::count(valeurs.begin(), valeurs.end(), "local:kavro-taches"), 1);
+  EXPECT_EQ(std::count(valeurs.begin(), valeurs.end(), "reseau:kavro-reseau"), 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ import ctypes
 import ctypes.util
 import json
 import os
+import select
 import shutil
 import signal
 import socket
@@ -27,11 +28,14 @@ def fuseau_a_l_heure(heure):
     return f"Etc/GMT{-decalage:+d}"
 
 
-# The pages follow the wall clock: the bar lights the goal's countdown from 18 h and the main
-# page raises the day verdict from 20 h, over what a test looks at. Every run sees the same
-# afternoon, whatever the hour; a test that wants another hour sets TZ itself in its main().
-os.environ["TZ"] = fuseau_a_l_heure(14)
-time.tzset()
+def a_l_heure(heure):
+    """Pins this test (the programs it starts, their pages, its fake server and its own dates)
+    to about `heure` o'clock local time, whatever the hour of the run. The pages follow the wall
+    clock: the bar lights the goal's countdown from 18 h and the main page raises the day verdict
+    from 20 h, over what a test may look at; near midnight a day key changes under a test. A test
+    that needs an hour calls this first in its main(); the others hold at any hour."""
+    os.environ["TZ"] = fuseau_a_l_heure(heure)
+    time.tzset()
 
 
 def binaire():
@@ -192,6 +196,19 @@ window.__KAVRO__.invoke(cmd, args).then(
 """
 
 
+def page_posee(pilote, document="document"):
+    """Waits until `document` (a script expression: the main page's, or a frame's) runs no
+    animation that ends, then for two more frames: what it shows has settled."""
+    pilote.script_async(f"""const fini = arguments[arguments.length - 1];
+        const d = {document};
+        const w = d.defaultView;
+        const enCours = () => d.getAnimations().some((a) => a.playState === 'running'
+            && a.effect && a.effect.getComputedTiming().endTime !== Infinity);
+        const suivre = () => (enCours() ? w.requestAnimationFrame(suivre)
+            : w.requestAnimationFrame(() => w.requestAnimationFrame(() => fini(true))));
+        suivre();""")
+
+
 def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     """kavro started by the driver (or through `programme`), signed in as the fake
     server's Camille through the bridge, `preferences` set, its page reloaded on the
@@ -212,25 +229,54 @@ def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     return pid
 
 
-def affichage_libre():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise AssertionError("no free X display number")
+def lire_ligne(fd, delai, quoi):
+    """The first line written on `fd` within `delai` s."""
+    fin = time.monotonic() + delai
+    lu = b""
+    while b"\n" not in lu:
+        reste = fin - time.monotonic()
+        if reste <= 0 or not select.select([fd], [], [], reste)[0]:
+            raise AssertionError(f"timed out waiting for {quoi}")
+        morceau = os.read(fd, 64)
+        if not morceau:
+            raise AssertionError(f"{quoi}: closed")
+        lu += morceau
+    return lu.split(b"\n", 1)[0].decode()
+
+
+def demarrer_xvfb(*options):
+    """An Xvfb on a display number it takes itself and says once it listens: tests of other
+    runs on this machine take numbers too, and a number chosen here beforehand could reach
+    their server. It does not reset when its last client leaves, which would break the
+    connection of a window manager still starting. Returns (process, ":N")."""
+    lecture, ecriture = os.pipe()
+    try:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-noreset", *options], pass_fds=(ecriture,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(ecriture)
+        try:
+            return xvfb, ":" + lire_ligne(lecture, 30, "Xvfb's display")
+        except AssertionError:
+            xvfb.kill()
+            xvfb.wait()
+            raise
+    finally:
+        os.close(lecture)
 
 
 class Bureau:
-    """Its own Xvfb, with openbox."""
+    """Its own Xvfb (a `largeur` × `hauteur` screen), with openbox."""
+
+    def __init__(self, largeur=1600, hauteur=900):
+        self.ecran = f"{largeur}x{hauteur}x24"
 
     def __enter__(self):
-        self.affichage = affichage_libre()
-        self.xvfb = subprocess.Popen(["Xvfb", self.affichage, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.affichage = demarrer_xvfb("-screen", "0", self.ecran, "-nolisten", "tcp")
         self.env = dict(os.environ, DISPLAY=self.affichage)
-        attendre(lambda: subprocess.run(["xrandr", "--query"], env=self.env, capture_output=True).returncode == 0,
-                 quoi="Xvfb")
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        # openbox manages the screen once it names itself on the root window.
+        attendre(lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                                      capture_output=True, text=True).stdout, quoi="openbox")
         return self
 
     def __exit__(self, *exc):
@@ -374,10 +420,26 @@ def fichiers_contenant(dossiers, texte):
     return trouves
 
 
-def capture(env, x, y, l, h, chemin):
-    """A PNG of that rectangle of the X screen of `env`."""
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                    "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", chemin], env=env, check=True)
+def image_x11(env, x, y, l, h):
+    """The PNG bytes of that rectangle of the X screen of `env`, now."""
+    return subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{l}x{h}",
+                           "-i", f"{env['DISPLAY']}+{x},{y}", "-frames:v", "1", "-c:v", "png", "-f", "image2pipe", "-"],
+                          env=env, check=True, capture_output=True).stdout
+
+
+def capture(env, x, y, l, h, chemin, delai=3.0):
+    """A PNG of that rectangle of the X screen of `env` once it holds still (two grabs in a row
+    alike: an animation or a late paint has ended), or the last grab after `delai` s (what
+    moves for ever, a glow or a video, is taken as it is then)."""
+    fin = time.monotonic() + delai
+    image = image_x11(env, x, y, l, h)
+    while time.monotonic() < fin:
+        suivante = image_x11(env, x, y, l, h)
+        if suivante == image:
+            break
+        image = suivante
+    with open(chemin, "wb") as f:
+        f.write(image)
 
 
 class _RectangleX(ctypes.Structure):

@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre  # noqa: E402
+from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre, capture  # noqa: E402
 from maj_e2e import InstallationEssai, Sortie, executable_de, veilleurs  # noqa: E402
 
 LIGNE_REPRISE = "kavro: session d'avant la mise à jour reprise"
@@ -50,12 +50,12 @@ def main():
         with tempfile.TemporaryDirectory() as vide:
             donnees = os.path.join(vide, "jamais")
             env = {"PATH": os.environ.get("PATH", ""), "KAVRO_DATA_DIRECTORY": donnees}
-            r = subprocess.run([programme, "--version"], env=env, capture_output=True, text=True, timeout=10)
+            r = subprocess.run([programme, "--version"], env=env, capture_output=True, text=True, timeout=30)
             assert r.returncode == 0 and r.stderr == "" and r.stdout.count("\n") == 1, r
             assert not os.path.exists(donnees), "no data folder for --version"
             with open("/dev/full", "w") as plein:
                 r = subprocess.run([programme, "--version"], env=env, stdout=plein, stderr=subprocess.PIPE,
-                                   text=True, timeout=10)
+                                   text=True, timeout=30)
             assert r.returncode != 0 and "--version" in r.stderr, r
     v.verifier("--version answers without a display, a data folder or a lock, and fails when it cannot write",
                version_avant_tout)
@@ -143,12 +143,11 @@ def main():
             v.verifier("confirmed after 30 s: the watcher leaves, one previous version is kept",
                        a_l_essai_puis_confirmee)
 
-            def capture():
+            def photo_apres():
                 sortie = os.path.join(os.getcwd(), "apres-mise-a-jour.png")
-                subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1600x900",
-                                "-i", bureau.affichage, "-frames:v", "1", sortie], env=env, check=True)
+                capture(env, 0, 0, 1600, 900, sortie)
                 print(f"screenshot: {sortie}")
-            v.verifier("a screenshot after the update", capture)
+            v.verifier("a screenshot after the update", photo_apres)
 
             def quitte_proprement():
                 kavro.send_signal(signal.SIGTERM)

@@ -9,8 +9,11 @@ scripted per test:
         serveur.repondre("GET", "api/profile", statut=500)          # the next request only
         serveur.toujours("GET", "api/room", corps={"inGame": 3})    # every request
         serveur.attendre_requete("GET", "api/room", apres=instant)  # waits on the log
+        serveur.repondre("GET", "clans", flux=200 << 20)             # 200 MB of blanks, as fast as read
+        serveur.repondre("GET", "clans", delai=3600)                 # a server that never answers
 """
 import json
+import math
 import os
 import re
 import threading
@@ -27,11 +30,29 @@ FIXTURES = os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "
 # ---- the fixtures' small language (the same as echantillons/resoudre.js): "$jour-3",
 # "$lundi+2", "$t-600", "$ms-600", "$requete.<key>" (that key of the query or body), "$variantes" ----
 
+with open(os.path.join(FIXTURES, "..", "compte.json"), encoding="utf-8") as _f:
+    COMPTE = json.load(_f)
+
+
 def _jour(maintenant, n):
     return (datetime.fromtimestamp(maintenant).date() + timedelta(days=n)).isoformat()
 
 
+def _rang_dans_la_semaine(maintenant):
+    return datetime.fromtimestamp(maintenant).weekday()
+
+
 def resoudre_valeur(texte, maintenant):
+    if texte.startswith("$compte."):
+        v = COMPTE
+        for cle in texte[8:].split("."):
+            if isinstance(v, list):
+                v = v[int(cle)] if cle.isdigit() and int(cle) < len(v) else None
+            else:
+                v = v.get(cle) if isinstance(v, dict) else None
+        if v is None:
+            raise KeyError(f"fixtures: no {texte} in compte.json")
+        return resoudre(v, maintenant)
     m = re.fullmatch(r"\$(jour|lundi|t|ms)([+-]\d+)?", texte)
     if not m:
         return texte
@@ -39,10 +60,33 @@ def resoudre_valeur(texte, maintenant):
     if m.group(1) == "jour":
         return _jour(maintenant, n)
     if m.group(1) == "lundi":
-        return _jour(maintenant, -datetime.fromtimestamp(maintenant).weekday() + n)
+        return _jour(maintenant, -_rang_dans_la_semaine(maintenant) + n)
     if m.group(1) == "t":
         return int(maintenant) + n
     return int(maintenant * 1000) + n
+
+
+def _date(entree, jour, cle_nombre=None):
+    if isinstance(entree, (int, float)) and not isinstance(entree, bool) and cle_nombre:
+        return {cle_nombre: entree, "date": jour}
+    return {**entree, "date": jour} if isinstance(entree, dict) else entree
+
+
+def _calculer(o, maintenant):
+    if "$semaine" in o:
+        rang = _rang_dans_la_semaine(maintenant)
+        semaine = o["$semaine"] if isinstance(o["$semaine"], list) else []
+        avant = [_date(e, _jour(maintenant, i - rang), o.get("cle")) for i, e in enumerate(semaine[:rang])]
+        return avant + [_date(o.get("aujourdhui"), _jour(maintenant, 0), o.get("cle"))]
+    if "$selon-jour" in o:
+        return (o.get("valeurs") or [])[date.fromisoformat(o["$selon-jour"]).weekday()]
+    if "$total" in o:
+        liste = o["$total"] if isinstance(o["$total"], list) else []
+        de = o.get("de")
+        return sum((e.get(de) or 0) if de is not None and isinstance(e, dict) else (e or 0) for e in liste)
+    if "$part" in o:
+        return math.floor(o["$part"] / o["sur"] + 0.5)  # JavaScript's Math.round
+    return o
 
 
 def resoudre(valeur, maintenant):
@@ -51,7 +95,7 @@ def resoudre(valeur, maintenant):
     if isinstance(valeur, list):
         return [resoudre(v, maintenant) for v in valeur]
     if isinstance(valeur, dict):
-        return {k: resoudre(v, maintenant) for k, v in valeur.items()}
+        return _calculer({k: resoudre(v, maintenant) for k, v in valeur.items()}, maintenant)
     return valeur
 
 
@@ -110,6 +154,8 @@ class Reponse:
     entetes: dict = field(default_factory=dict)
     delai: float = 0.0
     brut: bytes | None = None  # a body sent as is (broken JSON…)
+    flux: int = 0              # > 0: this many blanks streamed instead of a body
+    annoncer: bool = True      # the streamed length is said (Content-Length), else sent in chunks
 
 
 @dataclass
@@ -166,15 +212,18 @@ class ServeurFactice:
         self._http.server_close()
 
     # -- scripting
-    def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+    def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
+                 annoncer=True):
         """One reply for the next request of this method and path."""
         with self._verrou:
-            self._scripts.setdefault((methode, chemin), deque()).append(Reponse(statut, corps, entetes or {}, delai, brut))
+            self._scripts.setdefault((methode, chemin), deque()).append(
+                Reponse(statut, corps, entetes or {}, delai, brut, flux, annoncer))
 
-    def toujours(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None):
+    def toujours(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
+                 annoncer=True):
         """This reply for every request of this method and path (until oublier)."""
         with self._verrou:
-            self._toujours[(methode, chemin)] = Reponse(statut, corps, entetes or {}, delai, brut)
+            self._toujours[(methode, chemin)] = Reponse(statut, corps, entetes or {}, delai, brut, flux, annoncer)
 
     def oublier(self, methode, chemin):
         with self._verrou:
@@ -221,6 +270,9 @@ class ServeurFactice:
             r = self._par_defaut(entree)
         if r.delai:
             time.sleep(r.delai)
+        if r.flux:
+            self._diffuser(http, r)
+            return
         corps_sortie = r.brut if r.brut is not None else json.dumps(r.corps).encode()
         http.send_response(r.statut)
         http.send_header("Content-Type", "application/json")
@@ -229,6 +281,31 @@ class ServeurFactice:
             http.send_header(k, v)
         http.end_headers()
         http.wfile.write(corps_sortie)
+
+    @staticmethod
+    def _diffuser(http, r):
+        """Blanks by 64 KiB until r.flux bytes or until the client stops reading."""
+        http.send_response(r.statut)
+        http.send_header("Content-Type", "application/json")
+        if r.annoncer:
+            http.send_header("Content-Length", str(r.flux))
+        else:
+            http.send_header("Transfer-Encoding", "chunked")
+        http.end_headers()
+        morceau = b" " * 65536
+        envoye = 0
+        try:
+            while envoye < r.flux:
+                n = min(len(morceau), r.flux - envoye)
+                if r.annoncer:
+                    http.wfile.write(morceau[:n])
+                else:
+                    http.wfile.write(b"%x\r\n%s\r\n" % (n, morceau[:n]))
+                envoye += n
+            if not r.annoncer:
+                http.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            http.close_connection = True  # the client stopped reading: that is what is tested
 
     def _autorise(self, requete):
         entete = requete.entetes.get("Authorization", "")

@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import (INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
+from kavro_e2e import (INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, capture,  # noqa: E402
                        fenetres_du_processus, geometries_kavro)
 
 # Every "attente-ia" the main page hears, with the page's clock.
@@ -140,9 +140,9 @@ class Scene:
             return None
         x, y, l, h = barre[0]
         sortie = os.path.join(os.getcwd(), nom)
-        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                        "-i", f"{self.bureau.affichage}+{x},{max(y, 0)}", "-frames:v", "1", sortie],
-                       env=self.bureau.env, check=True)
+        # The waiting pill glows for ever: a second is enough for its change of content, and
+        # the alert's 6 s go on meanwhile.
+        capture(self.bureau.env, x, max(y, 0), l, h, sortie, delai=1.0)
         return sortie
 
     def fermer(self):
@@ -174,7 +174,6 @@ def main():
             def claude_attend():
                 _, e = scene.cycle_claude()
                 assert e["vue"] == {"outils": ["claude"], "nombre": 1, "nouveau": True}, e
-                time.sleep(0.5)  # the pill's change of content is animated
                 print(f"screenshot: {scene.photo_de_la_barre('barre-attente-ia.png')}")
             v.verifier("the agent going idle with Kavro in front calls the bar", claude_attend)
 

@@ -63,7 +63,6 @@ def cliquer(pilote, selecteur):
 
 def photo(bureau, pid, nom):
     """The real window once the page has painted its last change."""
-    time.sleep(0.6)
     capture_fenetre(bureau, pid, nom)
 
 

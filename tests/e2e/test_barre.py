@@ -4,9 +4,9 @@ counter data once a session runs.
 A screenshot of it is kept next to the test's build output."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+from clans_e2e import ECOUTER, RECUS  # noqa: E402
 from kavro_e2e import INVOQUER, Bureau, DossierDonnees, Verifications, WebDriver, attendre, capture, geometries_kavro  # noqa: E402,E501
 
 LARGEUR_ECRAN = 1600
@@ -38,9 +38,12 @@ def main():
             v.verifier("the bar is mapped, centred at the top edge", barre_centree_en_haut)
 
             def donnees_en_direct():
+                assert pilote.script_async(ECOUTER, "compteur")
                 r = pilote.script_async(INVOQUER, "demarrer_session", {})
                 assert r["ok"] and r["valeur"]["sessionEnCours"] is True, r
-                time.sleep(3)  # a few ticks of the per-second loop reach the bar
+                # Two ticks of the per-second loop with the session: every page, the bar too, heard them.
+                attendre(lambda: sum(1 for e in pilote.script(RECUS, "compteur") if e.get("sessionEnCours")) >= 2,
+                         quoi="two counter ticks of the session")
                 x, y, l, h = barre()
                 sortie = os.path.join(os.getcwd(), "barre-en-direct.png")
                 capture(bureau.env, x, max(y, 0), l, h, sortie)

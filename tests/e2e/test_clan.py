@@ -143,7 +143,6 @@ def photo(pilote, bureau, pid, nom):
         attendre(lambda: not pilote.script(COMPTE, "[data-test^=moment-]"), quoi="the moment closed")
     # Two frames painted after the last change, then the X window.
     pilote.script_async("const fini = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fini(1)));")
-    time.sleep(0.3)
     capture_fenetre(bureau, pid, nom)
 
 

@@ -94,7 +94,6 @@ def demande_en_note(v, bureau):
                 assert note == attendu, note
                 with open(os.path.join(donnees.chemin, "reglages.json")) as f:
                     assert json.load(f)["ecrans"]["clanNotices"]["lastRequestId"] == 7
-                time.sleep(1.5)  # the bar draws the note
                 capture_barre(bureau, donnees.pid_en_cours(), "barre-note-clan.png")
             v.verifier('without a notification server the join request is the "compteur" noteClan', note_dans_le_compteur)
         finally:

@@ -2,10 +2,14 @@
 Without one (a session bus that starts nothing): `connexion` succeeds, the day's
 sync carries the bearer token, no file under the data folder or HOME holds the
 token, and standard error says once that the session lasts until Kavro quits.
+With a keyring that takes every call and never answers (the one a bus started
+for a session without one brings up, unable to ask for its password): start-up
+and `connexion` give up on it after 5 s, and the session lives in memory the same way.
 With GNOME Keyring on the test's own bus: the token is in the keyring, a restart
 comes back signed in, and sign-out removes it."""
 import os
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -37,7 +41,7 @@ class Poste:
         pilote = WebDriver(self.donnees)
         pilote.ouvrir_session(programme=lanceur_avec_erreurs(self.maison, self.erreurs))
         attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
-                 quoi="the main page")
+                 delai=60, quoi="the main page")
         return pilote
 
     def arreter(self, pilote):
@@ -104,6 +108,44 @@ def sans_service_de_secrets(v, bureau):
         v.verifier("without a secret service: standard error holds the one named line", une_ligne_nommee)
 
 
+def trousseau_muet(v, bureau):
+    with BusPrive() as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees, \
+            tempfile.TemporaryDirectory(prefix="kavro-maison-", ignore_cleanup_errors=True) as maison:
+        muet = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "coffre_muet.py"),
+                                 bus.adresse], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            attendre(lambda: bus.a_un_proprietaire("org.freedesktop.secrets"), quoi="the silent keyring")
+            poste = Poste(bureau, bus, serveur, donnees, maison)
+            pilote = poste.demarrer()
+            try:
+                def connexion_en_six_secondes():
+                    debut = time.monotonic()
+                    jeton = connexion(pilote, serveur)
+                    duree = time.monotonic() - debut
+                    assert duree < 6, f"connexion answered after {duree:.1f} s"
+                    assert connecte(pilote)
+                    poste.sync_avec(jeton)
+                v.verifier("a keyring that never answers: connexion answers within 6 s, signed in for the run",
+                           connexion_en_six_secondes)
+
+                def deconnexion_sans_attente():
+                    debut = time.monotonic()
+                    r = pilote.script_async(INVOQUER, "deconnexion", {})
+                    assert r["ok"], r
+                    assert time.monotonic() - debut < 6
+                    assert not connecte(pilote)
+                v.verifier("a keyring that never answers: sign-out does not wait on it", deconnexion_sans_attente)
+            finally:
+                poste.arreter(pilote)
+
+            def une_ligne_nommee():
+                assert poste.erreur_standard() == LIGNE + "\n", repr(poste.erreur_standard())
+            v.verifier("a keyring that never answers: standard error holds the one named line", une_ligne_nommee)
+        finally:
+            muet.terminate()
+            muet.wait(timeout=10)
+
+
 def avec_gnome_keyring(v, bureau):
     with BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees, \
             tempfile.TemporaryDirectory(prefix="kavro-maison-", ignore_cleanup_errors=True) as maison:
@@ -145,6 +187,7 @@ def main():
     v = Verifications()
     with Bureau() as bureau:
         sans_service_de_secrets(v, bureau)
+        trousseau_muet(v, bureau)
         avec_gnome_keyring(v, bureau)
     v.terminer()
 

@@ -15,7 +15,8 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, geometries_kavro  # noqa: E402,E501
+from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre,  # noqa: E402
+                       demarrer_connecte, geometries_kavro, page_posee)
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -134,6 +135,8 @@ def ecart(marques, debut, fin):
 
 
 def main():
+    # From 20 h the day verdict may come up first at start and hold the celebration back.
+    a_l_heure(14)
     v = Verifications()
     mesures = {}
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
@@ -153,7 +156,7 @@ def main():
                 geometrie = pilote.script(ECHELLE + """const r = document.querySelector('[data-test=cadre-identite-unlock]').getBoundingClientRect();
                     return [r.left, r.top, r.width * echelle, r.height * echelle, innerWidth, innerHeight];""")
                 assert geometrie[:2] == [0, 0] and abs(geometrie[2] - geometrie[4]) < 2 and abs(geometrie[3] - geometrie[5]) < 2, geometrie
-                time.sleep(1.2)  # the medal's entrance
+                page_posee(pilote, "document.querySelector('[data-test=cadre-identite-unlock]').contentDocument")  # the medal's entrance
                 capture_fenetre(bureau, pid, "identite-deblocage.png")
                 marques = pilote.script(MARQUES)
                 mesures["celebration attach to drawn (ms)"] = ecart(marques, "identite:branche:unlock", "identite:dessine:unlock:deblocage")
@@ -197,7 +200,7 @@ def main():
                 medailles = pilote.script("""const d = document.querySelector('[data-test=cadre-identite-season]').contentDocument;
                     return d.querySelectorAll('.famille svg.trophy').length;""")
                 assert medailles == 69, medailles
-                time.sleep(1.0)
+                page_posee(pilote, "document.querySelector('[data-test=cadre-identite-season]').contentDocument")
                 apres = sum(rss_ko(p) for p in processus_web(pid))
                 mesures["69-medal room attach to drawn (ms)"] = ecart(pilote.script(MARQUES), "identite:branche:season", "identite:dessine:season:salle")
                 mesures["web process RSS growth as the room opens (MB)"] = round((apres - avant) / 1024, 1)

@@ -17,7 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, fenetres_du_processus  # noqa: E402
+from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre,  # noqa: E402
+                       demarrer_connecte, fenetres_du_processus, page_posee)
 from serveur_factice import ServeurFactice  # noqa: E402
 
 PAGES = os.path.join(os.path.dirname(__file__), "..", "..", "pages")
@@ -83,13 +84,16 @@ def cliquer_script(pilote, selecteur, texte=None):
 
 
 def main():
+    # The screens are compared with Chromium's at 14 h: from 20 h the day verdict comes over them.
+    a_l_heure(14)
     v = Verifications()
     mesures = {}
     dossier = os.path.join(os.getcwd(), "identite-ecrans")
     os.makedirs(dossier, exist_ok=True)
     ex = exemple()
     clans = [dict(c, name=NOM_PIEGE, entry="open") if c["id"] == "sommets" else c for c in ex["clans"]]
-    with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
+    # A screen taller than the 900 px the page asks for: the window manager's title bar fits too.
+    with Bureau(hauteur=1200) as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
         serveur.toujours("GET", "api/trophy-room", corps=ex["room"])
         serveur.toujours("GET", "api/clan/crest", corps=ex["crest"])
@@ -99,7 +103,12 @@ def main():
             # The update video already seen: it would take the window full screen.
             pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
             pilote.requete("POST", f"/session/{pilote.session}/window/rect", {"width": 1200, "height": 900})
-            attendre(lambda: pilote.script("return [innerWidth, innerHeight];") == [1200, 900], quoi="the window at 1200 × 900")
+            tailles = []
+            try:
+                attendre(lambda: tailles.append(pilote.script("return [innerWidth, innerHeight];")) or tailles[-1] == [1200, 900],
+                         quoi="the window at 1200 × 900")
+            except AssertionError as e:
+                raise AssertionError(f"{e}: the page is {tailles[-1:]}") from None
             fenetre = max(fenetres_du_processus(bureau.env, pid, "^Kavro$"), key=lambda f: f[3] * f[4])
             zoom = 1200 / 1440
             pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: '5', code: 'Digit5', ctrlKey: true })); return 1;")
@@ -132,7 +141,7 @@ def main():
                     t = montrer(ecran, {**plus, "still": True}, apres)
                     if nom in ("forge", "vitrine"):
                         mesures[f"{nom}: show to drawn / to painted (ms)"] = (round(t["dessine"]), round(t["peint"]))
-                    time.sleep(0.4)
+                    page_posee(pilote, f"{CADRE}.contentDocument")
                     assert abs(pilote.script(f"return {CADRE}.contentWindow.G.state().zoom;") - (1 if ecran in ('salle', 'saison') else zoom)) < 1e-9, nom
                     image = base64.b64decode(pilote.requete("GET", f"/session/{pilote.session}/screenshot"))
                     brut = os.path.join(dossier, f"fenetre-{nom}.png")
@@ -183,7 +192,7 @@ def main():
 
             def roue_et_glisser():
                 montrer("forge", {"rub": "couleurs"}, {"layer": 0, "brand": True})
-                time.sleep(0.3)
+                page_posee(pilote, f"{CADRE}.contentDocument")
                 assert abs(etat_frame("e.zoom") - zoom) < 1e-9
                 # A first click gives the window the pointer.
                 xdotool("mousemove", "--sync", *point_ecran("[data-roue]", 0, 0)[0], "click", "1")
@@ -203,7 +212,7 @@ def main():
                 couleur(attendu, "the end of the drag")
 
                 montrer("joueur")
-                time.sleep(0.3)
+                page_posee(pilote, f"{CADRE}.contentDocument")
                 for (vx, vy), (x, y) in (((400, -400), (1, -1)), ((-400, 400), (-1, 1))):
                     depart = point_ecran("[data-boite=me]", 0, 0)[0]
                     xdotool("mousemove", "--sync", *depart, "mousedown", "1")

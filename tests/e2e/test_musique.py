@@ -135,7 +135,6 @@ def main():
                         delai=10, quoi="the special band in the bar")
                     assert "Kavro Anthem" in bande, bande
                     pid = donnees.pid_en_cours()
-                    time.sleep(0.6)  # the band's slide ends
                     barre = [g for g in geometries_kavro(bureau.env, pid) if g[1] <= 0 and g[2] < 1600 and g[3] < 300]
                     if barre:
                         x, y, l, h = barre[0]

@@ -3,12 +3,12 @@ a page opened by the core, Fermer hides and a second launch shows, the timers ke
 reading while the window is hidden, a storage write of another page reloads the money.
 Screenshots of the real window are kept next to the test's build output."""
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, geometries_kavro, lancer  # noqa: E402,E501
+from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, capture,  # noqa: E402
+                       geometries_kavro, lancer)
 from serveur_factice import ServeurFactice  # noqa: E402
 
 
@@ -34,9 +34,7 @@ def capture_fenetre(bureau, pid, nom):
         return None
     x, y, l, h = max(grandes, key=lambda g: g[2] * g[3])
     sortie = os.path.join(os.getcwd(), nom)
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{l}x{h}",
-                    "-i", f"{bureau.env['DISPLAY']}+{max(x, 0)},{max(y, 0)}", "-frames:v", "1", sortie],
-                   env=bureau.env, check=True)
+    capture(bureau.env, max(x, 0), max(y, 0), l, h, sortie)
     return sortie
 
 

@@ -37,7 +37,6 @@ def present(pilote, selecteur):
 
 
 def photo(bureau, pid, nom):
-    time.sleep(0.6)
     capture_fenetre(bureau, pid, nom)
 
 
@@ -179,8 +178,11 @@ def main():
                 # due), then, at the next start, the truth of the first evening.
                 attendre(lambda: present(pilote, "[data-test=moment-maj], [data-test=moment-soir]"), delai=20, quoi="a moment")
                 if present(pilote, "[data-test=moment-maj]"):
+                    # The video closes its moment when it ends, 8 s in: once seen playing it is
+                    # paused, so that the moment waits for the test's click however slow the machine.
                     attendre(lambda: pilote.script("const v = document.querySelector('[data-test=video-maj] video');"
-                                                   "return !!v && v.currentTime > 0.5;"), delai=20, quoi="the update video playing")
+                                                   "if (!v || v.currentTime <= 0.5) return false; v.pause(); return true;"),
+                             delai=20, quoi="the update video playing")
                     photo(bureau, pid, "moment-video.png")
                     cliquer(pilote, "[data-test=fermer-video]")
                     recharger(pilote)

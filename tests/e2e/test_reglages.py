@@ -8,7 +8,6 @@ import json
 import os
 import stat
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire, demarrer_connecte  # noqa: E402
@@ -37,9 +36,8 @@ def attribut(pilote, selecteur, nom):
 
 
 def photo(pilote, bureau, pid, nom):
-    """The real window once the page has painted its last change (two frames, then the X server)."""
+    """The real window once the page has painted its last change (two frames, then the X server holding still)."""
     pilote.script_async("const fini = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => fini(1)));")
-    time.sleep(0.6)
     capture_fenetre(bureau, pid, nom)
 
 

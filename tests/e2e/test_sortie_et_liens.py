@@ -51,7 +51,7 @@ def executer(v):
                 attendre(lambda: donnees.pid_en_cours() == kavro.pid and os.path.exists(donnees.prise()),
                          quoi="the lock and the socket")
                 attendre(lambda: len(fenetres_visibles(kavro.pid)) >= 1, quoi="the bar")
-                time.sleep(1)
+                time.sleep(1)  # a main window that setup would show comes with the bar: none does meanwhile
                 assert len(fenetres_visibles(kavro.pid)) == 1, fenetres_visibles(kavro.pid)
             v.verifier("started at sign-in: only the bar shows", seule_la_barre)
 
@@ -62,7 +62,6 @@ def executer(v):
             v.verifier("a second launch with a link reaches the running instance", lien_transmis)
 
             def sigterm_sauve_la_session():
-                time.sleep(2)
                 kavro.send_signal(signal.SIGTERM)
                 assert kavro.wait(timeout=15) == 0
                 erreurs = kavro.stderr.read().decode()

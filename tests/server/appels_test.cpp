@@ -15,7 +15,7 @@ class AppelsTest : public BancServeur {
     connecter();
     direct.ajouter_compte("a@x.org", "mdp", "A1", "jeton-a");
   }
-  ResultatServeur get(const char* chemin = "clans") { return appel_authentifie(*serveur, "GET", chemin, std::nullopt, 5s); }
+  ResultatServeur get(const char* chemin = "clans") { return appel_authentifie(*serveur, "GET", chemin, std::nullopt, 5s, Attendu{}); }
 };
 
 TEST_F(AppelsTest, TroisEchecsDeTransportOuvrentLaRouteDirectePour1800Secondes) {
@@ -31,8 +31,8 @@ TEST_F(AppelsTest, TroisEchecsDeTransportOuvrentLaRouteDirectePour1800Secondes) 
   // The window: GET, sync and token-usage try the server host first; other posts never do.
   web.oublier();
   ASSERT_TRUE(get());
-  ASSERT_TRUE(appel_authentifie(*serveur, "POST", "/token-usage", Json::object(), 5s));
-  ASSERT_TRUE(appel_authentifie(*serveur, "POST", "me", Json::object(), 5s));
+  ASSERT_TRUE(appel_authentifie(*serveur, "POST", "/token-usage", Json::object(), 5s, REPONSE_IGNOREE));
+  ASSERT_TRUE(appel_authentifie(*serveur, "POST", "me", Json::object(), 5s, REPONSE_IGNOREE));
   EXPECT_EQ(direct.recues("clans").size(), 2u);
   EXPECT_EQ(direct.recues("token-usage").size(), 1u);
   EXPECT_TRUE(direct.recues("me").empty());
@@ -70,7 +70,7 @@ TEST_F(AppelsTest, UnAutreServeurNePrendJamaisLaRouteDirecte) {
 TEST_F(AppelsTest, UnPostQuiEchoueNeCompteJamais) {
   web.toujours("POST", "me", {.couper = true});
   web.toujours("GET", "clans", {.couper = true});
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(appel_authentifie(*serveur, "POST", "me", Json::object(), 5s));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(appel_authentifie(*serveur, "POST", "me", Json::object(), 5s, REPONSE_IGNOREE));
   EXPECT_FALSE(get());
   EXPECT_FALSE(get());
   EXPECT_TRUE(direct.recues().empty());  // two GET failures only

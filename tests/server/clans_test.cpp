@@ -142,8 +142,15 @@ TEST_F(ClansTest, ListeEtSelection) {
   EXPECT_FALSE(coeur->demande_clan.copie()) << "a non-empty list ends the pending request";
   EXPECT_EQ(clan_choisi(*coeur), ours);
 
-  // An object instead of a list: empty list, selection cleared and written.
+  // An object instead of a list is an error: the list and the selection stay.
   web.repondre("GET", "clans", ReponseFactice::json(200, {{"oops", 1}}));
+  ASSERT_FALSE(charger_clans(*serveur));
+  EXPECT_EQ(coeur->clans.copie(), (std::vector<Json>{loups, ours}));
+  EXPECT_EQ(lire_reglages(*coeur).selectedClanId, "k2");
+  EXPECT_EQ(inode_reglages(), avant);
+
+  // An empty list: the selection cleared and written.
+  web.repondre("GET", "clans", ReponseFactice::json(200, Json::array()));
   ASSERT_TRUE(charger_clans(*serveur));
   EXPECT_TRUE(coeur->clans.copie().empty());
   EXPECT_EQ(lire_reglages(*coeur).selectedClanId, "");

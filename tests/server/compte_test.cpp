@@ -79,7 +79,11 @@ TEST_F(CompteTest, InscriptionConnexionEnvoiRenvoiDeconnexion) {
 
 TEST_F(CompteTest, UneSessionInvalideNeChangeRien) {
   const std::vector<Json> cas = {Json::array(), Json{{"token", "t"}}, Json{{"token", "t"}, {"code", ""}},
-                                 Json{{"token", "t"}, {"code", 7}}, Json{{"token", ""}, {"code", "c"}}};
+                                 Json{{"token", "t"}, {"code", 7}}, Json{{"token", ""}, {"code", "c"}},
+                                 // A token that could not go into a request header.
+                                 Json{{"token", "t\r\nX-Autre: 1"}, {"code", "c"}}, Json{{"token", "t u"}, {"code", "c"}},
+                                 Json{{"token", "t\tu"}, {"code", "c"}}, Json{{"token", "jeton-\u00e9"}, {"code", "c"}},
+                                 Json{{"token", std::string("t\0u", 3)}, {"code", "c"}}};
   for (auto& reponse : cas) {
     auto r = session_recue(*serveur, reponse);
     ASSERT_FALSE(r);

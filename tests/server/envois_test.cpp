@@ -140,19 +140,32 @@ TEST_F(EnvoisTest, LaRaisonEtLeSortDuJourSuiventLeRefus) {
   }
 }
 
-TEST_F(EnvoisTest, StockeFauxNeNotePasLeJour) {
+// Only {"stored": true} records a day as sent. {"stored": false} is an answer
+// (the server was reached) that leaves the day to be sent again; a reply that
+// says neither is an error, and the day is not recorded either.
+TEST_F(EnvoisTest, SeulUnStockageConfirmeNoteLeJour) {
   struct Cas {
     std::string corps;
-    bool resultat;
+    std::optional<bool> resultat;  // none: an error
   };
-  const std::vector<Cas> cas = {{R"({"stored":false})", false}, {R"({"stored":true})", true}, {"{}", true},
-                                {"null", true}, {R"({"stored":"no"})", true}};
+  const std::vector<Cas> cas = {{R"({"stored":false})", false}, {R"({"stored":true})", true},
+                                {"{}", std::nullopt},           {"null", std::nullopt},
+                                {R"({"stored":"no"})", std::nullopt}, {"", std::nullopt},
+                                {"<html>OK</html>", std::nullopt},    {R"([{"stored":true}])", std::nullopt}};
   for (auto& c : cas) {
     SCOPED_TRACE(c.corps);
     std::filesystem::remove(chemin_envoyes(*serveur));
+    coeur->compte_change.store(false);
     web.repondre("POST", "sync", {200, c.corps});
-    EXPECT_EQ(synchroniser(*serveur, journee_comptee("2025-03-05", 100)), c.resultat);
-    EXPECT_EQ(lire_envoyes(*serveur).contains("2025-03-05"), c.resultat);
+    auto r = synchroniser(*serveur, journee_comptee("2025-03-05", 100));
+    ASSERT_EQ(r.has_value(), c.resultat.has_value());
+    if (r) {
+      EXPECT_EQ(*r, *c.resultat);
+    } else {
+      EXPECT_EQ(suivi().raison, RaisonHorsLigne::reponse);
+    }
+    EXPECT_EQ(lire_envoyes(*serveur).contains("2025-03-05"), c.resultat == true);
+    EXPECT_EQ(coeur->compte_change.load(), c.resultat != true) << "a past day not stored goes again";
   }
 }
 

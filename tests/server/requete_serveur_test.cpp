@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "server/adresse_serveur.h"
 #include "serveur_factice.h"
 
@@ -15,14 +17,16 @@ using namespace std::chrono_literals;
 class RequeteServeurTest : public ::testing::Test {
  protected:
   ResultatServeur envoyer(std::string methode, std::string chemin, std::optional<Json> corps = std::nullopt,
-                          std::optional<std::string> jeton = std::nullopt, std::chrono::milliseconds delai = 5000ms) {
+                          std::optional<std::string> jeton = std::nullopt, std::chrono::milliseconds delai = 5000ms,
+                          Attendu attendu = {}) {
     return requete_serveur({.delai = delai,
                             .client = *client,
                             .base = serveur.base(),
                             .methode = std::move(methode),
                             .chemin = std::move(chemin),
                             .corps = std::move(corps),
-                            .jeton = std::move(jeton)});
+                            .jeton = std::move(jeton),
+                            .attendu = attendu});
   }
   ServeurFactice serveur;
   std::shared_ptr<ClientHttp> client = client_http();
@@ -39,7 +43,16 @@ TEST_F(RequeteServeurTest, ClasseChaqueReponse) {
   const std::vector<CasReponse> cas = {
       {"objet", ReponseFactice::json(200, {{"a", 1}}), Json{{"a", 1}}, ""},
       {"vide", {200, ""}, Json(nullptr), ""},
-      {"pas du json", {200, "pas {json"}, Json(nullptr), ""},
+      {"pas du json", {200, "pas {json"}, std::unexpected(Autre{std::string(texte_reponse_illisible)}),
+       texte_reponse_illisible.data()},
+      {"trop profond", {200, std::string(65, '[') + std::string(65, ']')},
+       std::unexpected(Autre{std::string(texte_reponse_illisible)}), texte_reponse_illisible.data()},
+      {"trop grand, dit", ReponseFactice::enorme(TAILLE_REPONSE + 1, true),
+       std::unexpected(Autre{std::string(texte_reponse_trop_grande)}), texte_reponse_trop_grande.data()},
+      {"trop grand, en morceaux", ReponseFactice::enorme(TAILLE_REPONSE + 1, false),
+       std::unexpected(Autre{std::string(texte_reponse_trop_grande)}), texte_reponse_trop_grande.data()},
+      {"refus trop grand", {503, std::string(TAILLE_REPONSE + 1, ' ')}, std::unexpected(Refus{503, {}, {}, {}}),
+       "HTTP 503"},
       {"trop de requetes",
        {429, R"({"error":"Slow down","reason":"rate"})", {{"Retry-After", "120"}}},
        std::unexpected(Refus{429, "Slow down", "rate", 120}),
@@ -61,6 +74,31 @@ TEST_F(RequeteServeurTest, ClasseChaqueReponse) {
       EXPECT_EQ(texte_erreur(r.error()), c.texte);
     }
   }
+}
+
+// Each shape against each value: only its own passes; an empty body is null.
+TEST_F(RequeteServeurTest, LaFormeEstVerifieeAvantUsage) {
+  const std::vector<std::string> corps = {R"({"a":1})", "[]", R"([{"a":1},{}])", R"([{"a":1},2])", "\"t\"", ""};
+  const std::map<Forme, std::vector<bool>> passe = {
+      {Forme::objet, {true, false, false, false, false, false}},
+      {Forme::liste, {false, true, true, true, false, false}},
+      {Forme::liste_objets, {false, true, true, false, false, false}},
+      {Forme::valeur, {true, true, true, true, true, true}},
+      {Forme::ignoree, {true, true, true, true, true, true}},
+  };
+  for (const auto& [forme, attendus] : passe)
+    for (size_t i = 0; i < corps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << int(forme) << " " << corps[i]);
+      serveur.repondre("GET", "status", {200, corps[i]});
+      auto r = envoyer("GET", "status", std::nullopt, std::nullopt, 5000ms, Attendu{forme});
+      EXPECT_EQ(r.has_value(), attendus[i]);
+      if (!r) {
+        EXPECT_EQ(texte_erreur(r.error()), texte_reponse_inattendue);
+      }
+    }
+  // An ignored reply is not read: broken or deep, it is not an error.
+  serveur.repondre("GET", "status", {200, std::string(100000, '[')});
+  EXPECT_EQ(envoyer("GET", "status", std::nullopt, std::nullopt, 5000ms, REPONSE_IGNOREE), Json(nullptr));
 }
 
 TEST_F(RequeteServeurTest, GetEnvoieLesMembresEnRequeteEtPostEnCorps) {

@@ -2,7 +2,8 @@
 // A fake account server on 127.0.0.1 (any free port) for the tests of the server
 // client. Without a scripted reply it speaks the contract with a small memory of
 // accounts and days; a test can queue replies per method and path: a status,
-// headers (Retry-After …), a body (broken JSON …), a delay, or a dropped connection.
+// headers (Retry-After …), a body (broken JSON …), a delay, a dropped connection,
+// or a huge body streamed as fast as it is read, its length said or not.
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -29,8 +30,16 @@ struct ReponseFactice {
   std::multimap<std::string, std::string> entetes;
   std::chrono::milliseconds delai{0};
   bool couper = false;  // the connection drops in the middle of the reply
+  std::size_t flux = 0;  // > 0: this many blanks streamed instead of `corps`
+  bool annoncer = true;  // the streamed length is said (Content-Length), else sent in chunks
 
   static ReponseFactice json(int statut, const Json& corps) { return {statut, corps.dump()}; }
+  static ReponseFactice enorme(std::size_t octets, bool annoncer) {
+    ReponseFactice r;
+    r.flux = octets;
+    r.annoncer = annoncer;
+    return r;
+  }
 };
 
 struct RequeteRecue {
@@ -190,7 +199,32 @@ class ServeurFactice {
     }
     res.status = r.statut;
     for (auto& [n, v] : r.entetes) res.set_header(n, v);
+    if (r.flux > 0) {
+      diffuser(res, r.flux, r.annoncer);
+      return;
+    }
     res.set_content(r.corps, "application/json");
+  }
+
+  // Blanks by 64 KiB until `total` or until the client stops reading.
+  static void diffuser(httplib::Response& res, std::size_t total, bool annoncer) {
+    auto morceau = std::make_shared<std::string>(65536, ' ');
+    auto ecrire = [morceau, total](size_t deja, httplib::DataSink& sink) {
+      if (deja >= total) return false;
+      return sink.write(morceau->data(), std::min(morceau->size(), total - deja));
+    };
+    if (annoncer) {
+      res.set_content_provider(total, "application/json",
+                               [ecrire](size_t deja, size_t, httplib::DataSink& sink) { return ecrire(deja, sink); });
+    } else {
+      res.set_chunked_content_provider("application/json", [ecrire, total](size_t deja, httplib::DataSink& sink) {
+        if (deja >= total) {
+          sink.done();
+          return true;
+        }
+        return ecrire(deja, sink);
+      });
+    }
   }
 
   std::optional<std::string> code_du_jeton(const RequeteRecue& q) {

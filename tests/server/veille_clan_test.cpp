@@ -426,17 +426,28 @@ TEST_F(VeilleClanTest, NoteOublieeHorsConnexionEtAuChangementDeCompte) {
   EXPECT_FALSE(note());
 }
 
+// A failed read waits for its next round in the schedule, whatever the reply was.
 TEST_F(VeilleClanTest, UnEchecAttendLeProchainTourPrevu) {
   connecter();
   un_clan();
-  web.repondre("GET", "api/lockin", ReponseFactice::json(503, {{"error", "down"}}));
+  const std::vector<std::pair<const char*, ReponseFactice>> echecs = {
+      {"503", ReponseFactice::json(503, {{"error", "down"}})},
+      {"not JSON", {200, "<html>busy</html>"}},
+      {"nested 100000 deep", {200, std::string(100000, '[') + std::string(100000, ']')}},
+      {"a list", {200, R"([{"lockin":{"id":42}}])"}},
+      {"too large", ReponseFactice::enorme(8u << 20, false)},
+  };
   web.lockin_du_clan("k1", lockin(42));
+  for (auto& [nom, reponse] : echecs) web.repondre("GET", "api/lockin", reponse);
   demarrer();
-  tours(4);
-  EXPECT_EQ(web.recues("api/lockin").size(), 1u);
-  EXPECT_TRUE(notifications.montrees().empty());
-  tour();  // round 5
-  EXPECT_EQ(web.recues("api/lockin").size(), 2u);
+  for (size_t i = 0; i < echecs.size(); ++i) {
+    SCOPED_TRACE(echecs[i].first);
+    tours(4);
+    EXPECT_EQ(web.recues("api/lockin").size(), i + 1);
+    EXPECT_TRUE(notifications.montrees().empty());
+  }
+  tours(4);  // the lock-in read once more, at its place in the schedule
+  EXPECT_EQ(web.recues("api/lockin").size(), echecs.size() + 1);
   EXPECT_EQ(notifications.montrees().size(), 1u);
 }
 

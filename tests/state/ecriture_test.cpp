@@ -1,6 +1,7 @@
 #include "state/ecriture.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <regex>
 #include <thread>
@@ -162,16 +163,30 @@ TEST(EcritureAtomique, EcrituresConcurrentesDonnentUnTamponComplet) {
 
 TEST(LectureEntiere, DistingueIntrouvableDesAutresEchecs) {
   essai::DossierTemporaire tmp;
-  auto absent = lire_fichier_entier(tmp / "absent.json");
+  auto absent = lire_fichier_entier(tmp / "absent.json", 1000);
   ASSERT_FALSE(absent);
   EXPECT_TRUE(est_introuvable(absent.error()));
-  fs::create_directory(tmp / "dossier.json");
-  auto dossier = lire_fichier_entier(tmp / "dossier.json");
-  ASSERT_FALSE(dossier);
-  EXPECT_FALSE(est_introuvable(dossier.error()));
+  EXPECT_FALSE(est_abime(absent.error()));
   std::string gros(300'000, 'z');
   essai::ecrire_fichier(tmp / "gros", gros);
-  EXPECT_EQ(lire_fichier_entier(tmp / "gros").value(), gros);
+  EXPECT_EQ(lire_fichier_entier(tmp / "gros", gros.size()).value(), gros);
+}
+
+// What cannot be a file Kavro wrote is refused at once, never waited on or read
+// to its end: a FIFO nobody writes to, an endless device, a folder, too many bytes.
+TEST(LectureEntiere, CeQuiNEstPasUnFichierEstAbime) {
+  essai::DossierTemporaire tmp;
+  ASSERT_EQ(::mkfifo((tmp / "fifo.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", tmp / "zero.json");
+  fs::create_directory(tmp / "dossier.json");
+  essai::ecrire_fichier(tmp / "gros.json", std::string(1001, 'z'));
+  for (const char* nom : {"fifo.json", "zero.json", "dossier.json", "gros.json"}) {
+    SCOPED_TRACE(nom);
+    auto lu = lire_fichier_entier(tmp / nom, 1000);
+    ASSERT_FALSE(lu);
+    EXPECT_TRUE(est_abime(lu.error()));
+    EXPECT_FALSE(est_introuvable(lu.error()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "state/jours.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "outils.h"
@@ -31,7 +33,7 @@ class Jours : public ::testing::Test {
     rangement.lire = [this, echecs, erreur](const fs::path& chemin) -> std::expected<std::string, std::error_code> {
       if (chemin.filename() == std::string(CLE) + ".json" && lectures++ < echecs)
         return std::unexpected(std::make_error_code(erreur));
-      return lire_fichier_entier(chemin);
+      return lire_fichier_entier(chemin, TAILLE_JOURNEE_MAX);
     };
   }
 
@@ -58,6 +60,33 @@ TEST_F(Jours, UnFichierAbimeEstMisDeCoteEtLaCopiePrecedenteServie) {
   EXPECT_FALSE(fs::exists(fichier("2025-03-07.json")));
   EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000")), abime);
   EXPECT_TRUE(attentes.empty());  // no retry for an unreadable text
+}
+
+// A day file that is no regular file, or larger than any day, is set aside at
+// once like a damaged one (no retry, nothing waited on), and the .prev copy serves.
+TEST_F(Jours, UnFichierQuiNEnEstPasUnEstMisDeCote) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> creer;
+  } cas[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"above 8 MiB", [](const fs::path& p) { essai::ecrire_fichier(p, std::string(TAILLE_JOURNEE_MAX + 1, ' ')); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(compte());
+    fs::create_directories(compte());
+    c.creer(fichier("2025-03-07.json"));
+    essai::ecrire_fichier(fichier("2025-03-07.json.prev"), texte_canonique(jour_de(CLE, 5)));
+    EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 5));
+    EXPECT_TRUE(attentes.empty());
+    EXPECT_EQ(fs::symlink_status(fichier("2025-03-07.json")).type(), fs::file_type::not_found);
+    EXPECT_NE(fs::symlink_status(fichier("2025-03-07.json.abime-1741338000")).type(), fs::file_type::not_found);
+    // The next save writes a real day file.
+    ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 6), horloge));
+    EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 6));
+  }
 }
 
 TEST_F(Jours, UneCopiePrecedenteDUnAutreJourNeSertPasEtResteIntacte) {

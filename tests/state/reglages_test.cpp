@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "outils.h"
@@ -142,6 +144,41 @@ TEST(Reglages, UnFichierQuiNePeutPasEtreLuEstMisDeCote) {
   Reglages r = charger_reglages(chemin, horloge, [] { return std::string(UUID_FIXE); });
   EXPECT_EQ(r, defaut_avec_uuid());
   EXPECT_EQ(essai::lire_fichier(tmp / "reglages.json.abime-1741338000/dedans"), "x");
+  EXPECT_EQ(essai::lire_fichier(chemin), texte_reglages(r));
+}
+
+// A FIFO, a link to an endless device, a file above 1 MiB: start-up never waits
+// on them, sets them aside and goes on with the defaults.
+TEST(Reglages, UnFichierQuiNEnEstPasUnEstMisDeCote) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> creer;
+  } cas[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"above 1 MiB", [](const fs::path& p) { essai::ecrire_fichier(p, std::string(TAILLE_REGLAGES_MAX + 1, ' ')); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    essai::DossierTemporaire tmp;
+    fs::path chemin = tmp / "reglages.json";
+    c.creer(chemin);
+    HorlogeFactice horloge(1741338000.0);
+    Reglages r = charger_reglages(chemin, horloge, [] { return std::string(UUID_FIXE); });
+    EXPECT_EQ(r, defaut_avec_uuid());
+    EXPECT_NE(fs::symlink_status(tmp / "reglages.json.abime-1741338000").type(), fs::file_type::not_found);
+    EXPECT_EQ(essai::lire_fichier(chemin), texte_reglages(r));
+  }
+}
+
+TEST(Reglages, UnTexteTropGrandNEstPasEcrit) {
+  essai::DossierTemporaire tmp;
+  fs::path chemin = tmp / "reglages.json";
+  Reglages r = defaut_avec_uuid();
+  ASSERT_FALSE(enregistrer_reglages(r, chemin));
+  Reglages gros = r;
+  gros.ecrans["copie"] = std::string(TAILLE_REGLAGES_MAX, 'x');
+  EXPECT_EQ(enregistrer_reglages(gros, chemin), std::errc::file_too_large);
   EXPECT_EQ(essai::lire_fichier(chemin), texte_reglages(r));
 }
 

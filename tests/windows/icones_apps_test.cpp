@@ -97,7 +97,7 @@ class IconesDApps : public ::testing::Test {
             .icones = icones};
   }
   std::optional<std::string> ico(const std::string& nom) {
-    auto octets = lire_fichier_entier(racine / "icones" / fichier_icone_app(nom));
+    auto octets = lire_fichier_entier(racine / "icones" / fichier_icone_app(nom), taille_icone_max);
     if (!octets) return std::nullopt;
     return *octets;
   }

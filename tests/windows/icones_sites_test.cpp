@@ -204,7 +204,7 @@ TEST_F(IconesSites, LAdresseDeLaPageSuitLesRedirectionsEtLHttpNEstPasEssaye) {
   EXPECT_TRUE(adresse->starts_with("data:image/png;base64,iVBORw0KGg"));
   EXPECT_EQ(reseau.demandes(),
             (std::vector<std::string>{"https://site.org/", "https://www.site.org/accueil/img/i.png"}));
-  EXPECT_EQ(lire_fichier_entier(fichier("site.org.icone")), png(200));
+  EXPECT_EQ(lire_fichier_entier(fichier("site.org.icone"), taille_icone_max), png(200));
 }
 
 TEST_F(IconesSites, LesTaillesAcceptees) {

@@ -97,7 +97,7 @@ TEST_F(Musique, UnePisteDeStyleEstRangeeSousSonStyle) {
   auto chemin = musique_piste(*coeur, "Rap/valid.mp3");
   ASSERT_TRUE(chemin) << chemin.error();
   EXPECT_EQ(*chemin, (donnees / "musique-origine" / "Rap" / "valid.mp3").string());
-  EXPECT_EQ(lire_fichier_entier(*chemin), mp3);
+  EXPECT_EQ(lire_fichier_entier(*chemin, plafond_piste), mp3);
   // The earlier cache folder is gone.
   EXPECT_EQ(fichiers(), (std::vector<std::string>{"musique-origine/Rap/valid.mp3"}));
 }
@@ -165,7 +165,7 @@ TEST_F(Musique, DeuxTelechargementsDUnePisteLaissentUnFichierEntier) {
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(*r, (donnees / "musique-origine" / "s3-pollinia.m4a").string());
   }
-  EXPECT_EQ(lire_fichier_entier(*resultats[0]), piste);
+  EXPECT_EQ(lire_fichier_entier(*resultats[0], plafond_piste), piste);
   EXPECT_EQ(fichiers(), (std::vector<std::string>{"musique-origine/s3-pollinia.m4a"})) << "no temporary file left";
 }
 

@@ -24,6 +24,8 @@ async function demarrerApercu() {
   const depart = ecranApercu(s, parametres.get('m'), exemple);
   const barre = !host && depart.ecran !== 'deblocage';
   if (!host) document.body.classList.add('preview', 'opaque', ...(depart.ecran === 'deblocage' ? ['unlock'] : []));
+  // Inside the main page's preview, as in the application once ready: the room paints its ground.
+  else if (depart.ecran !== 'medaille') document.body.classList.add('opaque');
   G.start(undefined, { barre, onglet: ongletApercu(s) });
   G.show(depart.ecran, { ...donneesDeBase(exemple, { host, still }), ...depart.donnees });
   if (depart.apres) Object.assign(etat, depart.apres);

@@ -98,9 +98,26 @@ export function dateLongue(date, fr = pageEnFrancais) {
   return texte.charAt(0).toUpperCase() + texte.slice(1);
 }
 
+// Graphemes (a flag or a family emoji stays whole), where the engine can tell them.
+const segmenteur = typeof Intl !== 'undefined' && Intl.Segmenter ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+export const graphemes = (texte) => (segmenteur ? [...segmenteur.segment(String(texte))].map((x) => x.segment) : [...String(texte)]);
+// A grapheme worth an initial: a letter, a digit or an emoji; markup and punctuation are skipped.
+const lisible = (g) => /^[\p{L}\p{N}\p{Extended_Pictographic}\p{Regional_Indicator}]/u.test(g);
+
+// A name typed with markup in it ("<b>Sam</b>") is read without its tags and entities.
+function sansBalises(nom) {
+  const brut = String(nom ?? '');
+  const net = brut.replace(/<\/?[a-z][^<>]*>|&#?\w+;/gi, ' ');
+  return net.trim() ? net : brut;
+}
+
+// The graphemes of a name worth a letter (markup and punctuation left out).
+export const lettresDuNom = (nom) => graphemes(sansBalises(nom)).filter(lisible);
+
+// First graphemes of the first two words, or the first two of a single word, upper-cased.
 export function initiales(nom) {
-  const mots = String(nom ?? '').trim().split(/\s+/).filter(Boolean);
-  const texte = mots.length >= 2 ? [...mots[0]][0] + [...mots[1]][0] : [...(mots[0] ?? '')].slice(0, 2).join('');
+  const mots = sansBalises(nom).split(/\s+/).map((m) => graphemes(m).filter(lisible)).filter((m) => m.length);
+  const texte = mots.length >= 2 ? mots[0][0] + mots[1][0] : (mots[0] ?? []).slice(0, 2).join('');
   return texte.toUpperCase();
 }
 
@@ -124,10 +141,10 @@ export function heures(n, fr = pageEnFrancais) {
   return fr ? `${texte}${NBSP}h` : `${texte}h`;
 }
 
-// French 9h05, English 9:05.
+// A time of day: French "14 h 26", "9 h 05" (no-break spaces), English "14:26".
 export function hhmm(heuresOuDate, minutes, fr = pageEnFrancais) {
   const [h, m] = heuresOuDate instanceof Date ? [heuresOuDate.getHours(), heuresOuDate.getMinutes()] : [heuresOuDate, minutes ?? 0];
-  return fr ? `${h}h${deux(m)}` : `${h}:${deux(m)}`;
+  return fr ? `${h}${NBSP}h${NBSP}${deux(m)}` : `${h}:${deux(m)}`;
 }
 
 // A round hour on an axis: French "9h", English "9:00".

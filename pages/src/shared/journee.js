@@ -2,6 +2,7 @@
 // and the logic those pages share around it: ranking, presence texts,
 // session tiers and their moments, the action runner, away-period choices.
 import { appeler, appelApi, enApplication, estErreur, lireApi, lirePreference, tr, trDe, trCle, francais, parametresApercu } from './api.js';
+import { estCetteApplication } from './cette-application.js';
 import { cleDuJour, decalageMinutes, dateDeCle, jourAvant } from './jours.js';
 import { retiresRouges } from './kd.js';
 import { dureeBas, heure, minutesTexte, milliers, NBSP } from './formats.js';
@@ -345,7 +346,7 @@ export function tropheesDuJour(liste, aujourdhui) {
 
 function additionnerNoms(...cartes) {
   const total = new Map();
-  for (const c of cartes) for (const [nom, sec] of Object.entries(c ?? {})) total.set(nom, (total.get(nom) ?? 0) + nombreOu(sec, 0));
+  for (const c of cartes) for (const [nom, sec] of Object.entries(c ?? {})) if (!estCetteApplication(nom)) total.set(nom, (total.get(nom) ?? 0) + nombreOu(sec, 0));
   return [...total].filter(([, s]) => s > 0).map(([nom, secondes]) => ({ nom, secondes })).sort((a, b) => b.secondes - a.secondes);
 }
 

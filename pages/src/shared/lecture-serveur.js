@@ -29,6 +29,21 @@ export function baseServeur(adresse) {
   return typeof adresse === 'string' ? adresse.trim().replace(/\/+$/, '') : '';
 }
 
+// The WCAG relative luminance of "#rrggbb".
+function luminance(c) {
+  const lin = (i) => { const v = parseInt(c.slice(i, i + 2), 16) / 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * lin(1) + 0.7152 * lin(3) + 0.0722 * lin(5);
+}
+
+// The text colour that reads on a solid background (initials on a brand-coloured tile):
+// black or white, whichever contrasts more.
+export function texteSurFond(fond, sombre = '#000000', clair = '#ffffff') {
+  const c = lireCouleur(fond, null);
+  if (!c || c.length !== 7) return clair;
+  const l = luminance(c);
+  return (l + 0.05) / (luminance(sombre) + 0.05) > (luminance(clair) + 0.05) / (l + 0.05) ? sombre : clair;
+}
+
 // A clan crest record ({clan, crest: {…}, tier, options…}) as the crest
 // replies carry it.
 export const estBlasonClan = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)

@@ -1,4 +1,5 @@
 // Debian's chromium driven by playwright-core; never a downloaded browser.
+import { AsyncLocalStorage } from 'node:async_hooks';
 import { chromium } from 'playwright-core';
 
 export const CHROMIUM = process.env.KAVRO_CHROMIUM ?? '/usr/bin/chromium';
@@ -45,15 +46,47 @@ export function installerPontFactice(page, { label, reponses }) {
   }, { label, reponses });
 }
 
+// The checks' clock. By default the machine's. With KAVRO_HORLOGE="dimanche 23:58" (a day of
+// the week and a local time), the run is set at that moment of the last such day: check i of n
+// starts at that moment plus i × 4 min ÷ n, its page's clock installed there and running, so the
+// run crosses midnight (and from Sunday, the week). Node-side times and fixtures take the same
+// clock through `maintenant()`, check by check (checks may run side by side).
+const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
+const ETENDUE_MS = 4 * 60 * 1000;
+const ecartDeLaVerification = new AsyncLocalStorage();
+
+export const maintenant = () => Date.now() + (ecartDeLaVerification.getStore() ?? 0);
+
+// The first moment of the run, or null for the machine's clock; `texte` like "dimanche 23:58".
+export function debutDeLHorloge(texte, depuis = Date.now()) {
+  if (!texte) return null;
+  const m = /^(\p{L}+) (\d{1,2}):(\d{2})$/u.exec(texte.trim());
+  const jour = m ? JOURS.indexOf(m[1].toLowerCase()) : -1;
+  if (jour < 0) throw new Error(`KAVRO_HORLOGE: "${texte}" is not like "dimanche 23:58"`);
+  const d = new Date(depuis);
+  d.setDate(d.getDate() - ((d.getDay() - jour + 7) % 7));
+  d.setHours(Number(m[2]), Number(m[3]), 0, 0);
+  if (d.getTime() > depuis) d.setDate(d.getDate() - 7);
+  return d.getTime();
+}
+
+// Runs `verification` of check `rang` of `nombre` on `page`, on the run's clock.
+export async function avecHorloge(page, debut, rang, nombre, verification) {
+  if (debut === null) return verification();
+  const t = debut + Math.round((rang * ETENDUE_MS) / Math.max(1, nombre));
+  await page.clock.install({ time: t });
+  return ecartDeLaVerification.run(t - Date.now(), verification);
+}
+
 // The pages follow the wall clock: the main page raises the day verdict and the evening's
 // moments from 20 h, the bar counts down to the goal in the evening; a check of a screen under
 // them would fail in the evening. These checks run with the page at 14 h local time, through
-// its time zone only (the same day wherever the machine is: the offset is 14 − the UTC hour),
-// so times computed here in epoch seconds still hold. A check whose name holds one of
-// `horlogePropre` sets its own clock in local time and is left as is.
+// its time zone only (the same day wherever the machine is: the offset is 14 − the UTC hour of
+// the checks' clock), so times computed here in epoch seconds still hold. A check whose name
+// holds one of `horlogePropre` sets its own clock in local time and is left as is.
 export function enJournee(verifications, horlogePropre = []) {
   return verifications.map(([nom, verification]) => (horlogePropre.some((n) => nom.includes(n)) ? [nom, verification] : [nom, async (contexte) => {
-    const decalage = 14 - new Date().getUTCHours();
+    const decalage = 14 - new Date(maintenant()).getUTCHours();
     const fuseau = decalage === 0 ? 'UTC' : `Etc/GMT${decalage > 0 ? '-' : '+'}${Math.abs(decalage)}`;
     const cdp = await contexte.page.context().newCDPSession(contexte.page);
     await cdp.send('Emulation.setTimezoneOverride', { timezoneId: fuseau });

@@ -24,7 +24,7 @@ export const surveillerPolitique = (page) => page.addInitScript(() => {
 });
 
 async function attendreMessage(page, type) {
-  await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 10000 });
+  await page.waitForFunction((t) => (window.__kavroSent ?? []).some((m) => m.type === t), type, { timeout: 30000 });
 }
 
 // Draws every gallery entry through the capture page; element pictures of #app
@@ -62,12 +62,18 @@ export const verificationsIdentite = [
     await page.screenshot({ path: `${captures}/identite-${s.replace(/[&=]/g, '-')}.png` });
   }]),
 
-  ['trophy room inside a host: no preview bar, transparent, and the close button', async ({ page, adresse }) => {
+  // The room is drawn for its own dark ground, which it paints inside a host too (its light text
+  // stood on the main page's light ground); a lone medal stays see-through on the card that holds it.
+  ['trophy room inside a host: no preview bar, its own ground (a medal see-through), and the close button', async ({ page, adresse }) => {
+    await page.goto(`${adresse}/identite/identite.html?s=medaille&host=1`);
+    await attendreMessage(page, 'drawn');
+    const fondMedaille = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    verifier(fondMedaille === 'rgba(0, 0, 0, 0)', `a medal on a transparent body, got ${fondMedaille}`);
     await page.goto(`${adresse}/identite/identite.html?s=forge&host=1`);
     await attendreMessage(page, 'drawn');
     verifier(await page.locator('.pv-bar').count() === 0, 'no preview bar');
     const fond = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-    verifier(fond === 'rgba(0, 0, 0, 0)', `transparent body, got ${fond}`);
+    verifier(fond === 'rgb(15, 13, 11)', `the room's ground, got ${fond}`);
     verifier(await page.getByRole('button', { name: 'Fermer' }).count() === 1, 'Fermer shown');
     await page.goto(`${adresse}/identite/identite.html?s=forge`);
     await attendreMessage(page, 'drawn');

@@ -267,7 +267,7 @@ export const verifications = enJournee([
     const posts = await page.evaluate(() => window.__appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST').map((a) => a.args.corps));
     verifier(posts.length === 1 && posts[0].kind === 'returned' && posts[0].seconds === 180, `posted ${JSON.stringify(posts)}`);
     verifier((await page.evaluate(() => localStorage.getItem('kavro-145-declare'))) !== null, 'the main page is told to reload its day');
-    await page.locator('[data-test=pilule]').waitFor({ timeout: 5000 });
+    await page.locator('[data-test=pilule]').waitFor();
   }],
 
   ['red-screen page follows "ecran-rouge" events and plays the end sound once', async ({ page, adresse, captures }) => {

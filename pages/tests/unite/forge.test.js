@@ -123,15 +123,10 @@ describe('names, draws and the saved body', () => {
   it('"Surprends-moi" draws from the options, clears the letters, never paints the emblem in the field\'s colour', () => {
     const options = exemple.crest.options;
     const alea = rng(2024);
-    for (let i = 0; i < 1000; i++) {
-      const d = surprise({ ...brouillonDe(exemple.crest), monogram: 'AB' }, options, alea);
-      expect(d.color3).not.toBe(d.color1);
-      expect(d.monogram).toBeNull();
-      expect(options.shapes).toContain(d.shape);
-      expect(options.patterns).toContain(d.pattern);
-      expect(options.emblems).toContain(d.emblem);
-      expect(options.swatches).toContain(d.color2);
-    }
+    // A thousand draws checked in one assertion: one expect per draw took over 5 s on a busy machine.
+    const tirages = Array.from({ length: 1000 }, () => surprise({ ...brouillonDe(exemple.crest), monogram: 'AB' }, options, alea));
+    expect(tirages.filter((d) => d.color3 === d.color1 || d.monogram !== null || !options.shapes.includes(d.shape)
+      || !options.patterns.includes(d.pattern) || !options.emblems.includes(d.emblem) || !options.swatches.includes(d.color2))).toEqual([]);
     expect(surprise(brouillonDe(exemple.crest), options, rng(7))).toEqual(surprise(brouillonDe(exemple.crest), options, rng(7)));
   }, 30000); // a thousand draws take seconds on a busy machine
 

@@ -58,11 +58,14 @@ describe('dates and names', () => {
     expect(f.dateLongue(new Date(2026, 2, 1), true)).toBe('Dimanche 1er mars');
     expect(f.dateLongue(new Date(2026, 2, 2), false)).toBe('Monday 2 March');
     expect(f.heure(new Date(2026, 0, 1, 9, 5))).toBe('9:05');
-    expect(f.hhmm(9, 5, true)).toBe('9h05');
+    expect(f.hhmm(9, 5, true)).toBe('9\u00a0h\u00a005');
     expect(f.hhmm(9, 5, false)).toBe('9:05');
+    expect(f.hhmm(new Date(2026, 0, 1, 14, 26), undefined, true)).toBe('14\u00a0h\u00a026');
   });
 
-  it.each([['Léa Martin', 'LM'], ['sam', 'SA'], ['  ', ''], ['élodie de la tour', 'ÉD']])('initiales(%s)', (nom, attendu) => {
+  // By grapheme (an emoji is never cut in two), skipping markup: "<b>Sam</b>" once gave "S<".
+  it.each([['Léa Martin', 'LM'], ['sam', 'SA'], ['  ', ''], ['élodie de la tour', 'ÉD'], ['<b>Sam</b> <i>Lee', 'SL'],
+    ['<script>', 'SC'], ['<img src=x onerror=1>Zoé', 'ZO'], ['👩‍💻 Nina', '👩‍💻N'], ['🇫🇷Zoé', '🇫🇷Z'], ['"Sam', 'SA'], ['&amp;', 'AM']])('initiales(%s)', (nom, attendu) => {
     expect(f.initiales(nom)).toBe(attendu);
   });
 

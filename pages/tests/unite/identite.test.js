@@ -267,6 +267,6 @@ describe('sample data', () => {
   it('celebrates monk in the unlock variant', () => {
     const moine = exemple.unlock.trophies.find((t) => t.id === 'monk');
     expect([exemple.unlock.unseen, moine.earned, moine.serial, moine.progress, 'nextSerial' in moine]).toEqual([['monk'], true, 38, null, false]);
-    expect(exemple.fiche.frame.level).toBe(6);
+    expect(exemple.fiche.frame.level).toBe(7);
   });
 });

@@ -4,6 +4,7 @@ import {
   minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour,
 } from '../../src/shared/journee.js';
 import { charger, pontFactice } from './aide.js';
+import { appEnDirect } from '../../src/principale/ecrans/aujourdhui/etat.js';
 
 const NBSP = '\u00a0';
 const midi = new Date(2026, 4, 13, 12, 0, 0).getTime();
@@ -30,6 +31,14 @@ describe('counted time of the day', () => {
   it('adds apps by name across devices, positive only, longest first', () => {
     const m = construireJournee({ journee: { apps: { Code: 100, Mail: 0 } }, jour: { apps: { Code: 50, Figma: 200 } } }, midi);
     expect(m.apps).toEqual([{ nom: 'Figma', secondes: 200 }, { nom: 'Code', secondes: 150 }]);
+  });
+
+  // The QG listed "Kavro 0 min" with a full bar and Réglages › Métier offered "+ Kavro": the
+  // program's own windows count (under "Kavro") but are never an app of the day.
+  it('leaves the program\'s own windows out of the day\'s apps', () => {
+    const m = construireJournee({ journee: { apps: { Kavro: 40, Code: 100, 'kavro ': 3 } }, jour: { apps: { 'Kavro Work Tracker': 9, Kavrocode: 20 } } }, midi);
+    expect(m.apps).toEqual([{ nom: 'Code', secondes: 100 }, { nom: 'Kavrocode', secondes: 20 }]);
+    expect([{ app: 'kavro' }, { app: 'Kavro' }, { app: 'Kavrocode' }].map(appEnDirect)).toEqual(['', '', 'Kavrocode']);
   });
 
   it('reads the clan board as a list of rows and puts the user at the live count', () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { adresseImage, baseServeur, lireCouleur } from '../../src/shared/lecture-serveur.js';
+import { adresseImage, baseServeur, lireCouleur, texteSurFond } from '../../src/shared/lecture-serveur.js';
 
 describe('server colours', () => {
   it.each([
@@ -33,4 +33,10 @@ describe('server image addresses', () => {
     expect(adresseImage('/media/a.png', '')).toBe('');
     expect(baseServeur(' https://api.kavro.app/// ')).toBe('https://api.kavro.app');
   });
+});
+
+// Initials on a brand-coloured tile: white on #4ade80 read at 1.7:1 and on Google Meet's teal at 4.3:1.
+describe('texteSurFond', () => {
+  it.each([['#4ade80', '#000000'], ['#2b579a', '#ffffff'], ['#00897b', '#000000'], ['#ff8a5c', '#000000'], ['#611f69', '#ffffff'], ['rouge', '#ffffff']])(
+    '%s takes %s', (fond, texte) => expect(texteSurFond(fond)).toBe(texte));
 });

@@ -161,7 +161,7 @@ describe('clan squad', async () => {
     expect(titreEscouade(e, (T + 600) * 1000 + 1)).toBe('Escouade de Léa · encore 50 min');
     expect(ligneDedans(e)).toBe('Léa, Hugo et toi dedans');
     expect(etatMembreEscouade(e.membres[2], (T + 900) * 1000)).toBe('dedans depuis 5 min');
-    expect(etatMembreEscouade(e.membres[3], (T + 900) * 1000)).toBe('dehors depuis la 12 min');
+    expect(etatMembreEscouade(e.membres[3], (T + 900) * 1000)).toBe('dehors depuis la 12e minute');
     expect(visagesEscouade(e)).toEqual(['LM', 'HB']);
     const mien = lireEscouade(reponse({ by: 'moi' }, [membre('moi', 'Moi', { isMe: true })]));
     expect(titreEscouade(mien, T * 1000)).toBe('Ton escouade · encore 60 min');

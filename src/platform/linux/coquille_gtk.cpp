@@ -136,6 +136,10 @@ void CoquilleGtk::preparer_contexte() {
                        webkit_application_info_set_name(info, "kavro");
                        webkit_automation_session_set_application_info(session, info);
                        webkit_application_info_unref(info);
+                       // WebKit lets the session go when its driver disconnects.
+                       g_object_weak_ref(G_OBJECT(session), +[](gpointer moi, GObject*) {
+                         static_cast<CoquilleGtk*>(moi)->fin_de_l_automatisation(false);
+                       }, moi);
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer moi) -> WebKitWebView* {
                                           auto* f = static_cast<CoquilleGtk*>(moi)->fenetre("principale");
@@ -199,6 +203,11 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   g_object_unref(contenu);
   g_object_unref(reglages);
   g_object_unref(politiques);
+  // WebDriver closing the window it drives ends its session, and the program it started.
+  if (automatisee)
+    g_signal_connect(vue, "close", G_CALLBACK(+[](WebKitWebView*, gpointer moi) {
+                       static_cast<CoquilleGtk*>(moi)->fin_de_l_automatisation(true);
+                     }), this);
   return vue;
 }
 
@@ -298,6 +307,8 @@ void CoquilleGtk::oublier(FenetreGtk* fenetre) {
   poster_sur_principal([this, etiquette, fenetre] {
     auto it = fenetres_.find(etiquette);
     if (it != fenetres_.end() && it->second.get() == fenetre) fenetres_.erase(it);
+    // The last window closed: nothing is left to show, the program ends.
+    if (fenetres_.empty()) demander_sortie(0);
   });
 }
 
@@ -327,10 +338,22 @@ void CoquilleGtk::plus_tard_sur_principal(std::chrono::milliseconds delai, std::
 }
 
 void CoquilleGtk::demander_sortie(int code) {
+  if (guetteur_) guetteur_(code);
+  else finir_boucle(code);
+}
+
+void CoquilleGtk::finir_boucle(int code) {
   code_sortie_ = code;
   poster_sur_principal([] {
     if (gtk_main_level() > 0) gtk_main_quit();
   });
+}
+
+void CoquilleGtk::fin_de_l_automatisation(bool fenetre_fermee) {
+  // The driver kills the program once it hears that the window closed: the day
+  // is saved before this handler returns.
+  if (fenetre_fermee && application_) application_->reagir_sortie();
+  demander_sortie(0);
 }
 
 void CoquilleGtk::apres_preparation(std::function<void()> travail) {

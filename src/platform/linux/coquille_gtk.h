@@ -39,8 +39,13 @@ class CoquilleGtk : public Coquille {
   void brancher(Application* application) { application_ = application; }
   // Creates a window the configuration describes (hidden).
   FenetreWeb* creer_fenetre_configuree(const ConfigurationFenetre& configuration);
-  // Runs the main loop until demander_sortie; returns the exit code asked.
+  // Runs the main loop until finir_boucle; returns the exit code asked.
   int executer_boucle();
+  // Exit requests go to `guetteur` (the quit watcher, which ends the loop through
+  // finir_boucle and bounds the exit) instead of ending the loop directly.
+  void confier_les_sorties(std::function<void(int code)> guetteur) { guetteur_ = std::move(guetteur); }
+  // Any thread: the main loop ends with `code`.
+  void finir_boucle(int code);
   // Setup has run: the pages' commands held until now are handled, in order.
   void preparation_finie();
 
@@ -70,6 +75,8 @@ class CoquilleGtk : public Coquille {
 
  private:
   void preparer_contexte();
+  // WebDriver's session is over: its window closed, or the driver went away.
+  void fin_de_l_automatisation(bool fenetre_fermee);
   static void sur_telechargement(WebKitWebContext* contexte, WebKitDownload* telechargement, gpointer moi);
   FenetreGtk* ajouter(std::unique_ptr<FenetreGtk> fenetre);
 
@@ -79,6 +86,7 @@ class CoquilleGtk : public Coquille {
   TelechargementsGtk telechargements_;
   std::map<std::string, std::unique_ptr<FenetreGtk>, std::less<>> fenetres_;
   std::atomic<int> code_sortie_{0};
+  std::function<void(int)> guetteur_;
   bool premiere_reponse_notee_ = false;
   bool preparee_ = false;
   std::vector<std::function<void()>> en_attente_de_preparation_;

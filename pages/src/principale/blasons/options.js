@@ -1,3 +1,4 @@
+import { initiales } from '../../shared/formats.js';
 import { adresseImage, lireCouleur } from '../../shared/lecture-serveur.js';
 
 // The options of the drawing kit's crest and medal from the server's identity
@@ -43,9 +44,7 @@ export function urlImage(image, base) {
 }
 
 export function initialesDuClan(nom) {
-  const mots = String(nom ?? '').trim().split(/[\s_-]+/).filter(Boolean);
-  const texte = mots.length >= 2 ? [...mots[0]][0] + [...mots[1]][0] : [...(mots[0] ?? '')].slice(0, 2).join('');
-  return texte.toUpperCase() || '?';
+  return initiales(String(nom ?? '').replace(/[_-]+/g, ' ')) || '?';
 }
 
 export function estIdentite(v) {

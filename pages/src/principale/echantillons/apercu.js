@@ -2,11 +2,12 @@
 // the fixtures, then the address parameters pick a screen and a state:
 //   page=<page name> (today, clan, salle, week, season, profil, set, settings:privacy, entree:souris…)
 //   ov=<verdict|proof|niveau10|semaine|carte|soir|bilan>   etat=<scenario or counter sample>
-//   hors=<offline reason>   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
+//   hors=<offline reason>   serveur=muet (the server never answers: screens draw what they kept)   maj=<forcee|echec|encours|prete|arrivee>   arrivee=<1|revenant|refaire|step>
 //   moment=<maj|saison|soir|semaine>
 //   carte=<me|clan|week|day|room|invitation-moi|invitation-clan>   format=<story|square>
 import { statutDemo, NOMS_DEMO } from '../../shared/demo.js';
-import { SERVEUR } from './index.js';
+import { COMMANDES, SERVEUR } from './index.js';
+import { resoudre } from './resoudre.js';
 import { cleDuJour } from '../../shared/jours.js';
 
 const SANS_COMPTE = { connecte: false, serveur: 'https://kavro.app', nom: '', code: '', clan: null, clanId: null, dernierEnvoiOk: null };
@@ -86,7 +87,11 @@ export function lireApercu(parametres) {
   const scenario = SCENARIOS[etat] ?? { commandes: {}, serveur: {} };
   const commandes = { ...(scenario.commandes ?? {}) };
   if (NOMS_DEMO.includes(etat)) commandes.etat_compteur = statutDemo(etat);
+  const muet = p('serveur') === 'muet';
+  // As the core says it without a network: nothing sent, no level read from the server.
+  if (muet) commandes.etat_compte = { ...resoudre(COMMANDES.etat_compte), ...commandes.etat_compte, dernierEnvoiOk: false, raisonHorsLigne: 'noNetwork', niveau: null, points: null };
   return {
+    muet,
     commandes,
     serveur: { ...(scenario.serveur ?? {}) },
     page: parametres.page || '',

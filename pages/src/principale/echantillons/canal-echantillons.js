@@ -1,12 +1,13 @@
 // A canal that answers from the fixtures: preview mode and vitest run the real
 // services against it. `serveur` and `commandes` override single replies: a value,
-// a function of the arguments, or { $refus: error } to reject.
+// a function of the arguments, or { $refus: error } to reject. `horsLigne`: the server never
+// answers (every server call is refused as the core refuses it without a network).
 import { SERVEUR, COMMANDES } from './index.js';
 import { reponseDeFixture, resoudre, LECTURES_DES_COMMANDES } from './resoudre.js';
 
 const copie = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)));
 
-export function canalEchantillons({ serveur = {}, commandes = {}, maintenant = () => Date.now(), sansFixtures = false } = {}) {
+export function canalEchantillons({ serveur = {}, commandes = {}, maintenant = () => Date.now(), sansFixtures = false, horsLigne = false } = {}) {
   const appels = [];
   const tableServeur = sansFixtures ? {} : SERVEUR;
   const tableCommandes = sansFixtures ? {} : COMMANDES;
@@ -18,6 +19,7 @@ export function canalEchantillons({ serveur = {}, commandes = {}, maintenant = (
   }
 
   function api(args) {
+    if (horsLigne) return Promise.reject({ erreur: 'network', statut: null, raison: 'noNetwork', inconnue: false });
     const methode = String(args.methode ?? 'GET').toUpperCase();
     const chemin = String(args.chemin ?? '').replace(/^\/+/, '');
     const cle = `${methode} ${chemin}`;

@@ -3,13 +3,25 @@
 // - a whole-string value "$jour", "$jour-3", "$lundi", "$lundi+2", "$t-600", "$ms-600"
 //   is a day key (today, three days ago, this week's Monday, its Wednesday) or a
 //   Unix time relative to now (s or ms);
+// - a whole-string value "$compte.membres.LEA00002.jour" is that value of the account
+//   (compte.json), itself in this language: a figure two replies show comes from there;
+// - {"$semaine": [7 entries, Monday first], "aujourdhui": entry} is this week so far: the
+//   entries of the days before today, then today's (an object entry gets its "date"; with
+//   "cle": "realSeconds" a number entry n becomes {"realSeconds": n, "date": …});
+// - {"$selon-jour": "$jour-3", "valeurs": [7 values, Monday first]} is the value of that
+//   day's weekday;
+// - {"$total": list, "de": "seconds"} is the sum of a list of numbers (or of that field);
+//   {"$part": n, "sur": d} is n ÷ d rounded;
 // - a reply {"$variantes": [{"si": {query subset}, "reponse": …}], "$defaut": …}
 //   picks its first variant whose "si" matches the query (values compared as text);
 // - a whole-string value "$requete.<key>" is that key of the request (the query
 //   of a GET, the body of a POST), null when it has none: a reply that echoes
 //   what was sent, as the server's crest record after a save.
+import COMPTE from './compte.json' with { type: 'json' };
+
 const deux = (n) => String(n).padStart(2, '0');
 const cle = (d) => `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
+const rangDansLaSemaine = (maintenantMs) => (new Date(maintenantMs).getDay() + 6) % 7;
 
 function jourDecale(maintenant, n) {
   const d = new Date(maintenant);
@@ -18,26 +30,53 @@ function jourDecale(maintenant, n) {
   return cle(d);
 }
 
-export function resoudreValeur(texte, maintenantMs) {
+export function resoudreValeur(texte, maintenantMs, compte = COMPTE) {
+  if (texte.startsWith('$compte.')) {
+    const v = texte.slice(8).split('.').reduce((o, k) => (o && typeof o === 'object' ? o[k] : undefined), compte);
+    if (v === undefined) throw new Error(`fixtures: no ${texte} in compte.json`);
+    return resoudre(v, maintenantMs, compte);
+  }
   const m = /^\$(jour|lundi|t|ms)([+-]\d+)?$/.exec(texte);
   if (!m) return texte;
   const n = m[2] ? Number(m[2]) : 0;
   switch (m[1]) {
     case 'jour': return jourDecale(maintenantMs, n);
-    case 'lundi': {
-      const d = new Date(maintenantMs);
-      return jourDecale(maintenantMs, -((d.getDay() + 6) % 7) + n);
-    }
+    case 'lundi': return jourDecale(maintenantMs, -rangDansLaSemaine(maintenantMs) + n);
     case 't': return Math.floor(maintenantMs / 1000) + n;
     default: return maintenantMs + n;
   }
 }
 
-export function resoudre(valeur, maintenantMs = Date.now()) {
-  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs);
-  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs));
+function date(entree, jour, cleNombre) {
+  if (typeof entree === 'number' && cleNombre) return { [cleNombre]: entree, date: jour };
+  return entree && typeof entree === 'object' && !Array.isArray(entree) ? { ...entree, date: jour } : entree;
+}
+
+function rangDuJour(cleJour) {
+  const [a, m, j] = String(cleJour).split('-').map(Number);
+  return (new Date(a, m - 1, j).getDay() + 6) % 7;
+}
+
+function calculer(o, maintenantMs) {
+  if ('$semaine' in o) {
+    const rang = rangDansLaSemaine(maintenantMs);
+    const avant = (Array.isArray(o.$semaine) ? o.$semaine : []).slice(0, rang).map((e, i) => date(e, jourDecale(maintenantMs, i - rang), o.cle));
+    return [...avant, date(o.aujourdhui, jourDecale(maintenantMs, 0), o.cle)];
+  }
+  if ('$selon-jour' in o) return (Array.isArray(o.valeurs) ? o.valeurs : [])[rangDuJour(o['$selon-jour'])];
+  if ('$total' in o) {
+    const liste = Array.isArray(o.$total) ? o.$total : [];
+    return liste.reduce((t, e) => t + Number((o.de !== undefined && e && typeof e === 'object' ? e[o.de] : e) ?? 0), 0);
+  }
+  if ('$part' in o) return Math.round(Number(o.$part) / Number(o.sur));
+  return o;
+}
+
+export function resoudre(valeur, maintenantMs = Date.now(), compte = COMPTE) {
+  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs, compte);
+  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs, compte));
   if (valeur && typeof valeur === 'object') {
-    return Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs)]));
+    return calculer(Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs, compte)])), maintenantMs);
   }
   return valeur;
 }

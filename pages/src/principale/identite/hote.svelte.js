@@ -218,7 +218,9 @@ function marquer(nom) {
 const texteDe = (v) => (typeof v === 'string' && v !== '' ? v : null);
 
 function pret(cadre) {
-  if (cadre.lieu === 'unlock') {
+  // The room is drawn for its own dark ground: every frame but the medal inside a card paints it
+  // (in the light theme a see-through frame left its light text on the page's light ground).
+  if (cadre.lieu !== 'medal') {
     try {
       cadre.fenetre.document.body.classList.add('opaque');
     } catch {

@@ -2,12 +2,12 @@
 // pieces, lanes, falls, gaps, events and texts that the day band, the week view
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
-import { NBSP } from '../../shared/formats.js';
+import { estCetteApplication } from '../../shared/cette-application.js';
+import { NBSP, hhmm, heureRonde, nomDuJour } from '../../shared/formats.js';
 import { tr, trDe, francais } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const deux = (n) => String(n).padStart(2, '0');
-const PRODUIT = 'Kavro';
 
 export function minuitDe(cle) {
   const d = dateDeCle(cle);
@@ -22,15 +22,7 @@ export function duree(secondes) {
   return francais ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${NBSP}${deux(m % 60)}`;
 }
 
-export function heureDe(t) {
-  const d = new Date(t * 1000);
-  return francais ? `${d.getHours()}h${deux(d.getMinutes())}` : `${d.getHours()}:${deux(d.getMinutes())}`;
-}
-
-const hhmm = (t) => {
-  const d = new Date(t * 1000);
-  return `${deux(d.getHours())}:${deux(d.getMinutes())}`;
-};
+export const heureDe = (t) => hhmm(new Date(t * 1000));
 
 // Spans merged when they touch or are at most `tolerance` apart.
 export function fusionner(spans, tolerance = 0) {
@@ -135,12 +127,11 @@ function normaliser(r) {
   };
 }
 
-const estProduit = (nom) => nom === PRODUIT || String(nom).startsWith(PRODUIT + ' ');
 
 // App lanes: from the front spans when they cover at least half of the apps' time, else from the apps.
 export function couloirs(r, travail, { garder = [] } = {}) {
   const secondesApps = Object.values(r.apps).reduce((t, s) => t + nombre(s), 0);
-  const devant = r.front.filter((f) => !f.lost && !estProduit(f.name));
+  const devant = r.front.filter((f) => !f.lost && !estCetteApplication(f.name));
   const parFront = devant.length > 0 && total(devant) >= secondesApps / 2;
   let lanes;
   if (parFront) {
@@ -151,7 +142,7 @@ export function couloirs(r, travail, { garder = [] } = {}) {
       return { name, seconds: total(fusion), spans: fusion };
     });
   } else {
-    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estProduit(name)).map(([name, s]) => ({ name, seconds: nombre(s), spans: [] }));
+    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estCetteApplication(name)).map(([name, s]) => ({ name, seconds: nombre(s), spans: [] }));
   }
   lanes.sort((a, b) => (garder.includes(b.name) - garder.includes(a.name)) || b.seconds - a.seconds || a.name.localeCompare(b.name));
   lanes = lanes.slice(0, 4);
@@ -385,8 +376,8 @@ export function detailDuQuart(m, q) {
   }
   const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${duree(s)}`);
   const absent = chevauchement(quart, m.gaps);
-  if (absent >= 60) parts.push(`pas devant le PC ${duree(absent)}`);
-  return { titre: `${hhmm(start)} → ${hhmm(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
+  if (absent >= 60) parts.push(`${tr('away from the PC')} ${duree(absent)}`);
+  return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : tr('nothing yet') };
 }
 
 export function blocsProfonds(m) {
@@ -427,16 +418,18 @@ export function pireHeure(modeles, aujourdhuiCle) {
   }
   if (!meilleure) return null;
   const [h, jours] = meilleure;
-  const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
   return {
-    titre: `Ton plus long temps perdu tombe entre ${h}h et ${h + 1}h :`,
-    jours: jours.map(({ m, f }) => `${m.key === aujourdhuiCle ? 'aujourd\'hui' : JOURS[dateDeCle(m.key).getDay()]} ${f.place ?? 'Temps perdu'} ${duree(f.end - f.start)}`),
+    titre: tr('Your longest lost time falls between %@ and %@:', heureRonde(h), heureRonde(h + 1)),
+    jours: jours.map(({ m, f }) => `${m.key === aujourdhuiCle ? tr('today') : nomDuJour(dateDeCle(m.key))} ${f.place ?? tr('Time lost')} ${duree(f.end - f.start)}`),
   };
 }
 
 export function lieuxPerdusDeLaSemaine(modeles) {
   const parLieu = new Map();
-  for (const m of modeles) for (const s of m.lost) parLieu.set(s.place ?? 'Temps perdu', (parLieu.get(s.place ?? 'Temps perdu') ?? 0) + (s.end - s.start));
+  for (const m of modeles) for (const s of m.lost) {
+    const lieu = s.place ?? tr('Time lost');
+    parLieu.set(lieu, (parLieu.get(lieu) ?? 0) + (s.end - s.start));
+  }
   return [...parLieu].map(([lieu, s]) => ({ lieu, minutes: Math.floor(s / 60) })).filter((x) => x.minutes > 0)
     .sort((a, b) => b.minutes - a.minutes || a.lieu.localeCompare(b.lieu)).slice(0, 3);
 }

@@ -32,6 +32,10 @@ const lancerCrochets = (secondes) => Promise.all([...(crochets.get(secondes) ?? 
 export async function lireJour(maintenantMs = Date.now()) {
   try {
     const modele = await chargerJournee(maintenantMs);
+    // Offline the server gives no level: the model keeps the one it had.
+    if (modele && typeof modele.niveau !== 'number' && typeof page.jour?.niveau === 'number') {
+      Object.assign(modele, { niveau: page.jour.niveau, pointsAvantNiveau: page.jour.pointsAvantNiveau, niveauPart: page.jour.niveauPart });
+    }
     if (modele) {
       page.jour = page.statut ? appliquerStatut(modele, page.statut, maintenantMs) : modele;
       page.essai = page.essai.filter((n) => n !== 'journee' && n !== 'tout');

@@ -21,15 +21,18 @@ export function dureeMembre(minutes) {
   return francais ? `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}` : `${Math.floor(minutes / 60)}h${String(minutes % 60).padStart(2, '0')}`;
 }
 
+// A state's phrase with its duration, or alone without minutes (null).
+const PHRASES = {
+  live: { seul: 'in game', depuis: 'in game · %@' },
+  meet: { seul: 'in a meeting', depuis: 'in a meeting · %@' },
+  pause: { seul: 'paused', depuis: 'paused · %@' },
+  lost: { seul: 'lost time', depuis: 'lost time · %@' },
+};
+
 export function phraseEtat(etat, minutes) {
-  const d = dureeMembre(minutes);
-  switch (etat) {
-    case 'live': return tr('in game · %@', d);
-    case 'meet': return tr('in a meeting · %@', d);
-    case 'pause': return tr('paused · %@', d);
-    case 'lost': return tr('lost time · %@', d);
-    default: return tr('not in game');
-  }
+  const phrase = PHRASES[etat];
+  if (!phrase) return tr('not in game');
+  return typeof minutes === 'number' ? tr(phrase.depuis, dureeMembre(minutes)) : tr(phrase.seul);
 }
 
 const secondesDe = (l) => (l?.hoursHidden === true ? 0 : nombreOu(l?.periodRealSeconds, nombreOu(l?.seconds, 0)));
@@ -90,9 +93,14 @@ export function etatDuStatut(statut) {
   return 'off';
 }
 
+// Its minutes too: those of this PC's session, or of its pause; none in a call (the status
+// gives no call start), where the board's liveSince may be another PC's or a stale one.
 export function appliquerMonEtat(membres, statut) {
   const etat = etatDuStatut(statut);
-  return membres.map((m) => (m.moi ? { ...m, etat, phrase: phraseEtat(etat, m.minutes) } : m));
+  const secondes = etat === 'live' ? Number(statut?.secondesSession) || 0
+    : etat === 'pause' && typeof statut?.pauseDepuis === 'number' ? statut.pauseDepuis : null;
+  const minutes = secondes === null ? null : Math.max(0, Math.floor(secondes / 60));
+  return membres.map((m) => (m.moi ? { ...m, etat, minutes, phrase: phraseEtat(etat, minutes) } : m));
 }
 
 export function messagesDuChat(lignes) {

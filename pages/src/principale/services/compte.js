@@ -1,7 +1,7 @@
 // The account (etat_compte): who is signed in, the offline state, the retry button.
 import { page } from '../magasin.svelte.js';
 import { appeler, essayer } from './canal.js';
-import { derniereCopie, poserCompte } from './copies.js';
+import { derniereCopie, ecrireCopie, lireCopie, poserCompte } from './copies.js';
 import { etatHorsLigne, seReconnecter, toastApresReessai } from '../logique/horsligne.js';
 import { initiales } from '../../shared/formats.js';
 
@@ -17,9 +17,21 @@ export function poserHorsLigne(reponse, maintenant = new Date()) {
 // The user's initials: first letters of the first two words, else the first two letters.
 export const initialesDe = (nom) => initiales(nom) || '?';
 
+// The level (and points) of etat_compte, which the core reads from the server and leaves
+// null while offline: the last known one stays, from this run or from the copy "niveau".
+export function garderNiveau(c, avant) {
+  if (!c || c.connecte !== true) return c;
+  if (typeof c.niveau === 'number') {
+    ecrireCopie('niveau', '', { niveau: c.niveau, points: c.points ?? null });
+    return c;
+  }
+  const connu = avant?.code === c.code && typeof avant?.niveau === 'number' ? { niveau: avant.niveau, points: avant.points } : lireCopie('niveau', '')?.raw;
+  return typeof connu?.niveau === 'number' ? { ...c, niveau: connu.niveau, points: c.points ?? connu.points ?? null } : c;
+}
+
 export function poserCompteDansLeMagasin(c) {
-  page.compte = c;
   poserCompte(c);
+  page.compte = garderNiveau(c, page.compte);
   const nom = typeof c?.nom === 'string' ? c.nom : '';
   page.moi = { ...page.moi, nom, ini: initialesDe(nom), version: page.version };
   const clan = typeof c?.clan === 'string' && c.clan ? { id: c.clanId ?? '', nom: c.clan, code: c.codeClan ?? '' } : null;

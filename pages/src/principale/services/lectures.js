@@ -52,18 +52,31 @@ export async function lireMembre(code, { maintenant = new Date() } = {}) {
   return r.ok ? page.membre : null;
 }
 
-// The week: offset 0 keeps a copy for its Monday.
+// The Monday of the week `decalage` weeks from this one.
+export const lundiDuDecalage = (decalage, maintenant = new Date()) => jourAvant(-7 * Math.min(0, decalage), new Date(`${lundiDeLaSemaine(maintenant)}T12:00:00`));
+
+// The week: offset 0 keeps a copy for its Monday; an earlier week (which no longer changes)
+// keeps one under its own Monday, so the week screen's arrows still draw it offline.
 export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}) {
   const r = await lireGarde('api/week', { offset: Math.min(0, decalage) });
   const lundi = lundiDeLaSemaine(maintenant);
+  const copieAvant = `semaine.${lundiDuDecalage(decalage, maintenant)}`;
   let raw = null;
+  let gardeQuand = 0;
   if (r.ok) {
     raw = r.v;
-    if (decalage === 0) ecrireCopie('semaine', lundi, r.v);
-    page.semaine.lu = 'ok';
-    page.semaine.gardeQuand = 0;
-    charge('semaine');
-  } else if (decalage === 0) {
+    if (decalage === 0) {
+      ecrireCopie('semaine', lundi, r.v);
+      page.semaine.lu = 'ok';
+      page.semaine.gardeQuand = 0;
+      charge('semaine');
+    } else {
+      ecrireCopie(copieAvant, '', r.v);
+    }
+  } else if (decalage !== 0) {
+    const c = lireCopie(copieAvant, '');
+    if (c) [raw, gardeQuand] = [c.raw, c.quand];
+  } else {
     const c = lireCopie('semaine', lundi);
     if (c) {
       raw = c.raw;
@@ -76,7 +89,7 @@ export async function lireSemaine(decalage = 0, { maintenant = new Date() } = {}
   if (!raw) return false;
   if (decalage !== 0) {
     // An earlier week, read by the week screen's arrows, never replaces the current one.
-    page.semaine.passee = { decalage, raw, ...(r.ok ? await lireProfondeurDeSemaine(decalage, maintenant) : {}) };
+    page.semaine.passee = { decalage, raw, gardeQuand, ...(r.ok ? await lireProfondeurDeSemaine(decalage, maintenant) : {}) };
     return true;
   }
   page.semaine.raw = raw;

@@ -5,6 +5,7 @@ import { page } from '../magasin.svelte.js';
 import { essayer, poster } from './canal.js';
 import { autorise, lireGarde } from './lecture.js';
 import { lignesDe } from './gardes.js';
+import { ecrireCopie, lireCopie } from './copies.js';
 import { cleDuJour, decalageMinutes } from '../../shared/jours.js';
 
 // The 30- and 90-day statistics and the mirror, at most once per 60 s.
@@ -19,8 +20,13 @@ export async function lireStatistiques({ forcer = false, maintenant = new Date()
   ]);
   if (d30.ok || d90.ok) {
     page.statistiques = { lu: 'ok', d30: d30.ok ? d30.v : null, d90: d90.ok ? d90.v : null, miroir: miroir.ok ? miroir.v : page.statistiques?.miroir ?? null };
-  } else if (page.statistiques?.lu !== 'ok') {
-    page.statistiques = { lu: 'hors', d30: null, d90: null, miroir: miroir.ok ? miroir.v : null };
+    ecrireCopie('statistiques', '', { d30: page.statistiques.d30, d90: page.statistiques.d90, miroir: page.statistiques.miroir });
+  } else if (page.statistiques?.lu !== 'ok' && page.statistiques?.lu !== 'garde') {
+    // Offline from the start: the figures of the last answer, with their age.
+    const c = lireCopie('statistiques', '');
+    page.statistiques = c
+      ? { lu: 'garde', gardeQuand: c.quand, d30: c.raw.d30 ?? null, d90: c.raw.d90 ?? null, miroir: c.raw.miroir ?? null }
+      : { lu: 'hors', d30: null, d90: null, miroir: miroir.ok ? miroir.v : null };
   }
   return page.statistiques;
 }
@@ -39,12 +45,20 @@ export async function lireMois(m, { maintenant = new Date() } = {}) {
       : Promise.resolve({ ok: false }),
     essayer('agents_du_mois', { mois: cle }, null),
   ]);
-  return {
+  const lu = {
     cle,
     joueur: joueur.ok ? joueur.v : null,
     clan: tableau.ok ? lignesDe(tableau.v, 'members', 'rows') : null,
     agents: typeof agents === 'number' && Number.isFinite(agents) ? agents : null,
   };
+  // A month the server answered is kept; when it does not answer, the kept one is drawn with its age.
+  if (joueur.ok) {
+    ecrireCopie(`mois.${cle}`, '', { joueur: lu.joueur, clan: lu.clan });
+    return { ...lu, gardeQuand: 0 };
+  }
+  const c = lireCopie(`mois.${cle}`, '');
+  if (!c) return { ...lu, gardeQuand: 0 };
+  return { ...lu, joueur: c.raw.joueur ?? null, clan: lu.clan ?? c.raw.clan ?? null, gardeQuand: c.quand };
 }
 
 // Showing one's tools to the clan; false when the server refused (the switch goes back).

@@ -6,8 +6,6 @@ import { segments } from '../logique/toasts.js';
 import { nombreOu, liste } from '../ecrans/progression/textes.js';
 import { tr, francais } from '../../shared/traduction.js';
 
-const deux = (n) => String(n).padStart(2, '0');
-
 // Spans starting before `jusqua` (cut at it), sorted; consecutive spans on the same place
 // less than 300 s apart form one fall, whose length is the time of its spans.
 export function chutesDuJour(spans, jusqua = Infinity) {

@@ -1,7 +1,7 @@
 // "Toi contre toi": the day's counted time, less what was noted by hand, against
 // the user's own average of the last 28 days, else against yesterday.
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
-import { dureeProche } from '../../shared/formats.js';
+import { dureeBas, dureeProche } from '../../shared/formats.js';
 import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
 import { tr } from '../../shared/traduction.js';
 
@@ -49,16 +49,32 @@ export function toiContreToi({ date, secondes, mainSec = 0, moyenne = null }, jo
   if (!avant.some((d) => secondesDe(d) >= JOUR_PLEIN) && !(nombreOu(moyenne, 0) > 0)) {
     return { grand: heuresEtMinutes(aujourdhui), ligne: tr('This figure becomes your starting point. Tomorrow, you play against it.') };
   }
+  // The hand-noted time left out is said where the figure is compared, since the verdict's
+  // records ("Mieux que ta moyenne") count it and show another gap beside this one.
+  const main = nombreOu(mainSec, 0) >= 60 ? dureeBas(mainSec) : null;
   const moy = nombreOu(moyenne, 0) > 0 ? moyenne : moyenne28(avant, date);
   if (moy !== null) {
     const d = aujourdhui - moy;
     const suite = `${texteHier}${texteMeilleur}`;
     const moyenneTexte = heuresEtMinutes(moy);
-    if (Math.abs(d) < 60) return { grand: tr('RIGHT ON YOUR AVERAGE'), ligne: `${tr('of the last 28 days (%@).', moyenneTexte)} ${suite}` };
-    return { grand: signe(d), ligne: `${d > 0 ? tr('above your average of the last 28 days (%@).', moyenneTexte) : tr('below your average of the last 28 days (%@).', moyenneTexte)} ${suite}` };
+    if (Math.abs(d) < 60) {
+      const debut = main ? tr('of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('of the last 28 days (%@).', moyenneTexte);
+      return { grand: tr('RIGHT ON YOUR AVERAGE'), ligne: `${debut} ${suite}` };
+    }
+    let debut;
+    if (d > 0) debut = main ? tr('above your average of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('above your average of the last 28 days (%@).', moyenneTexte);
+    else debut = main ? tr('below your average of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('below your average of the last 28 days (%@).', moyenneTexte);
+    return { grand: signe(d), ligne: `${debut} ${suite}` };
   }
-  if (hier < 60) return { grand: heuresEtMinutes(aujourdhui), ligne: `${tr('counted today.')} ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  if (hier < 60) {
+    const debut = main ? tr('counted today, without the time noted by hand (%@).', main) : tr('counted today.');
+    return { grand: heuresEtMinutes(aujourdhui), ligne: `${debut} ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  }
   const d = aujourdhui - hier;
   if (Math.abs(d) < 60) return { grand: tr('SAME AS YESTERDAY'), ligne: `${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
-  return { grand: signe(d), ligne: `${d > 0 ? tr('more than yesterday (%@).', heuresEtMinutes(hier)) : tr('less than yesterday (%@).', heuresEtMinutes(hier))}${texteMeilleur}${MOYENNE_APRES}` };
+  const hierTexte = heuresEtMinutes(hier);
+  let debut;
+  if (d > 0) debut = main ? tr('more than yesterday (%@), without the time noted by hand (%@).', hierTexte, main) : tr('more than yesterday (%@).', hierTexte);
+  else debut = main ? tr('less than yesterday (%@), without the time noted by hand (%@).', hierTexte, main) : tr('less than yesterday (%@).', hierTexte);
+  return { grand: signe(d), ligne: `${debut}${texteMeilleur}${MOYENNE_APRES}` };
 }

@@ -5,6 +5,7 @@ import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
 import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../ecrans/progression/niveaux.js';
 import { tr, trCle, francais, languePage } from '../../shared/traduction.js';
+import { semaineGagnee, tient } from '../ecrans/progression/regle-semaine.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {
@@ -27,10 +28,10 @@ const ordinalSemaine = (n) => ordinal(n, undefined, true);
 // The series sentence from the week's days [{date, travail, etat: "w" | "q" | ""}] (a "**" marks bold).
 export function phraseSerie(jours, serie, aujourdhui) {
   const travail = jours.filter((j) => j.travail);
-  const tenu = (j) => j.etat === 'w' || j.etat === 'q';
+  const tenu = (j) => tient(j.etat);
   if (travail.length && travail.every(tenu)) return tr('**Streak week held.**');
   if (travail.some((j) => j.date < aujourdhui && !tenu(j))) return tr('One day missed this week: **the streak starts again on Monday.**');
-  const n = travail.filter((j) => j.date >= aujourdhui && j.etat !== 'w').length;
+  const n = travail.filter((j) => j.date >= aujourdhui && !tenu(j)).length;
   return trCle('**%lld more days** for a %@ streak week.', n, ordinalSemaine(nombreOu(serie, 0) + 1));
 }
 
@@ -196,14 +197,17 @@ export function bandeSemaine(m, aujourdhui) {
   }));
 }
 
-// "<n> journée(s) gagnée(s)" and the week's target clause.
+// "<n> journée(s) gagnée(s)" (and the nearly won ones) and the week's target clause.
 export function ligneSemaineGagnees(m, aujourdhui) {
   const gagnees = m.gagnees ?? m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'w').length + (m.gagne ? 1 : 0);
+  const presque = m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'q').length + (!m.gagne && m.presque ? 1 : 0);
+  const tenues = gagnees + presque;
   let t = trCle('%lld days won', gagnees);
+  if (presque > 0) t += tr(' and %@ nearly', presque);
   if (m.cible > 0) {
     const e = (n) => (francais ? `${n}e` : ordinal(n));
-    if (gagnees >= m.cible) t += tr(', week won: the %@ in a row', e(Math.max(1, m.serie)));
-    else t += tr(', %@ more by Sunday to win the week, your %@ in a row', m.cible - gagnees, e(m.serie + 1));
+    if (semaineGagnee(tenues, m.cible)) t += tr(', week won: the %@ in a row', e(Math.max(1, m.serie)));
+    else t += tr(', %@ more by Sunday to win the week, your %@ in a row', m.cible - tenues, e(m.serie + 1));
   }
   return t;
 }

@@ -5,7 +5,9 @@ import { readdir, readFile } from 'node:fs/promises';
 import { join, relative, resolve } from 'node:path';
 import { choisirVariante, remplirRequete, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
 
-export { enJournee } from '../navigateur.js';
+import { maintenant } from '../navigateur.js';
+
+export { enJournee, maintenant } from '../navigateur.js';
 
 const DOSSIER = resolve(import.meta.dirname, '../../../src/principale/echantillons');
 
@@ -38,10 +40,10 @@ export async function fixtures() {
 // window.__emettre(name, payload) plays an event; window.__fenetre counts window operations.
 export async function installerPontPrincipal(page, { commandes = {}, serveur = {}, label = 'principale' } = {}) {
   const f = await fixtures();
-  const maintenant = Date.now();
+  const t = maintenant();
   const table = {
-    serveur: resoudre({ ...f.serveur, ...serveur }, maintenant),
-    commandes: resoudre({ ...f.commandes, ...commandes }, maintenant),
+    serveur: resoudre({ ...f.serveur, ...serveur }, t),
+    commandes: resoudre({ ...f.commandes, ...commandes }, t),
   };
   const contenu = `(() => {
     const choisirVariante = ${choisirVariante.toString()};

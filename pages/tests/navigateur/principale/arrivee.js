@@ -4,6 +4,22 @@ import { apercu, capture, installerPontPrincipal, texte, verifier } from './aide
 const ligne = (page) => texte(page, '[data-test=ligne-etape]');
 
 export const verifications = [
+  // Once a job is picked, "Ton métier" clipped its apps row by a few pixels and scrolled with a
+  // bar in the middle of the window: the step fits, and its scrolling box spans the window.
+  ...[[1100, 700], [1200, 760]].map(([l, h]) => [`main page: arrival "Ton métier" with a job picked fits ${l}×${h}`, async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?etat=nouveau&fige=1', { width: l, height: h });
+    await page.locator('[data-test=arrivee][data-etape=ob1]').waitFor();
+    await page.locator('.famille .puce').first().click();
+    await page.getByRole('heading', { name: 'Tes apps de travail' }).waitFor();
+    const r = await page.evaluate(() => {
+      const c = document.querySelector('[data-test=contenu-arrivee]');
+      return { deborde: c.scrollHeight - c.clientHeight, contenu: c.getBoundingClientRect().width, arrivee: document.querySelector('[data-test=arrivee]').getBoundingClientRect().width };
+    });
+    verifier(r.deborde <= 0, `the step overflows by ${r.deborde} px`);
+    verifier(r.contenu >= r.arrivee * 0.9, `the scrolling box is ${r.contenu} px wide in ${r.arrivee}`);
+    await capture(page, captures, `arrivee-ob1-metier-${l}`);
+  }]),
+
   ['main page: each arrival step, from the job to the account', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?etat=nouveau&fige=1');
     await page.locator('[data-test=arrivee][data-etape=ob1]').waitFor();

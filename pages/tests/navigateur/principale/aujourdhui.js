@@ -13,7 +13,7 @@ async function ecranPret(page) {
 
 export const verifications = enJournee([
   ...[
-    ['running', '?fige=1', 'run', /^EN GAME · \d+ MIN sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+h\d\d à ce rythme| aujourd'hui)$/],
+    ['running', '?fige=1', 'run', /^EN GAME · \d+ (MIN|H \d\d) sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+ h \d\d à ce rythme| aujourd'hui)$/],
     ['paused', '?fige=1&etat=pause', 'pause', /^EN PAUSE$/, 'Reprendre la session', true, /^pour tes 8 h 00\. En pause, rien ne compte\.$/],
     ['off', '?fige=1&etat=aucune', 'off', /^PAS DE SESSION$/, 'Lancer une session', false, /^pour tes 8 h 00 aujourd'hui$/],
   ].map(([nom, requete, etat, ligne, bouton, terminer, objectif]) => [`main page: today ${nom}: state line, main button, goal line`, async ({ page, adresse, captures }) => {
@@ -31,6 +31,19 @@ export const verifications = enJournee([
     verifier((await texte(page, '[data-test=course-phrase]')).startsWith('Encore'), 'race sentence');
     await capture(page, captures, `principale-aujourdhui-${nom}`);
   }]),
+
+  // Half a second after "Lancer une session" the line once read "EN GAME · 47 MIN" from the clan board's
+  // liveSince (the fixture's row went live 47 min ago): it reads this PC's session, as the user's row does.
+  ['main page: today (app mode): a session just started reads this PC\'s 0 min, not the board\'s 47', async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await installerPontPrincipal(page, { commandes: { etat_compteur: etatDuCompteur({ statut: 'ACTIVE', sessionEnCours: true, secondesSession: 1, app: 'Code' }) } });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=course-ligne][data-rang] .k-ter', { hasText: 'en game · 0 min' }).waitFor();
+    await page.locator('[data-test=ligne-etat]', { hasText: /^EN GAME · 0\sMIN sur Code$/ }).waitFor();
+    await page.evaluate((s) => window.__emettre('compteur', s), etatDuCompteur({ statut: 'PAUSED', sessionEnCours: true, enPause: true, pauseDepuis: 125, secondesSession: 300 }));
+    await page.locator('[data-test=course-ligne] .k-ter', { hasText: 'en pause · 2 min' }).waitFor();
+    await capture(page, captures, 'principale-aujourdhui-session-lancee');
+  }],
 
   ['main page: today first day (app mode): one button, no K/D, no race; it starts a session', async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 1200, height: 760 });

@@ -13,6 +13,23 @@ export const verifications = enJournee([
     await capture(page, captures, 'principale-cadre');
   }],
 
+  // A right-to-left name is cut at its own end (its ellipsis once sat on the wrong side); a name
+  // typed with markup shows as text, with initials taken without its tags.
+  ...[['مريم عبد الرحمن الشريف الهاشمي', 'rtl', 'مع'], ['<b>Sam</b> <img src=x onerror=1>Lee', 'ltr', 'SL']].map(([nom, sens, ini]) => [`main page: profile chip with the name ${nom}`, async ({ page, adresse, captures }) => {
+    await page.setViewportSize({ width: 1200, height: 760 });
+    const { fixtures } = await import('./aide.js');
+    const f = await fixtures();
+    await installerPontPrincipal(page, { commandes: { etat_compte: { ...f.commandes.etat_compte, dernierOkA: null, nom } } });
+    await page.goto(adresse + '/');
+    const puce = page.locator('[data-test=puce-profil]');
+    await puce.locator('.nom', { hasText: nom.slice(0, 3) }).waitFor();
+    verifier((await puce.locator('.nom').evaluate((e) => getComputedStyle(e).direction)) === sens, `the name's direction`);
+    verifier((await puce.locator('.nom').innerText()) === nom, 'the name as text');
+    verifier((await puce.locator('.avatar').innerText()) === ini, `initials ${await puce.locator('.avatar').innerText()}`);
+    verifier((await page.locator('[data-test=barre-titre] img').count()) === 0, 'no markup became an element');
+    await capture(page, captures, `principale-puce-${sens}`);
+  }]),
+
   ['main page: room off: no Lobby tab, Ctrl+3 opens Progression, Ctrl+5 nothing', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?etat=sans-salle');
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();

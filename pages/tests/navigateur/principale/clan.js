@@ -1,7 +1,7 @@
 // The clan screen, the profile and the share cards: preview screenshots, and app
 // mode against the fixture bridge (scripted replies where a check needs them).
 import { writeFile } from 'node:fs/promises';
-import { apercu, capture, enJournee, installerPontPrincipal, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, maintenant, verifier } from './aide.js';
 
 const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: false } });
 const appelsDe = (page, cmd) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === c).map((a) => a.args), cmd);
@@ -87,7 +87,7 @@ export const verifications = enJournee([
     const piege = '<img src=x onerror="window.__piege=1"><b>gras</b>';
     await ouvrirClan(page, adresse, {
       serveur: {
-        'GET clan-chat': [{ id: 9, name: 'Léa <i>Martin</i>', code: 'LEA00002', text: piege, createdAt: Math.floor(Date.now() / 1000) - 60 }],
+        'GET clan-chat': [{ id: 9, name: 'Léa <i>Martin</i>', code: 'LEA00002', text: piege, createdAt: Math.floor(maintenant() / 1000) - 60 }],
         'GET api/clan/look': { name: '<script>alert(1)</script>Forge', motto: '<u>devise</u>', entry: 'cand' },
       },
     });
@@ -189,6 +189,8 @@ export const verifications = enJournee([
       await apercu(page, adresse, `?page=clan&carte=${carte}&format=${format}`);
       await page.locator('[data-test=partage] [data-test=carte-image]').waitFor();
       verifier(await page.locator(`[data-test=partage] [data-test=carte-image][data-format=${format}]`).count() === 1, `${carte} as ${format}`);
+      // The name and its level stay apart ("Durand· NIV. 7" once): the separator carries its own spaces.
+      if (carte === 'me') verifier(/Durand\u00a0·\u00a0NIV\. \d/.test(await page.locator('[data-test=carte-nom]').first().textContent()), 'name · level');
       await capture(page, captures, `principale-carte-${carte}-${format}`);
     }
   }],

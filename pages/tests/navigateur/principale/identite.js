@@ -66,7 +66,8 @@ export const verifications = enJournee([
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille Durand' }).waitFor();
     await page.keyboard.press('Control+5');
     const f = await cadre(page, 'season');
-    const frame = page.frame({ url: /identite\.html/ });
+    // The frame element's own frame: looked up by its address, it may not have navigated there yet.
+    const frame = await (await page.locator('[data-test=cadre-identite-season]').elementHandle()).contentFrame();
     const ouvrirFiche = async () => {
       await f.getByRole('button', { name: 'Toute sa fiche' }).click();
       await f.getByRole('button', { name: /^‹ Trophées · / }).waitFor();

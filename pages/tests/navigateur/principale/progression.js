@@ -46,6 +46,15 @@ export const verifications = enJournee([
     await page.locator('[data-test=total-mois]').waitFor();
     await page.locator('[data-test=graphe-mois], [data-test=graphe-premiere]').first().waitFor();
     verifier((await texte(page, '[data-test=ligne-mois]')).startsWith('de taf'), 'the heading');
+    // The average line is drawn at its value on the grid's scale (its label once shifted it up by a line height).
+    const { attendu, trace } = await page.evaluate(() => {
+      const y = (e) => e.getBoundingClientRect().top;
+      const grilles = [...document.querySelectorAll('[data-test=graphe-mois] .grille')].map((g) => [Number(g.dataset.heures) * 3600, y(g)]);
+      const [[s1, y1], [s2, y2]] = [grilles[0], grilles.at(-1)];
+      const m = document.querySelector('[data-test=moyenne-mois]');
+      return { attendu: y1 + ((Number(m.dataset.secondes) - s1) / (s2 - s1)) * (y2 - y1), trace: y(m) };
+    });
+    verifier(Math.abs(trace - attendu) <= 1.5, `the average line at ${trace}, its value at ${attendu}`);
     await capture(page, captures, 'progression-mois');
     verifier(await page.locator('[data-test=mois-apres]').isDisabled(), '› on the current month');
   }],
@@ -58,6 +67,15 @@ export const verifications = enJournee([
     await page.locator('[data-test=outil-choisi]').waitFor();
     verifier((await page.locator('[data-test=outil]').count()) >= 3, 'the tools');
     await capture(page, captures, 'progression-outils');
+  }],
+
+  ['main page: progression, records at 1920×1080 use the view\'s width', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=week', { width: 1920, height: 1080 });
+    await page.locator('[data-test=vue-records]').click();
+    await page.locator('[data-test=record-vedette]').waitFor();
+    const [vue, contenu] = await Promise.all([page.locator('[data-test=vue-records-contenu]').boundingBox(), page.locator('[data-test=progression] .contenu').boundingBox()]);
+    verifier(vue.width >= contenu.width * 0.9, `records ${vue.width} px wide in ${contenu.width}`);
+    await capture(page, captures, 'progression-records-1920');
   }],
 
   ['main page: progression, season view: the road, and two ways into the trophy room', async ({ page, adresse, captures }) => {

@@ -69,6 +69,16 @@ const ecrites = (page) => page.evaluate(() => window.__appels.filter((a) =>
   ['changer_preference', 'changer_reglage_compteur', 'changer_demarrage_avec_windows', 'musique_commande'].includes(a.cmd)
   || (a.cmd === 'api' && a.args.methode !== 'GET')));
 
+// Raises "kavro-volet" until the window shows that panel: the settings' code, which listens for
+// it, is a chunk loaded in the background after start, later on a busy machine.
+async function ouvrirVolet(page, volet) {
+  await page.waitForFunction((v) => {
+    if (document.querySelector(`[data-test=fenetre-reglages][data-volet=${v}]`)) return true;
+    window.dispatchEvent(new CustomEvent('kavro-volet', { detail: v }));
+    return false;
+  }, volet, { polling: 500, timeout: 60000 });
+}
+
 export const verifications = enJournee([
   ['main page: settings, every panel and every window panel in French', chaquePanneau('fr')],
   ['main page: settings, every panel and every window panel in English', chaquePanneau('en')],
@@ -99,8 +109,7 @@ export const verifications = enJournee([
     await installerPontPrincipal(page, { serveur: FLAGS.serveur, commandes: { preferences: { ...commandes.preferences, saisonVue: 4 } } });
     await page.goto(adresse + '/');
     await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
-    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'alerts' })));
-    await page.locator('[data-test=fenetre-reglages][data-volet=alerts]').waitFor();
+    await ouvrirVolet(page, 'alerts');
     await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
     await page.locator('[data-test=alerte-flamme]').click();
     await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'changer_preference'));
@@ -142,8 +151,7 @@ export const verifications = enJournee([
         await page.emulateMedia({ colorScheme: en ? 'dark' : 'light' });
         await page.goto(`${adresse}/?lang=${langue}`);
         await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
-        await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-volet', { detail: 'updates' })));
-        await page.locator('[data-test=fenetre-reglages][data-volet=updates]').waitFor();
+        await ouvrirVolet(page, 'updates');
         await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
       };
       // Drawn above everything: the point at its middle belongs to it.

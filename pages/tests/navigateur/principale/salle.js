@@ -1,14 +1,23 @@
 // The lobby: full and empty, a clan's page and the player card, the clan squad and its end overlay.
-import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
 
 export const verifications = enJournee([
   ['main page: lobby full: counts, curve, seats, rankings, clans with shared ranks, other lobbies', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=salle&fige=1');
     await page.locator('[data-test=salle] [data-test=places] .place').first().waitFor();
     verifier((await texte(page, '[data-test=compteurs]')).startsWith('37 en game'), 'in-game count');
+    // Svelte drops a space that opens an element: "8/ 37" once; the separator is written as text of its own.
+    verifier((await page.locator('[data-test=salle] .de').first().textContent()).startsWith(' / '), 'the rank\'s separator keeps its spaces');
     verifier((await page.locator('[data-test=places] .place').count()) === 10, 'ten seats');
     verifier((await page.locator('[data-test=places] img').count()) === 0, 'a photo at a plain http address is not shown');
     verifier((await page.locator('[data-test=courbe] path').count()) === 2, 'the curve is drawn');
+    // The peak's label stands on the curve drawn so far (at 14 h a 16 h peak once floated over the empty afternoon).
+    const pic = await page.locator('[data-test=courbe]').evaluate((svg) => {
+      const p = svg.querySelector('[data-test=pic]');
+      const m = svg.querySelector('.maintenant');
+      return p ? [Number(p.getAttribute('x')), m ? Number(m.getAttribute('x1')) : Infinity] : null;
+    });
+    verifier(pic === null || pic[0] <= pic[1], `the peak's label at x ${pic?.[0]}, now at ${pic?.[1]}`);
     await page.locator('[data-test=classement] li.moi', { hasText: 'Toi' }).waitFor();
     await page.locator('[data-test=clans-du-lobby] [data-test=clan-clan-atelier]').waitFor();
     const rangs = await page.locator('[data-test=clans-du-lobby] .rang').allInnerTexts();
@@ -49,7 +58,7 @@ export const verifications = enJournee([
   }],
 
   ['main page: squad end overlay: summary, late join, "Relancer 60 min" launches, closing marks it seen', async ({ page, adresse, captures }) => {
-    const fin = Math.floor(Date.now() / 1000) - 600;
+    const fin = Math.floor(maintenant() / 1000) - 600;
     const membre = (code, name, entre, compte, champs = {}) => ({ code, name, joinedAt: fin - 3600 + entre, countedSeconds: compte, ...champs });
     await page.setViewportSize({ width: 1200, height: 760 });
     await installerPontPrincipal(page, {

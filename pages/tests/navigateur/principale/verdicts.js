@@ -1,6 +1,21 @@
 // The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
-import { apercu, capture, enJournee, fixtures, installerPontPrincipal, texte, verifier } from './aide.js';
+import { resoudre } from '../../../src/principale/echantillons/resoudre.js';
+import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
+
+// The rows of a card grid: every row ends at the grid's right edge (a missing card once left a hole).
+async function sansTrou(page, grille) {
+  const trous = await page.locator(grille).evaluate((g) => {
+    const droite = g.getBoundingClientRect().right;
+    const rangs = new Map();
+    for (const c of g.children) {
+      const r = c.getBoundingClientRect();
+      rangs.set(Math.round(r.top), Math.max(rangs.get(Math.round(r.top)) ?? 0, r.right));
+    }
+    return [...rangs.values()].filter((d) => droite - d > 2).length;
+  });
+  verifier(trous === 0, `${grille}: ${trous} row(s) with a hole`);
+}
 
 export const verifications = enJournee([
   ['main page: won day verdict on a frozen clock: the stamp alone, the cards 2.6 s later, the full verdict and back', async ({ page, adresse, captures }) => {
@@ -10,17 +25,22 @@ export const verifications = enJournee([
     await page.clock.pauseAt(new Date(t0.getTime() + 1000));
     await apercu(page, adresse, '?ov=verdict');
     await page.locator('[data-test=tampon]').waitFor();
+    // The tilted stamp stays clear of its subtitle.
+    const [mot, sous] = await Promise.all([page.locator('[data-test=tampon] .mot').boundingBox(), page.locator('[data-test=tampon] p').boundingBox()]);
+    verifier(mot.y + mot.height <= sous.y - 4, `the stamp ends at ${mot.y + mot.height}, its subtitle starts at ${sous.y}`);
     await capture(page, captures, 'verdict-tampon');
     await page.clock.runFor(2500);
     verifier((await page.locator('[data-test=verdict-jour]').getAttribute('data-vue')) === 'tampon', 'the cards came before 2.6 s');
     await page.clock.runFor(150);
     await page.locator('[data-test=cartes-gagnees]').waitFor();
     verifier((await texte(page, '[data-test=carte-semaine]')).includes('journées gagnées'), 'the week strip');
+    await sansTrou(page, '[data-test=cartes-gagnees] .grille');
     await capture(page, captures, 'verdict-cartes');
     verifier((await texte(page, '[data-test=carte-trophee]')).toLowerCase().includes('trophée gagné · rare'), await texte(page, '[data-test=carte-trophee]'));
     await capture(page, captures, 'verdict-cartes');
     await page.locator('[data-test=tout-le-bilan]').click();
     await page.locator('[data-test=bilan-jour][data-etat=gagnée]').waitFor();
+    await sansTrou(page, '[data-test=bilan-jour] .grille');
     verifier((await texte(page, '[data-test=ligne-ecart]')) === '20\u00a0min de plus que ton objectif.', await texte(page, '[data-test=ligne-ecart]'));
     await capture(page, captures, 'verdict-bilan-gagne');
     await page.locator('[data-test=revenir-cartes]').click();
@@ -42,6 +62,7 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?ov=semaine');
     await page.locator('[data-test=verdict-semaine]').waitFor();
     verifier((await page.locator('[data-test=verdict-semaine] .jours li').count()) === 8, 'seven days and the axis');
+    await sansTrou(page, '[data-test=verdict-semaine] .grille');
     verifier((await texte(page, '[data-test=verdict-semaine]')).includes('Ta série de 3 semaines gagnées d\'affilée.'), 'the streak');
     await capture(page, captures, 'verdict-semaine');
     await page.locator('[data-test=partager-ma-semaine]').click();
@@ -62,7 +83,7 @@ export const verifications = enJournee([
 
   ['main page: in the app, a refused save of the week card and a refused clipboard say so and leave the card open', async ({ page, adresse }) => {
     // 11 h today: no day verdict is due; the server shows last week's verdict.
-    const onze = new Date();
+    const onze = new Date(maintenant());
     onze.setHours(11, 0, 0, 0);
     await page.clock.install({ time: onze });
     const { serveur } = await fixtures();
@@ -92,14 +113,20 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?ov=niveau10');
     await page.locator('[data-test=niveau10]').waitFor();
     await capture(page, captures, 'verdict-niveau10');
+    // Léa's season counts this week so far: her hours as the page read them, before or after a midnight.
+    const devant = () => `Devant toi : Léa (${Math.floor(resoudre('$compte.membres.LEA00002.saison', maintenant()) / 3600)} h)`;
+    const attendus = [devant()];
     await apercu(page, adresse, '?ov=soir');
     await page.locator('[data-test=dernier-soir]').waitFor();
-    verifier((await texte(page, '[data-test=dernier-soir]')).includes('Devant toi : Léa (156 h)'), 'the member ahead');
+    attendus.push(devant());
+    const soir = await texte(page, '[data-test=dernier-soir]');
+    verifier(attendus.some((a) => soir.includes(a)), `the member ahead: ${soir}`);
     await capture(page, captures, 'verdict-dernier-soir');
   }],
 ], ['on a frozen clock', 'a refused save of the week card']);
 
-export const verificationsDesMoments = [
+// The moments come in the evening: from 20 h the day verdict would cover them. They run at 14 h too.
+export const verificationsDesMoments = enJournee([
   ['main page: the truth of the first evening under reduced motion: counted and the rest at once; Escape closes', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?moment=soir');
     await page.locator('[data-test=verite][data-etape="2"]').waitFor();
@@ -111,7 +138,10 @@ export const verificationsDesMoments = [
   }],
 
   ['main page: the truth of the week steps in: desk first, counted at 900 ms, the rest at 1500 ms', async ({ page, adresse, captures }) => {
-    await page.clock.install();
+    // Time stands still: only runFor moves it, so the first step waits for the check however slow the page.
+    const t0 = maintenant();
+    await page.clock.install({ time: t0 });
+    await page.clock.pauseAt(t0 + 1000);
     await page.emulateMedia({ reducedMotion: 'no-preference' });
     await page.goto(`${adresse}/index.html?moment=semaine`);
     await page.locator('[data-test=verite][data-etape="0"]').waitFor();
@@ -132,6 +162,5 @@ export const verificationsDesMoments = [
     await page.locator('[data-test=fermer-video]').click();
     await page.locator('[data-test=video-maj]').waitFor({ state: 'detached' });
   }],
-];
-// At 14 h like the others: from 20 h the day verdict would cover the moments.
-verifications.push(...enJournee(verificationsDesMoments));
+]);
+verifications.push(...verificationsDesMoments);

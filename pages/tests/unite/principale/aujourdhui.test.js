@@ -44,15 +44,15 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
   describe('the dial and the goal line', () => {
     it.each([
       // minutes, goal, work day, state, clock, big text, line
-      [460, 8, true, 'run', [5, 10, 22, 30], 'ENCORE 20 min', 'pour tes 8 h 00, vers 22h53 à ce rythme'],
+      [460, 8, true, 'run', [5, 10, 22, 30], 'ENCORE 20 min', 'pour tes 8 h 00, vers 22 h 53 à ce rythme'],
       [460, 8, true, 'run', [5, 10, 22, 37], 'ENCORE 20 min', 'pour tes 8 h 00 aujourd\'hui'],
       [460, 8, true, 'pause', [5, 10, 15, 0], 'ENCORE 20 min', 'pour tes 8 h 00. En pause, rien ne compte.'],
       [9, 8, true, 'run', [5, 10, 9, 0], 'ENCORE 7 h 51', 'pour tes 8 h 00 aujourd\'hui'],
-      [10, 8, true, 'run', [5, 10, 9, 0], 'ENCORE 7 h 50', 'pour tes 8 h 00, vers 18h00 à ce rythme'],
+      [10, 8, true, 'run', [5, 10, 9, 0], 'ENCORE 7 h 50', 'pour tes 8 h 00, vers 18 h 00 à ce rythme'],
       [120, 8, true, 'off', [5, 10, 9, 0], 'ENCORE 6 h 00', 'pour tes 8 h 00 aujourd\'hui'],
       [60, 8, true, 'run', [5, 10, 18, 0], 'ENCORE 7 h 00', 'pour tes 8 h 00 aujourd\'hui'],
       [470, 8, true, 'run', [5, 10, 1, 0], 'ENCORE 10 min', 'pour tes 8 h 00 aujourd\'hui'],
-      [60, 8, true, 'run', [5, 10, 2, 0], 'ENCORE 7 h 00', 'pour tes 8 h 00, vers 10h03 à ce rythme'],
+      [60, 8, true, 'run', [5, 10, 2, 0], 'ENCORE 7 h 00', 'pour tes 8 h 00, vers 10 h 03 à ce rythme'],
       [480, 8, true, 'run', [5, 10, 18, 0], '8 h 00 FAITES', 'Journée gagnée. Chaque heure en plus compte dans ta semaine.'],
       [0, 8, false, 'off', [5, 15, 10, 0], 'JOUR OFF', 'Pas d\'objectif aujourd\'hui. Si tu bosses, tes heures comptent quand même.'],
       [95, 8, false, 'run', [5, 15, 10, 0], 'JOUR OFF', '1 h 35 faites en plus, elles comptent dans ta semaine.'],
@@ -103,6 +103,18 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect([{ app: 'Kavro', site: null }, { app: 'Code', site: 'github.com' }, { app: 'Code' }].map(etat.appEnDirect)).toEqual(['', 'github.com', 'Code']);
       expect(ligneEtat({ etat: 'off', premierJour: true }).texte).toBe('Pas encore lancé');
       expect(ligneEtat({ etat: 'meet' })).toEqual({ texte: 'EN APPEL', ton: 'meet' });
+    });
+
+    // Half a second after "Lancer une session" the line reads this PC's session, not the clan
+    // board's liveSince of 47 min ago.
+    it.each([
+      ['run', { sessionEnCours: true, secondesSession: 0 }, 'EN GAME · 0 MIN sur Code'],
+      ['run', { sessionEnCours: true, secondesSession: 3725 }, 'EN GAME · 1 H 02 sur Code'],
+      ['pause', { sessionEnCours: true, enPause: true, pauseDepuis: 2820 }, 'EN PAUSE'],
+      ['meet', { sessionEnCours: true, enAppel: true, secondesSession: 2820 }, 'EN APPEL'],
+    ])('the %s line under %j', (e, statut, attendu) => {
+      expect(etatDuStatut(statut)).toBe(e);
+      expect(ligneEtat({ etat: e, depuisSecondes: etat.secondesDeLEtat(e, statut), app: 'Code' }).texte).toBe(attendu);
     });
 
     it('the K/D mark starts at 3600 worked seconds', () => {
@@ -200,11 +212,11 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       ];
       expect(defiDeLaSemaine(semaine, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 14, 30) })).toEqual({
         titre: '2 jours sans écran rouge entre 14 h et 15 h',
-        texte: 'mercredi raté à 14h42, aujourd\'hui en cours. Reste vendredi à dimanche.',
+        texte: 'mercredi raté à 14 h 42, aujourd\'hui en cours. Reste vendredi à dimanche.',
         progres: '0 sur 2',
       });
       expect(defiDeLaSemaine(semaine, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 15, 30) }).texte)
-        .toBe('mercredi raté à 14h42, aujourd\'hui réussi. Reste vendredi à dimanche.');
+        .toBe('mercredi raté à 14 h 42, aujourd\'hui réussi. Reste vendredi à dimanche.');
       const gagne = [jour(9, { perdu: [[14, 10, 20]] }), jour(10), jour(11), jour(12)];
       expect(defiDeLaSemaine(gagne, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 16) })).toMatchObject({
         texte: 'mardi réussi, mercredi réussi, aujourd\'hui réussi. Défi réussi.', progres: '2 sur 2',
@@ -291,7 +303,7 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(banniere({ maj: { retour: '1.24.0', retourVu: true, arrivee: {} } })).toBe('arrivee');
       const maintenant = new Date(2025, 5, 11, 15, 0);
       const c = carteHorsLigne({ horsRaison: 'noNetwork', horsDepuisMs: new Date(2025, 5, 10, 9, 5).getTime(), horsAttente: 3, horsEssai: t(5, 11, 14, 58) }, maintenant);
-      expect(c).toEqual({ titre: 'Hors ligne depuis hier à 09h05', ligne: 'Ce PC n\'a pas de réseau. Les heures de 3 jours attendent sur ce PC, elles partiront seules à son retour.', essai: 'Essayé à 14h58', bouton: 'Réessayer' });
+      expect(c).toEqual({ titre: 'Hors ligne depuis hier à 9 h 05', ligne: 'Ce PC n\'a pas de réseau. Les heures de 3 jours attendent sur ce PC, elles partiront seules à son retour.', essai: 'Essayé à 14 h 58', bouton: 'Réessayer' });
       expect(carteHorsLigne({ horsRaison: 'unreachable', horsLong: true, horsDepuisMs: new Date(2025, 5, 2).getTime(), horsAttente: 1 }, maintenant))
         .toMatchObject({ titre: 'Hors ligne depuis le 2 juin', bouton: 'Se reconnecter', ligne: 'Le serveur ne répond pas à ce PC depuis plus d\'un jour. Un VPN ou un pare-feu peut le bloquer. Tes heures attendent sur ce PC, rien n\'est perdu.' });
       expect(carteHorsLigne({ horsRaison: 'account', horsEnvoi: true, horsEssai: 1 }).essai).toBeNull();

@@ -34,7 +34,7 @@ describe('lock-in state', () => {
 
   it('the launch form: bonus, common pause and join limit of a 2-hour session in 10 min', () => {
     const f = formulaireLockin({ heures: 2, depart: 10, bonusRestants: 1, maintenantMs: dix });
-    expect(f).toEqual({ bonus: '+12 min de bonus chacun', pause: '10 min à 11h10', rejoindre: 'jusqu\'à 10h20', resume: 'Session de 10h10 à 12h10. Le clan voit qui est dedans et qui décroche.' });
+    expect(f).toEqual({ bonus: '+12 min de bonus chacun', pause: '10 min à 11\u00a0h\u00a010', rejoindre: 'jusqu\'à 10\u00a0h\u00a020', resume: 'Session de 10\u00a0h\u00a010 à 12\u00a0h\u00a010. Le clan voit qui est dedans et qui décroche.' });
     const sans = formulaireLockin({ heures: 1, depart: 0, bonusRestants: 0, maintenantMs: dix });
     expect([sans.bonus, sans.pause, sans.resume]).toEqual(['déjà pris 2 fois aujourd\'hui', null, 'Cette session se lance normalement, sans bonus.']);
     expect([erreurDeLancement({ statut: null }), erreurDeLancement({ statut: 409 }), erreurDeLancement({ statut: 500, erreur: 'boom' })])

@@ -101,13 +101,13 @@ describe('cut at now and the events', () => {
     expect(m.band.filter((b) => b.kind === 'away')).toEqual([{ start: h(12), end: h(13), kind: 'away' }]);
     const l = lignes(m).map((x) => x.ligne);
     expect(l[0]).toBe('Démarré sur Code');
-    expect(l).toContain('youtube.com, 5\u00a0min perdues, écran rouge à 10h06');
+    expect(l).toContain('youtube.com, 5\u00a0min perdues, écran rouge à 10\u00a0h\u00a006');
     expect(l).toContain('Écran rouge, 4 min sans bouger');
     expect(l).toContain('Pas devant le PC, 1\u00a0h\u00a000');
     expect(l[l.length - 1]).toBe('Journée gagnée, tes 4\u00a0h\u00a000 sont faites');
     expect(evenements(m).find((e) => e.kind === 'fall' && e.plusLong).ligne).toMatch(/^youtube/);
-    expect(resume(m)).toBe('comptées de 9h00 à 14h00');
-    expect(pauses(m)).toEqual(['1\u00a0h\u00a000 à 12h00']);
+    expect(resume(m)).toBe('comptées de 9\u00a0h\u00a000 à 14\u00a0h\u00a000');
+    expect(pauses(m)).toEqual(['1\u00a0h\u00a000 à 12\u00a0h\u00a000']);
   });
   test('"Reparti" when the last long gap just ended and the piece is live', () => {
     const m = modeleDuJour(record({
@@ -116,12 +116,12 @@ describe('cut at now and the events', () => {
       front: [{ start: h(11), end: h(11, 30), name: 'Figma' }],
     }), { maintenant: h(11, 31) });
     expect(lignes(m).map((x) => x.ligne)).toContain('Reparti sur Figma, en cours');
-    expect(resume(m)).toBe('comptées depuis 9h00');
+    expect(resume(m)).toBe('comptées depuis 9\u00a0h\u00a000');
   });
   test('empty days, quarter detail, token label, worst hour', () => {
     expect(resume(modeleDuJour(record(), { maintenant: APRES }))).toBe('Rien de compté ce jour-là sur ce PC.');
     const m = modeleDuJour(record({ front: [{ start: h(9), end: h(9, 10), name: 'Code' }] }), { maintenant: APRES });
-    expect(detailDuQuart(m, 36)).toEqual({ titre: '09:00 → 09:15', texte: 'Code 10\u00a0min' });
+    expect(detailDuQuart(m, 36)).toEqual({ titre: '9\u00a0h\u00a000 → 9\u00a0h\u00a015', texte: 'Code 10\u00a0min' });
     expect(detailDuQuart(m, 40).texte).toBe('rien encore');
     expect(libelleJetons([{ claude: 1, codex: 0 }, { codex: 2 }])).toBe('tokens Claude et Codex');
     expect(libelleJetons([{ codex: 2 }])).toBe('tokens Codex');

@@ -1,5 +1,7 @@
 import { describe, expect, test, vi } from 'vitest';
 import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/ecrans/progression/semaine.js';
+import { modeleVerdict, ligneSemaineGagnees, phraseSerie as phraseSerieDuJour } from '../../../src/principale/verdicts/verdict-jour.js';
+import { phraseSerie as phraseSerieQG } from '../../../src/principale/ecrans/aujourdhui/serie.js';
 import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, secondesAvantCadre, cadreFranchi } from '../../../src/principale/ecrans/progression/niveaux.js';
 import { indexDuPalier, modeleOutils, prevision, echelleDePaliers, meilleurDuClan } from '../../../src/principale/ecrans/progression/outils.js';
 import {
@@ -10,7 +12,7 @@ import { records } from '../../../src/principale/ecrans/progression/records.js';
 import { modeleTrophees, ordonner, plusProche, plusRare, progresPourcent } from '../../../src/principale/ecrans/progression/trophees.js';
 import { modeleSaison, routeDesNiveaux, teteSaison, ligneProchainCadre } from '../../../src/principale/ecrans/progression/saison.js';
 import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../../../src/principale/ecrans/progression/jour.js';
-import { modelesDeSemaine, sessionsProfondes } from '../../../src/principale/ecrans/progression/heures.js';
+import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine, tempsDuJour } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
 import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
 
@@ -18,6 +20,7 @@ import { pourcentage } from '../../../src/principale/ecrans/progression/textes.j
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const NB = '\u00a0';
+const resumeDeSemaineTravail = (semaine) => semaine.modeles.filter((x) => !x.futur).reduce((t, x) => t + x.workSeconds, 0);
 const sansNb = (t) => String(t).replaceAll('\u00a0', ' ').replaceAll('\u202f', ' ');
 const le = (a, m, j, h = 12) => new Date(a, m - 1, j, h, 0, 0);
 
@@ -63,11 +66,36 @@ describe('week', () => {
   });
 
   test.each([
-    [{ gagnees: 5, cible: 5, serie: 3, restants: 0, enCours: true }, "Semaine gagnée : 3e semaine d'affilée."],
-    [{ gagnees: 2, cible: 5, serie: 3, restants: 3, enCours: true }, "Encore 3 d'ici dimanche pour gagner la semaine, ta 4e d'affilée."],
-    [{ gagnees: 2, cible: 5, serie: 3, restants: 2, enCours: true }, 'Il en fallait 5 : la série repart la semaine prochaine.'],
-    [{ gagnees: 0, cible: 5, serie: 0, restants: 0, enCours: false }, 'Aucune journée gagnée.'],
+    [{ tenues: 5, cible: 5, serie: 3, restants: 0, enCours: true }, "Semaine gagnée : 3e semaine d'affilée."],
+    [{ tenues: 2, cible: 5, serie: 3, restants: 3, enCours: true }, "Encore 3 d'ici dimanche pour gagner la semaine, ta 4e d'affilée."],
+    [{ tenues: 2, cible: 5, serie: 3, restants: 2, enCours: true }, 'Il en fallait 5 : la série repart la semaine prochaine.'],
+    [{ tenues: 0, cible: 5, serie: 0, restants: 0, enCours: false }, 'Aucune journée gagnée.'],
   ])('won days sentence %#', (e, texte) => expect(phraseJourneesGagnees(e)).toBe(texte));
+
+  // Last week: four won days and one "PRESQUE" once read "Il en fallait 5 : la série repart…" beside
+  // "3 semaines de série", while the week verdict said "SEMAINE GAGNÉE" and the settings count nearly
+  // won days. Every place now judges the week with the same rule.
+  test('won days are counted from the days drawn, as the QG counts its marks', () => {
+    const m = modeleSemaine({ days: [{ date: '2026-03-02', seconds: 30000, won: true }], wonDays: 3 }, { aujourdhui: '2026-03-03' });
+    expect([m.gagnees, m.tenues]).toEqual([1, 1]);
+    expect(modeleSemaine({ wonDays: 3 }, { aujourdhui: '2026-03-03' }).gagnees).toBe(3);
+  });
+
+  test('one rule for a won week: four won days and one nearly won', () => {
+    const jours = ['2026-03-02', '2026-03-03', '2026-03-04', '2026-03-05', '2026-03-06']
+      .map((date, i) => ({ date, seconds: i === 2 ? 26000 : 30000, won: i !== 2, nearly: i === 2 }));
+    const m = modeleSemaine({ days: jours, streakWeeks: 3 }, { aujourdhui: '2026-03-10', objectifJour: 28800 });
+    expect([m.gagnees, m.presque, m.tenues]).toEqual([4, 1, 5]);
+    expect(m.phraseGagnees).toBe("Semaine gagnée : 3e semaine d'affilée.");
+    const verdict = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-06', week: { days: ['w', 'w', 'q', 'w', 'w', '', ''], targetDays: 5, streakWeeks: 3 } });
+    expect(ligneSemaineGagnees(verdict, '2026-03-06')).toBe("4 journées gagnées et 1 presque, semaine gagnée : la 3e d'affilée");
+    expect(phraseSerieDuJour(verdict.joursSemaine, 3, '2026-03-06')).toBe('**Semaine de série tenue.**');
+    expect(phraseSerieQG({ marques: ['w', 'w', 'q', 'w', 'w', '', ''], serie: 3, cible: 5, aujourdhuiIndex: 4, travail: [1, 1, 1, 1, 1, 0, 0].map(Boolean) }))
+      .toBe("Semaine gagnée : 3e d'affilée.");
+    // One day short: neither won nor nearly.
+    const rate = modeleSemaine({ days: jours.map((j, i) => (i === 2 ? { ...j, seconds: 20000, nearly: false } : j)) }, { aujourdhui: '2026-03-10' });
+    expect(rate.phraseGagnees).toBe('Il en fallait 5 : la série repart la semaine prochaine.');
+  });
 });
 
 describe('levels and frames', () => {
@@ -223,6 +251,8 @@ describe('month', () => {
     expect(sansNb(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 3600 }]).tete)).toBe('Tu mènes de 1 h 00 sur Léa');
     expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 7170 }]).tete).toBe('À égalité avec Léa');
     expect(amisDuMois([{ name: '', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('?');
+    // A name typed with markup: its letters, not its tags'.
+    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');
   });
 });
 
@@ -267,6 +297,8 @@ describe('trophies', () => {
     expect(m.trophees.find((t) => t.id === 'zz').nom).toBe('ZÈBRE');
     expect([m.gagnes, m.total, m.gagnant]).toEqual([3, 76, 'Saison 3 : Léa']);
     expect(progresPourcent({ progress: { value: -1, target: 5 } })).toBe(0);
+    // The QG's nearest trophy read "Machine, 10 H sur 12 H": hours are written "h" everywhere.
+    expect(modeleTrophees({ trophies: [{ id: 'machine', progress: { value: 10, target: 12, fr: '10 H sur 12 H' } }] }).trophees[0].texteProgres).toBe('10 h sur 12 h');
   });
   test('nearest skips secret and higher levels of a group; rarest earned by tier then owned percentage', () => {
     const vues = modeleTrophees({ trophies: liste }).trophees;
@@ -320,6 +352,10 @@ describe('day view', () => {
     expect(sansNb(chiffresDuJour(m, { aujourdhui: false }).perdu)).toBe('5 min perdues, retirées de ton total.');
     expect(chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(30) }), { aujourdhui: false }).vide).toBe("Ce jour-là n'a pas été compté sur ce PC.");
     expect(chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(10) }), { aujourdhui: true }).vide).toBe('Ta bande se remplit minute par minute dès que tu travailles.');
+    // Today before any work: "Sur quoi" says why it is empty, and nothing lost is no loss.
+    const vide = chiffresDuJour(modeleDuJour({ date: cle }, { maintenant: h(10) }), { aujourdhui: true });
+    expect([vide.sansApps, vide.sansPerte, vide.perdu]).toEqual(['Tes apps s\'affichent ici dès ta première minute comptée.', true, 'Aucune minute perdue, rien retiré de ton total.']);
+    expect([c.sansApps, c.sansPerte]).toEqual(['', false]);
     expect(flechesDuJour(0)).toEqual({ avant: true, apres: false });
     expect(flechesDuJour(27)).toEqual({ avant: false, apres: true });
   });
@@ -349,5 +385,20 @@ describe('week hour by hour', () => {
     expect(modeles[3].futur).toBe(true);
     expect(modeles.every((m) => m.a0 === 7 && m.a1 === 23)).toBe(true);
     expect(sessionsProfondes(modeles).phrase).toBe('2 sessions de 50 min et plus sans décrocher, la plus longue 7\u00a0h\u00a030');
+  });
+  // It once read "0 h 00 travail compté / 0 min temps perdu" (this PC) beside "1 h 23 retirés de ton total"
+  // and the account's apps, while the week view said 25 h: totals now come from the account, and when
+  // this PC's own days draw the bands a note says which figures are whose.
+  test.each([
+    ['this PC stored a day', { '2026-03-02': { date: '2026-03-02', sessions: [{ start: minuitDe('2026-03-02') + 9 * 3600, end: minuitDe('2026-03-02') + 9.5 * 3600, seconds: 1800 }] } }, 'Temps perdu sur ce PC', true],
+    ['this PC stored only an empty day', { '2026-03-03': { date: '2026-03-03' } }, 'Temps perdu', false],
+    ['only the account\'s blocks', {}, 'Temps perdu', false],
+  ])('the week\'s figures and their source: %s', (_, fichiers, titre, note) => {
+    const m = modeleSemaine({ days: [{ date: '2026-03-02', seconds: 90000, won: true }], lost: { seconds: 4980 } }, { aujourdhui: '2026-03-04' });
+    const semaine = modelesDeSemaine('2026-03-02', { fichiers, jours: m.jours, maintenant: minuitDe('2026-03-04') + 12 * 3600 });
+    expect(resumeDeSemaineTravail(semaine)).toBeLessThan(3600);
+    expect(tempsDuJour(m.jours[0], semaine.modeles[0])).toBe(90000);
+    const f = sourcesDeLaSemaine(m, semaine);
+    expect([f.travail, f.perdu, f.titrePerdu, f.note !== '']).toEqual([90000, 4980, titre, note]);
   });
 });

@@ -335,6 +335,25 @@ describe('reading and writing through the canal', async () => {
     expect(m.clan.membres).toHaveLength(3);
   });
 
+  // Offline, "Ce que le clan voit" once showed "HORS DU CLAN" over an empty box: the server's
+  // settings of the last read stay, dated; without any read they stay empty and undated.
+  test('offline, the server settings of the last read stay, with their time', async () => {
+    stockageMemoire();
+    const { poserCompte } = await import('../../../src/principale/services/copies.js');
+    poserCompte({ connecte: true, serveur: 'https://kavro.app', code: 'MOI00001' });
+    nouveauDepart({ horsLigne: true });
+    const vide = await r.relireModele();
+    expect([vide.classementTous, vide.profilPublic, vide.gardeQuand]).toEqual([null, null, 0]);
+    nouveauDepart();
+    expect((await r.relireModele()).gardeQuand).toBe(0);
+    nouveauDepart({ horsLigne: true });
+    const m = await r.relireModele();
+    expect(m).toMatchObject({ classementTous: { visible: true }, tokensVisibles: true });
+    expect(m.profilPublic).not.toBeNull();
+    expect(m.clan.membres).toHaveLength(3);
+    expect(m.gardeQuand).toBeGreaterThan(0);
+  });
+
   test('choosing a language sets the preference and the local key, reloads only when the language in use changes, and the settings open again where they were', async () => {
     const stockage = stockageMemoire();
     const session = new Map();

@@ -50,9 +50,9 @@ describe.each(FUSEAUX)('lobby in %s', (fuseau) => {
 
   // [state, local start hour and minute, start in milliseconds, expected]
   it.each([
-    ['live', [14, 0], false, { heure: '14h00', quand: 'en cours' }],
-    ['planned', [14, 0], true, { heure: '14h00', quand: 'dans 30 min' }],
-    ['planned', [13, 20], false, { heure: '13h20', quand: 'maintenant' }],
+    ['live', [14, 0], false, { heure: '14\u00a0h\u00a000', quand: 'en cours' }],
+    ['planned', [14, 0], true, { heure: '14\u00a0h\u00a000', quand: 'dans 30 min' }],
+    ['planned', [13, 20], false, { heure: '13\u00a0h\u00a020', quand: 'maintenant' }],
   ])('sprint %s at %j (ms %s) reads %j', (state, [h, m], ms, attendu) => {
     const debut = new Date(2025, 5, 10, h, m).getTime();
     expect(departDuSprint({ state, startsAt: ms ? debut : debut / 1000 }, new Date(2025, 5, 10, 13, 30).getTime())).toEqual(attendu);

@@ -2,12 +2,18 @@ import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
-import { lireArgentJour, lireSemaine, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
+import { garderNiveau } from '../../../src/principale/services/compte.js';
+import { titreSemaine } from '../../../src/principale/ecrans/progression/semaine.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
 import { lireProfil } from '../../../src/principale/services/profil.js';
 import { services } from '../../../src/principale/services/index.js';
 import { canalEchantillons } from '../../../src/principale/echantillons/canal-echantillons.js';
-import { reponseDeFixture } from '../../../src/principale/echantillons/resoudre.js';
+import { reponseDeFixture, resoudre } from '../../../src/principale/echantillons/resoudre.js';
+import { COMMANDES, SERVEUR } from '../../../src/principale/echantillons/index.js';
+import { execFileSync } from 'node:child_process';
+import { resolve } from 'node:path';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
 // These checks read the French texts of the pages.
@@ -62,9 +68,9 @@ describe('copy keys', () => {
   });
 
   test.each([
-    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9h05'],
-    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21h40'],
-    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8h00'],
+    [new Date(2026, 2, 5, 9, 5), 'au dernier passage, 9\u00a0h\u00a005'],
+    [new Date(2026, 2, 4, 21, 40), 'au dernier passage, hier à 21\u00a0h\u00a040'],
+    [new Date(2026, 1, 28, 8, 0), 'au dernier passage, le 28 février à 8\u00a0h\u00a000'],
   ])('age of a copy written %s', (quand, attendu) => expect(ageDeCopie(quand.getTime(), new Date(2026, 2, 5, 18, 0))).toBe(attendu));
 });
 
@@ -88,6 +94,54 @@ describe('reads with copies and shape guards', () => {
     nouveauDepart({ serveur: { 'GET api/week': { $refus: { erreur: 'down', statut: null } } } });
     expect(await lireSemaine(0)).toBe(false);
     expect(page.semaine.lu).toBe('hors');
+  });
+
+  // Offline, a screen that had figures keeps them, dated: an earlier week (whose title the offset
+  // gives even without them), the statistics and the month, the level.
+  test('offline, an earlier week read before is drawn from its copy; its title comes from its offset', async () => {
+    const mercredi = new Date(2026, 2, 4, 15, 0);
+    expect(titreSemaine(lundiDuDecalage(-1, mercredi))).toBe('23 FÉVRIER AU 1 MARS');
+    nouveauDepart();
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    const lue = page.semaine.passee.raw;
+    expect(page.semaine.passee.gardeQuand).toBe(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-1, { maintenant: mercredi })).toBe(true);
+    expect(page.semaine.passee).toMatchObject({ decalage: -1, raw: lue });
+    expect(page.semaine.passee.gardeQuand).toBeGreaterThan(0);
+    nouveauDepart({ horsLigne: true });
+    expect(await lireSemaine(-2, { maintenant: mercredi })).toBe(false);
+  });
+
+  test('offline from the start, the statistics and a month read before come from their copies, dated', async () => {
+    const m = { annee: 2026, mois: 2 };
+    nouveauDepart();
+    await lireStatistiques({ forcer: true });
+    const enLigne = await lireMois(m);
+    expect([page.statistiques.lu, enLigne.gardeQuand]).toEqual(['ok', 0]);
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('garde');
+    expect(page.statistiques.d90).not.toBeNull();
+    const garde = await lireMois(m);
+    expect(garde.joueur).toEqual(enLigne.joueur);
+    expect(garde.gardeQuand).toBeGreaterThan(0);
+    expect((await lireMois({ annee: 2026, mois: 1 })).joueur).toBeNull();
+    stockageMemoire();
+    poserCompte({ connecte: true, serveur: 'https://k.example', code: 'X' });
+    nouveauDepart({ horsLigne: true });
+    await lireStatistiques({ forcer: true });
+    expect(page.statistiques.lu).toBe('hors');
+  });
+
+  test.each([
+    ['a level given is kept as it is', { niveau: 9, points: 300 }, null, 9],
+    ['offline, the level of this run stays', { niveau: null, points: null }, { code: 'MOI', niveau: 7, points: 180 }, 7],
+    ['offline after a restart, the copy gives it', { niveau: null, points: null }, null, 8],
+    ['another account never takes it from this run', { niveau: null, points: null, code: 'AUTRE' }, { code: 'MOI', niveau: 7 }, 8],
+  ])('the level in etat_compte: %s', (_, champs, avant, niveau) => {
+    ecrireCopie('niveau', '', { niveau: 8, points: 150 });
+    expect(garderNiveau({ connecte: true, code: 'MOI', ...champs }, avant).niveau).toBe(niveau);
   });
 
   test('a reply of the wrong shape is a failure: the store keeps its value and the copy is drawn', async () => {
@@ -170,6 +224,19 @@ describe('clan members', () => {
     expect(m[3].phrase).toBe('pas en game');
     expect(appliquerMonEtat(m, { sessionEnCours: true, enPause: true })[2].etat).toBe('pause');
   });
+  // The board's liveSince of the user's row lags behind (or is another PC's): the row follows
+  // this PC's session and pause, and names a call without a duration.
+  test.each([
+    [{ sessionEnCours: true, secondesSession: 30 }, 'live', 'en game · 0 min'],
+    [{ sessionEnCours: true, secondesSession: 754 }, 'live', 'en game · 12 min'],
+    [{ sessionEnCours: true, enPause: true, pauseDepuis: 185 }, 'pause', 'en pause · 3 min'],
+    [{ sessionEnCours: true, enAppel: true, secondesSession: 4000 }, 'meet', 'en réunion'],
+    [{ sessionEnCours: false }, 'off', 'pas en game'],
+  ])('the user\'s own row under %j', (statut, etat, phrase) => {
+    const m = membresDuTableau([{ code: 'c', name: 'C', liveState: 'working', liveSince: maintenant / 1000 - 47 * 60, isMe: true }], [], [], maintenant);
+    const [moi] = appliquerMonEtat(m, statut);
+    expect([moi.etat, moi.phrase]).toEqual([etat, phrase]);
+  });
 });
 
 test('chat text: trimmed and cut at 500 code points, never inside an emoji', () => {
@@ -217,6 +284,87 @@ describe('fixtures', () => {
     expect(reponseDeFixture(f, { from: '2026-03-02' }, lundi)).toEqual({ p: 'w', d: '2026-03-03' });
     expect(reponseDeFixture(f, {}, lundi)).toEqual({ p: 'd', t: lundi / 1000 - 60 });
   });
+  test('this week so far, its sums, a weekday\'s value and the account\'s figures', () => {
+    const semaine = { $semaine: [1, 2, 3, 4, 5, 6, 7], aujourdhui: 50 };
+    const jours = { $semaine: [{ n: 1 }, { n: 2 }, { n: 3 }, { n: 4 }, { n: 5 }, { n: 6 }, { n: 7 }], aujourdhui: { n: 50 } };
+    const compte = { a: { jours: [10, 20, 30, 40, 50, 60, 70], b: '$compte.a.jours.1' } };
+    for (const [quand, liste, datees] of [
+      [new Date(2026, 2, 2, 0, 30), [50], [{ n: 50, date: '2026-03-02' }]],
+      [new Date(2026, 2, 4, 15, 0), [1, 2, 50], [{ n: 1, date: '2026-03-02' }, { n: 2, date: '2026-03-03' }, { n: 50, date: '2026-03-04' }]],
+      [new Date(2026, 2, 8, 23, 58), [1, 2, 3, 4, 5, 6, 50], null],
+    ]) {
+      const t = quand.getTime();
+      expect(resoudre(semaine, t)).toEqual(liste);
+      expect(resoudre({ $total: semaine }, t)).toBe(liste.reduce((a, b) => a + b, 0));
+      if (datees) expect(resoudre(jours, t)).toEqual(datees);
+      expect(resoudre({ $semaine: [1, 2, 3, 4, 5, 6, 7], aujourdhui: 9, cle: 'r' }, t).at(-1)).toEqual({ r: 9, date: resoudre('$jour', t) });
+    }
+    const mercredi = new Date(2026, 2, 4, 15, 0).getTime();
+    expect(resoudre({ $total: [{ s: 2, won: true }, { s: 3 }, { s: 4, won: true }], de: 'won' }, mercredi)).toBe(2);
+    expect(resoudre({ $part: 7, sur: 2 }, mercredi)).toBe(4);
+    expect(resoudre({ $selon: 1, v: { '$selon-jour': '$lundi-1', valeurs: [1, 2, 3, 4, 5, 6, 7] } }, mercredi).v).toBe(7);
+    expect(resoudre({ x: '$compte.a.b', y: { $total: '$compte.a.jours' } }, mercredi, compte)).toEqual({ x: 20, y: 280 });
+    expect(() => resoudre('$compte.a.nulle', mercredi, compte)).toThrow('no $compte.a.nulle');
+  });
+
+  test('the end-to-end fake server reads every fixture as the pages do', () => {
+    const instants = [new Date(2026, 2, 2, 0, 30), new Date(2026, 2, 4, 15, 0), new Date(2026, 2, 8, 23, 58)].map((d) => d.getTime());
+    const table = { ...Object.fromEntries(Object.entries(SERVEUR).map(([k, v]) => [`serveur ${k}`, v])),
+      ...Object.fromEntries(Object.entries(COMMANDES).map(([k, v]) => [`commande ${k}`, v])) };
+    const script = `import json, sys
+sys.path.insert(0, ${JSON.stringify(resolve(import.meta.dirname, '../../../../tests/e2e'))})
+from serveur_factice import resoudre
+entree = json.load(sys.stdin)
+print(json.dumps([{k: resoudre(v, t / 1000) for k, v in entree["table"].items()} for t in entree["instants"]]))`;
+    const sortie = execFileSync('python3', ['-c', script], { input: JSON.stringify({ table, instants }), encoding: 'utf8', maxBuffer: 64 << 20 });
+    const python = JSON.parse(sortie);
+    instants.forEach((t, i) => {
+      for (const [cle, v] of Object.entries(table)) expect([cle, python[i][cle]]).toEqual([cle, resoudre(v, t)]);
+    });
+  }, 60000);
+
+  test('one account: what two replies show agrees, on every day of the week at any hour', () => {
+    const lire = (chemin, requete = {}, t) => reponseDeFixture(SERVEUR[`GET ${chemin}`], requete, t);
+    const somme = (l, f) => l.reduce((a, x) => a + (f ? x[f] : x), 0);
+    for (let j = 0; j < 7; j++) {
+      for (const heure of [0, 14, 23]) {
+        const t = new Date(2026, 2, 2 + j, heure, 58).getTime();
+        const aujourdhui = resoudre('$jour', t);
+        const lundi = resoudre('$lundi', t);
+        const jourDuTableau = lire('clan-board', { from: aujourdhui }, t);
+        const semaineDuTableau = lire('clan-board', { from: lundi }, t);
+        const saisonDuTableau = lire('clan-board', { period: 'season' }, t);
+        const membre = (l, code) => l.find((m) => m.code === code).seconds;
+        const semaine = lire('api/week', { offset: 0 }, t);
+        // The week screen and the board: my week so far, its days up to today, none to come.
+        expect(semaine.seconds).toBe(membre(semaineDuTableau, 'MOI00001'));
+        expect(somme(semaine.days, 'seconds')).toBe(semaine.seconds);
+        expect(semaine.days.map((d) => d.date)).toEqual(Array.from({ length: j + 1 }, (_, i) => resoudre(`$lundi+${i}`, t)));
+        expect(semaine.days.at(-1).seconds).toBe(membre(jourDuTableau, 'MOI00001'));
+        expect(somme(semaine.apps, 'seconds')).toBe(semaine.seconds);
+        // The day's board, the counter and the lobby's live ranking.
+        expect(membre(jourDuTableau, 'MOI00001')).toBe(resoudre(COMMANDES.etat_compteur, t).secondesJour);
+        const enDirect = lire('api/ranking/around', { live: '1' }, t).rows;
+        for (const code of ['MOI00001', 'LEA00002']) expect(enDirect.find((r) => r.code === code).realSeconds).toBe(membre(jourDuTableau, code));
+        // A player's week, the clans' ranking and the clan's goal.
+        const lea = lire('api/player/LEA00002', {}, t);
+        expect(somme(lea.days, 'realSeconds')).toBe(membre(semaineDuTableau, 'LEA00002'));
+        expect(new Set(lea.days.map((d) => d.date)).size).toBe(lea.days.length);
+        const forge = lire('api/ranking/clans', {}, t).find((c) => c.id === 'clan-forge');
+        expect(forge.totalRealSeconds).toBe(somme(semaineDuTableau, 'seconds'));
+        expect(forge.averageRealSeconds).toBe(Math.round(forge.totalRealSeconds / 5));
+        expect(lire('api/ranking/clans/clan-loups', {}, t).myClanWeekSeconds).toBe(forge.totalRealSeconds);
+        expect(lire('api/clan/goal', {}, t).seconds).toBe(forge.totalRealSeconds);
+        // The season: the board, my season and its end.
+        const saison = lire('api/season/me', {}, t);
+        expect(saison.seconds).toBe(membre(saisonDuTableau, 'MOI00001'));
+        expect(saison.clan.ahead.seconds).toBe(membre(saisonDuTableau, 'LEA00002'));
+        expect(saison.end).toBe(resoudre(`$jour+${saison.daysLeft}`, t));
+        expect(lire('api/game/season', {}, t).season.end).toBe(saison.end);
+      }
+    }
+  });
+
   test('the canal answers server paths and commands, and refuses what it does not know', async () => {
     const c = canalEchantillons({ commandes: { etat_compte: { connecte: false } } });
     expect(await c.appeler('etat_compte')).toEqual({ connecte: false });

@@ -84,7 +84,7 @@ describe('day verdict model and lines', () => {
   test('won cards: week strip, won days line, counted line', () => {
     const m = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-04', week: { days: ['w', 'q', '', '', '', '', ''], targetDays: 5, streakWeeks: 2 } });
     expect(bandeSemaine(m, '2026-03-04').map((j) => j.etat)).toEqual(['w', 'q', 'w-t', '', '', '', '']);
-    expect(ligneSemaineGagnees(m, '2026-03-04')).toBe("2 journées gagnées, encore 3 d'ici dimanche pour gagner la semaine, ta 3e d'affilée");
+    expect(ligneSemaineGagnees(m, '2026-03-04')).toBe("2 journées gagnées et 1 presque, encore 2 d'ici dimanche pour gagner la semaine, ta 3e d'affilée");
     const fin = modeleVerdict({ won: true, seconds: 30000, date: '2026-03-06', week: { wonDays: 5, streakWeeks: 0 } });
     expect(ligneSemaineGagnees(fin, '2026-03-06')).toBe("5 journées gagnées, semaine gagnée : la 1e d'affilée");
     expect(sansNb(ligneCompte(7200, true))).toBe('comptées par Kavro, dont 2 h 00 notées à la main');
@@ -109,8 +109,8 @@ describe('falls', () => {
     const un = chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'youtube.com' }, { start: t(cle, 10, 9), end: t(cle, 10, 20), place: 'youtube.com' }]);
     expect(un).toHaveLength(1);
     expect(un[0].secondes).toBe(16 * 60);
-    expect(texteDesSegments(ligneChute(chuteDuJour(un)))).toBe('Elle a basculé à 10h00 : YouTube, 16\u00a0min perdues.');
-    expect(ligneChute(chuteDuJour(un)).filter((x) => x.gras).map((x) => x.texte)).toEqual(['10h00', '16\u00a0min']);
+    expect(texteDesSegments(ligneChute(chuteDuJour(un)))).toBe('Elle a basculé à 10\u00a0h\u00a000 : YouTube, 16\u00a0min perdues.');
+    expect(ligneChute(chuteDuJour(un)).filter((x) => x.gras).map((x) => x.texte)).toEqual(['10\u00a0h\u00a000', '16\u00a0min']);
     expect(chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'x.com' }, { start: t(cle, 10, 11), end: t(cle, 10, 20), place: 'x.com' }])).toHaveLength(2);
     expect(chutesDuJour([{ start: t(cle, 10), end: t(cle, 10, 5), place: 'x.com' }, { start: t(cle, 10, 6), end: t(cle, 10, 20), place: 'reddit.com' }])).toHaveLength(2);
   });
@@ -151,6 +151,17 @@ describe('toi contre toi', () => {
   test('the verdict\'s average wins; within a minute it is "PILE TA MOYENNE"; hand-noted time is left out', () => {
     const r = toiContreToi({ date: '2026-03-10', secondes: 4 * 3600 + 1830, mainSec: 1800, moyenne: 4 * 3600 }, base(2));
     expect(r.grand).toBe('PILE TA MOYENNE');
+  });
+  // One screen once read "+1 h 00 sur ta moyenne (6 h 50)" beside "Mieux que ta moyenne : +1 h 30 (6 h 50)":
+  // the hand-noted half hour is out of one and in the other, and the first now says so.
+  test('beside the records\' line, the gap without the hand-noted time says why it differs', () => {
+    const raw = { won: true, seconds: 8 * 3600 + 1200, manualSeconds: 1800, aboveAverage: { averageSeconds: 6 * 3600 + 3000 } };
+    const records = recordsDuJour(raw, raw.seconds);
+    expect(sansNb(records.liste.find((x) => x.cle === 'moyenne').texte)).toContain('+1 h 30');
+    const toi = toiContreToi({ date: '2026-03-10', secondes: raw.seconds, mainSec: 1800, moyenne: raw.aboveAverage.averageSeconds }, base(5));
+    expect(sansNb(toi.grand)).toBe('+1 h 00');
+    expect(sansNb(toi.ligne)).toMatch(/^sur ta moyenne des 28 derniers jours \(6 h 50\), sans le temps noté à la main \(30 min\)\. /);
+    expect(sansNb(toiContreToi({ date: '2026-03-10', secondes: raw.seconds, moyenne: raw.aboveAverage.averageSeconds }, base(5)).ligne)).not.toContain('main');
   });
   test('first time: the starting point; yesterday the best day; like yesterday', () => {
     expect(toiContreToi({ date: '2026-03-10', secondes: 3600 }, []).ligne).toBe('Ce chiffre devient ton point de départ. Demain, tu joues contre lui.');

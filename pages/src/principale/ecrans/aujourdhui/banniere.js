@@ -1,10 +1,7 @@
 // The banner at the top of the today screen (one at most) and the offline card's texts.
 import { libelleReessai } from '../../logique/horsligne.js';
-import { jourEtMois } from '../../../shared/formats.js';
-import { tr, francais } from '../../../shared/traduction.js';
-
-const deux = (n) => String(n).padStart(2, '0');
-const hHm = (d) => (francais ? `${deux(d.getHours())}h${deux(d.getMinutes())}` : `${deux(d.getHours())}:${deux(d.getMinutes())}`);
+import { hhmm, jourEtMois } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 
 // In this order: the update being installed, an update that could not start (until seen), the arrival
 // notes, offline, an update ready and not put off.
@@ -24,10 +21,10 @@ export function depuisQuand(depuisMs, maintenant = new Date()) {
   const d = new Date(depuisMs);
   const jour = (x) => new Date(x.getFullYear(), x.getMonth(), x.getDate()).getTime();
   const n = new Date(maintenant);
-  if (jour(d) === jour(n)) return hHm(d);
+  if (jour(d) === jour(n)) return hhmm(d);
   const hier = new Date(n);
   hier.setDate(hier.getDate() - 1);
-  if (jour(d) === jour(hier)) return tr('yesterday at %@', hHm(d));
+  if (jour(d) === jour(hier)) return tr('yesterday at %@', hhmm(d));
   return tr('on %@', jourEtMois(d));
 }
 
@@ -58,6 +55,6 @@ export function carteHorsLigne({ horsRaison: raison, horsDepuisMs, horsLong, hor
       }[raison] ?? tr('Your hours count on this PC. Your clan gets them as soon as the network is back, nothing is lost.');
     }
   }
-  const essai = !horsEnvoi && typeof horsEssai === 'number' ? tr('Tried at %@', hHm(new Date(horsEssai * 1000))) : null;
+  const essai = !horsEnvoi && typeof horsEssai === 'number' ? tr('Tried at %@', hhmm(new Date(horsEssai * 1000))) : null;
   return { titre, ligne, essai, bouton: horsEnvoi ? tr('Sending…') : libelleReessai(raison, horsLong) };
 }

@@ -3,6 +3,7 @@
 import { ratioKD, texteRatio, phraseKD } from '../../../shared/kd.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { trDe, tr } from '../../../shared/traduction.js';
+import { estCetteApplication } from '../../../shared/cette-application.js';
 
 // "off" when the counter is off or nothing runs, "pause" with a pause open,
 // "meet" in a call or a meeting, else "run".
@@ -16,8 +17,15 @@ export function etatDuStatut(s) {
 }
 
 // The current site, else the app, else nothing; Kavro's own window is no app of the day.
-const estKavro = (nom) => nom === 'Kavro' || String(nom).startsWith('Kavro ');
-export const appEnDirect = (s) => s?.site || (s?.app && !estKavro(s.app) ? s.app : '');
+export const appEnDirect = (s) => s?.site || (s?.app && !estCetteApplication(s.app) ? s.app : '');
+
+// The seconds the state line and the user's own clan row show: those of this PC's session while
+// it runs, of its pause while paused; null in a call (the status gives no call start) or off.
+export function secondesDeLEtat(etat, statut) {
+  if (etat === 'run') return Math.max(0, Number(statut?.secondesSession) || 0);
+  if (etat === 'pause' && typeof statut?.pauseDepuis === 'number') return Math.max(0, statut.pauseDepuis);
+  return null;
+}
 
 export function boutonPrincipal(etat) {
   if (etat === 'off') return { texte: tr('Start a session'), genre: 'start' };
@@ -25,7 +33,8 @@ export function boutonPrincipal(etat) {
   return { texte: tr('Pause it'), genre: 'pause' };
 }
 
-// { texte, ton } with ton live, meet or faint. `depuisSecondes`: since the user's clan row went live.
+// { texte, ton } with ton live, meet or faint. `depuisSecondes`: the seconds of this PC's running
+// session (the clan board's liveSince lags behind and may belong to another PC).
 export function ligneEtat({ etat, depuisSecondes = null, app = '', appsDuJob = [], premierJour = false }) {
   if (premierJour && etat === 'off') return { texte: tr('Not started yet'), ton: 'faint' };
   if (etat === 'run') {

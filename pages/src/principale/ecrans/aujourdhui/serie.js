@@ -4,6 +4,7 @@ import { heureRonde, hhmm, nomDuJour, ordinal } from '../../../shared/formats.js
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { objectifHeures } from './objectif.js';
 import { francais, trCle, trDe, tr } from '../../../shared/traduction.js';
+import { semaineGagnee, tient } from '../progression/regle-semaine.js';
 
 const JOURS = (d) => nomDuJour(d).toLowerCase();
 // "1re", "2e"… (une semaine).
@@ -18,10 +19,10 @@ export const phraseSeuil = (objectifH) => tr('It holds if you do at least %@ per
 
 // marques: the seven marks; i: today's index (0 Monday); travail: the seven work-day flags.
 export function phraseSerie({ marques, serie = 0, cible = 5, aujourdhuiIndex, travail }) {
-  const gagnes = marques.filter((m) => m === 'w' || m === 'q').length;
+  const gagnes = marques.filter(tient).length;
   if (gagnes === 0 && serie === 0) return tr('Your week counts from your first work day.');
   const reste = cible - gagnes;
-  if (reste <= 0) return tr('Week won: %@ in a row.', ordinale(Math.max(1, serie)));
+  if (semaineGagnee(gagnes, cible)) return tr('Week won: %@ in a row.', ordinale(Math.max(1, serie)));
   let devant = 0;
   for (let i = aujourdhuiIndex; i < 7; i++) if (travail[i] && !(i === aujourdhuiIndex && marques[i])) devant++;
   if (reste > devant) return tr('The streak starts again next week.');

@@ -120,7 +120,13 @@ export function ligneDuJoueur(lignes, periode, mode, nomDe = (m) => m.nom) {
   return { dessous, dessus };
 }
 
-const ETATS_DEPUIS = { live: 'In game for %@', meet: 'In a meeting for %@', pause: 'Paused for %@', lost: 'Dropped off for %@' };
+// A state with its duration, or alone when the reply gives none.
+const ETATS_DEPUIS = {
+  live: { depuis: 'In game for %@', seul: 'In game' },
+  meet: { depuis: 'In a meeting for %@', seul: 'In a meeting' },
+  pause: { depuis: 'Paused for %@', seul: 'Paused' },
+  lost: { depuis: 'Dropped off for %@', seul: 'Dropped off' },
+};
 
 // The row's hover card, in order.
 export function carteSurvol(m, { periode, etiquette, argent = false }) {
@@ -128,7 +134,8 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   const lignes = [];
   if (etiquette === 'BOSS') lignes.push({ texte: '1er du clan sur la saison', fort: 'BOSS' });
   if (etiquette === 'BROKIE') lignes.push({ texte: 'dernier du classement affiché', fort: 'BROKIE' });
-  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: tr(ETATS_DEPUIS[m.etat], dureeBas((m.minutes ?? 0) * 60)) });
+  const etat = ETATS_DEPUIS[m.etat];
+  if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
   if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
   if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });

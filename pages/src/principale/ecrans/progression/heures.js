@@ -22,16 +22,20 @@ export function enregistrementDesBlocs(cle, blocs) {
 export function modelesDeSemaine(lundi, { fichiers = {}, jours = [], maintenant, objectif = 0 }) {
   const cles = Array.from({ length: 7 }, (_, i) => jourAvant(-i, dateDeCle(lundi)));
   const aujourdhui = jourAvant(0, new Date(maintenant * 1000));
+  // A stored day of this PC with nothing in it gives way to the account's blocks.
+  const aDuContenu = (r) => (r?.sessions ?? []).length > 0;
   const enregistrements = cles.map((cle) => {
     if (cle > aujourdhui) return null;
-    if (fichiers[cle]) return fichiers[cle];
+    if (aDuContenu(fichiers[cle])) return fichiers[cle];
     const blocs = jours.find((j) => j.date === cle)?.blocs ?? [];
     return blocs.length ? enregistrementDesBlocs(cle, blocs) : { date: cle };
   });
+  // Days drawn from this PC's own records (the others from the account's blocks).
+  const locaux = cles.filter((cle) => cle <= aujourdhui && aDuContenu(fichiers[cle])).length;
   const premiers = enregistrements.map((r) => (r ? modeleDuJour(r, { maintenant, objectif }) : null));
   const axe = axeDeSemaine(premiers.filter(Boolean).filter((m) => m.first !== null).map((m) => axeDuJour(m.day0, [...m.work, ...m.lost, ...m.calls], m.now)));
   const modeles = premiers.map((m, i) => (m ? { ...m, a0: axe.a0, a1: axe.a1 } : { key: cles[i], futur: true, a0: axe.a0, a1: axe.a1 }));
-  return { cles, modeles, axe };
+  return { cles, modeles, axe, locaux };
 }
 
 // "<n> session(s) de 50 min et plus sans décrocher, la plus longue <d>": the work pieces of 3000 s or more.
@@ -55,5 +59,21 @@ export function resumeDeSemaine(modeles, aujourdhuiCle) {
     pire: pireHeure(jours, aujourdhuiCle),
     lieux: lieuxPerdusDeLaSemaine(jours),
     profondes: sessionsProfondes(jours),
+  };
+}
+
+// A day row's time: the account's (the totals' source), else what its band shows.
+export const tempsDuJour = (jourCompte, modele) => (jourCompte?.secondes >= 60 ? jourCompte.secondes : modele?.workSeconds ?? 0);
+
+// The week's totals come from the account (all its PCs, as the week view shows them); the bands,
+// the sessions and the lost places from what this PC saw when it stored days: then a note says so.
+// m: the week model; semaine: modelesDeSemaine's result.
+export function sourcesDeLaSemaine(m, semaine) {
+  const cePC = (semaine?.locaux ?? 0) > 0;
+  return {
+    travail: m.total,
+    perdu: m.perdu.secondes,
+    titrePerdu: cePC ? tr('Time lost on this PC') : tr('Time lost'),
+    note: cePC ? tr('The bands, sessions and lost sites are this PC’s; the hours and apps are your account’s (all your PCs).') : '',
   };
 }

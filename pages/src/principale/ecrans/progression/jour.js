@@ -40,6 +40,10 @@ export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail =
     appel: m.callSeconds >= 60 ? dureeBas(m.callSeconds) : '',
     main: m.manual >= 60 ? dureeBas(m.manual) : '',
     perdu,
+    // Nothing lost is no loss: written plainly, not in the loss colour.
+    sansPerte: m.lostSeconds < 60,
+    // Under "Sur quoi" when no app has a minute.
+    sansApps: m.lanes.some((l) => l.minutes > 0) ? '' : aujourdhui ? tr('Your apps show here from your first counted minute.') : tr('No app counted that day on this PC.'),
     absent: absent >= 60 ? dureeBas(absent) : '',
     ventes: m.salesCount > 0 ? trCle('%lld sales noted', m.salesCount) : '',
     encaisse: m.cash > 0 ? tr('%@ cashed in', tr('€%@', euros(m.cash))) : tr('Nothing cashed in'),

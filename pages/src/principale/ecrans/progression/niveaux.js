@@ -5,12 +5,13 @@ import { tr } from '../../../shared/traduction.js';
 
 export const NIVEAU_MAX = 200;
 
-export const FER = { nom: tr('Iron'), niveau: 0, couleur: '#8d949b' };
+// `couleur` draws the frame; `texte` writes in its colour (a darker shade on light surfaces).
+export const FER = { nom: tr('Iron'), niveau: 0, couleur: '#8d949b', texte: 'var(--texte-fer)' };
 export const CADRES = [
-  { nom: tr('Cobalt'), niveau: 10, couleur: '#5AA9FF' },
-  { nom: tr('Amethyst'), niveau: 20, couleur: '#B07CFF' },
-  { nom: tr('Gold'), niveau: 35, couleur: '#F5C451' },
-  { nom: tr('Prism'), niveau: 50, couleur: '#ff8a5c' },
+  { nom: tr('Cobalt'), niveau: 10, couleur: '#5AA9FF', texte: 'var(--texte-cobalt)' },
+  { nom: tr('Amethyst'), niveau: 20, couleur: '#B07CFF', texte: 'var(--texte-amethyste)' },
+  { nom: tr('Gold'), niveau: 35, couleur: '#F5C451', texte: 'var(--texte-or)' },
+  { nom: tr('Prism'), niveau: 50, couleur: '#ff8a5c', texte: 'var(--texte-prisme)' },
 ];
 
 // Counted hours needed for level L: 0 up to level 1, then round(10 000 × ((L − 1) / 49)^2.2).

@@ -79,7 +79,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     }));
     route.push({
       niveau: n, heures: h, texteHeures: enHeures(h), atteint: n <= m.niveau, moi: n === m.niveau,
-      cadre: cadre ? tr('Level %@: %@ frame', n, cadre.nom) : '', nomCadre: cadre ? tr('%@ frame', cadre.nom) : '', couleurCadre: cadre?.couleur ?? null, deblocages, trophees: trophs,
+      cadre: cadre ? tr('Level %@: %@ frame', n, cadre.nom) : '', nomCadre: cadre ? tr('%@ frame', cadre.nom) : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
     });
   }
   return route;

@@ -3,7 +3,8 @@
 import { page } from '../../magasin.svelte.js';
 import { services } from '../../services/index.js';
 import { cleDuJour } from '../../../shared/jours.js';
-import { modeleSemaine } from './semaine.js';
+import { modeleSemaine, titreSemaine } from './semaine.js';
+import { lundiDuDecalage } from '../../services/lectures.js';
 import { tr } from '../../../shared/traduction.js';
 
 export const affichee = $state({ decalage: 0, etat: 'attente' });
@@ -25,6 +26,15 @@ export function modeleAffiche() {
     aujourdhui: cleDuJour(), objectifJour: page.jour?.objectif ?? 28800,
     joursTravail: page.profil?.joursTravail ?? [1, 2, 3, 4, 5], decalage: affichee.decalage,
   });
+}
+
+// The title of the week shown, known from its offset even while its figures are not there.
+export const titreAffiche = () => titreSemaine(lundiDuDecalage(affichee.decalage));
+
+// When the figures shown were kept (ms), for their age; 0 when they are live.
+export function gardeAffichee() {
+  if (affichee.decalage === 0) return page.semaine.lu === 'garde' ? page.semaine.gardeQuand : 0;
+  return page.semaine.passee?.decalage === affichee.decalage ? page.semaine.passee.gardeQuand ?? 0 : 0;
 }
 
 export const TEXTE_ATTENTE = tr('Loading your hours…');

@@ -5,6 +5,7 @@ import { dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js
 import { MOIS, nombreOu, texteOu, liste, s, heuresOuMinutes, euros } from './textes.js';
 import { phraseSerie } from '../../verdicts/verdict-jour.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
+import { semaineGagnee } from './regle-semaine.js';
 
 export const JOURS_SEMAINE = tr('MON TUE WED THU FRI SAT SUN').split(' ');
 export const LIBELLES_ETAT = { g: tr('WON'), p: tr('LOST'), n: tr('UNDER WAY'), f: tr('TO COME'), q: tr('NEARLY'), o: tr('REST') };
@@ -67,12 +68,12 @@ export function etatDuJour(jour, aujourdhui) {
 // The mark of a day in the week strip: t today, w won, q nearly, else empty.
 export const marqueDuJour = (etat, gagne) => (etat === 'n' ? (gagne ? 'w' : 't') : etat === 'g' ? 'w' : etat === 'q' ? 'q' : '');
 
-// "Journées gagnées" line of the stats view.
-export function phraseJourneesGagnees({ gagnees, cible, serie, restants, enCours }) {
+// "Journées gagnées" line of the stats view; `tenues`: the days won or nearly won.
+export function phraseJourneesGagnees({ tenues, cible, serie, restants, enCours }) {
   const e = (n) => (francais ? `${n}e` : ordinal(n));
-  if (cible > 0 && gagnees >= cible) return tr('Week won: %@ week in a row.', e(Math.max(1, serie)));
-  if (enCours && cible > 0 && restants >= cible - gagnees) return tr('%@ more by Sunday to win the week, your %@ in a row.', cible - gagnees, e(serie + 1));
-  if (gagnees === 0 && !enCours) return tr('No day won.');
+  if (semaineGagnee(tenues, cible)) return tr('Week won: %@ week in a row.', e(Math.max(1, serie)));
+  if (enCours && cible > 0 && restants >= cible - tenues) return tr('%@ more by Sunday to win the week, your %@ in a row.', cible - tenues, e(serie + 1));
+  if (tenues === 0 && !enCours) return tr('No day won.');
   return tr('It took %@: the streak starts again next week.', cible);
 }
 
@@ -101,23 +102,27 @@ export function modeleSemaine(raw, { aujourdhui, objectifJour = 28800, joursTrav
   });
   const total = nombreOu(r.seconds ?? r.totalSeconds, jours.reduce((t, x) => t + x.secondes, 0));
   const cible = nombreOu(r.targetDays, 5);
-  const gagnees = nombreOu(r.wonDays, jours.filter((x) => x.etat === 'g' || (x.etat === 'n' && x.gagne)).length);
+  // Counted from the days the view draws (the QG's streak card counts the same marks); the
+  // reply's wonDays only when it sends no days.
+  const gagnees = donnes.length ? jours.filter((x) => x.etat === 'g' || (x.etat === 'n' && x.gagne)).length : nombreOu(r.wonDays, 0);
+  const presque = jours.filter((x) => x.etat === 'q' || (x.etat === 'n' && !x.gagne && x.presque)).length;
+  const tenues = gagnees + presque;
   const serie = nombreOu(r.streakWeeks ?? r.streak, 0);
   const objectif = nombreOu(r.goalSeconds, cible * objectifJour);
   const perdu = r.lost && typeof r.lost === 'object' ? r.lost : {};
   const perduSecondes = nombreOu(perdu.seconds, 0);
   const enCours = jours.some((x) => x.etat === 'n');
-  const restants = jours.filter((x) => (x.etat === 'n' && !x.gagne) || (x.etat === 'f' && x.travail)).length;
+  const restants = jours.filter((x) => (x.etat === 'n' && !x.gagne && !x.presque) || (x.etat === 'f' && x.travail)).length;
   const ai = r.ai && typeof r.ai === 'object' ? r.ai : {};
   return {
     lundi,
     titre: titreSemaine(lundi),
     total, totalTexte: heuresOuMinutes(total), objectif, objectifTexte: heuresOuMinutes(objectif),
-    gagnees, cible, serie, jours,
+    gagnees, presque, tenues, cible, serie, jours,
     marques: jours.map((x) => x.marque),
     reposAujourdhui: jours.some((x) => x.etat === 'n' && !x.travail),
     phraseSerie: enCours ? phraseSerie(jours.map((x) => ({ date: x.date, travail: x.travail, etat: x.marque === 'w' ? 'w' : x.marque === 'q' ? 'q' : '' })), serie, aujourdhui) : '',
-    phraseGagnees: phraseJourneesGagnees({ gagnees, cible, serie, restants, enCours }),
+    phraseGagnees: phraseJourneesGagnees({ tenues, cible, serie, restants, enCours }),
     perdu: {
       secondes: perduSecondes, eur: nombreOu(perdu.eur, 0),
       semaineDerniere: nombreOu(perdu.lastWeekSeconds, 0), semaineDerniereEur: nombreOu(perdu.lastWeekEur, 0),

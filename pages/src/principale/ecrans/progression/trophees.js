@@ -19,7 +19,7 @@ export function vueTrophee(t) {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
     nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: texteOu(francais ? t.frDesc : t.enDesc ?? t.frDesc),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
-    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: selonLangue(t.progress),
+    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: selonLangue(t.progress).replace(/(\d) H\b/g, '$1 h'),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),
     groupe: texteOu(t.group), niveau: nombreOu(t.level, 0), numerote: t.numbered === true, enAttente: t.pending === true,
   };

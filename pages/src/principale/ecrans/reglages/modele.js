@@ -2,6 +2,7 @@
 // window: defaults, then the live values of the core, the preferences and the
 // server; and the small rules of their rows. Pure: no store, no bridge.
 import { TEXTE_SITES_DISTRAYANTS } from '../../../shared/sites.js';
+import { hhmm } from '../../../shared/formats.js';
 import { AMBIANCES, STYLES } from '../../musique/regles.js';
 
 export const PANNEAUX = ['metier', 'objectif', 'clan', 'alarme', 'compte', 'bloques', 'admin'];
@@ -45,20 +46,20 @@ export function modeleParDefaut({ langueNavigateur = 'fr' } = {}) {
     peutChangerEmail: false, administrateur: false,
     amisAnciens: 0, classementTous: null, profilPublic: null, rougesVisibles: null, tokensVisibles: null,
     mails: null,
-    synchro: '', serveur: '', codeCompte: '', horsLigne: false,
+    synchro: '', serveur: '', codeCompte: '', horsLigne: false, gardeQuand: 0,
     clan: null, demande: null,
   };
 }
 
 const deux = (n) => String(n).padStart(2, '0');
 
-// "H:MM" of an instant in seconds, with " (DD/MM)" when it is not today.
-export function texteSynchro(secondes, maintenant = new Date()) {
+// "H:MM" ("9 h 05" in French) of an instant in seconds, with " (DD/MM)" when it is not today.
+export function texteSynchro(secondes, maintenant = new Date(), fr = false) {
   if (typeof secondes !== 'number' || !Number.isFinite(secondes) || secondes <= 0) return '';
   const d = new Date(secondes * 1000);
   const n = new Date(maintenant);
   const memeJour = d.getFullYear() === n.getFullYear() && d.getMonth() === n.getMonth() && d.getDate() === n.getDate();
-  return `${d.getHours()}:${deux(d.getMinutes())}${memeJour ? '' : ` (${deux(d.getDate())}/${deux(d.getMonth() + 1)})`}`;
+  return `${fr ? hhmm(d) : `${d.getHours()}:${deux(d.getMinutes())}`}${memeJour ? '' : ` (${deux(d.getDate())}/${deux(d.getMonth() + 1)})`}`;
 }
 
 // The server address without its scheme and trailing slashes.
@@ -151,9 +152,10 @@ export function modeleDepuis(s = {}, { langueNavigateur = 'fr', maintenant = new
     m.serveur = typeof compte.serveur === 'string' ? compte.serveur : '';
     m.codeCompte = typeof compte.code === 'string' ? compte.code : '';
     m.horsLigne = compte.dernierEnvoiOk === false;
-    m.synchro = texteSynchro(compte.dernierOkA, maintenant);
+    m.synchro = texteSynchro(compte.dernierOkA, maintenant, fr);
   }
   if (!m.connecte) return m;
+  m.gardeQuand = typeof s.gardeQuand === 'number' ? s.gardeQuand : 0;
 
   const hote = hoteDuServeur(m.serveur);
   const me = objet(s.me);

@@ -4,6 +4,7 @@
 import { page } from '../../magasin.svelte.js';
 import { appeler, essayer, poster, ecrirePref } from '../../services/canal.js';
 import { lireGarde } from '../../services/lecture.js';
+import { ecrireCopie, lireCopie } from '../../services/copies.js';
 import { ouvrirEcran, toast } from '../../navigation.js';
 import { languePage, francais } from '../../../shared/langue.js';
 import { tr } from '../../../shared/traduction.js';
@@ -58,8 +59,27 @@ export async function lireSources() {
     : null;
   const [compteur, prefs, demarrage, maj] = await locales;
   const s = { compteur, prefs, demarrage, maj, compte };
-  if (distantes) [s.me, s.account, s.friends, s.ranking, s.publicProfile, s.sharing, s.mails, s.clans, s.demandes] = await distantes;
-  return s;
+  if (!distantes) return s;
+  [s.me, s.account, s.friends, s.ranking, s.publicProfile, s.sharing, s.mails, s.clans, s.demandes] = await distantes;
+  const g = sourcesGardees(s, lireCopie('reglages', ''));
+  if (g.aEcrire) ecrireCopie('reglages', '', g.aEcrire);
+  return { ...g.sources, gardeQuand: g.gardeQuand };
+}
+
+const DISTANTES = ['me', 'account', 'friends', 'ranking', 'publicProfile', 'sharing', 'mails', 'clans', 'demandes'];
+
+// The server's sources that did not answer come from the last answers kept (the copy "reglages",
+// { raw, quand }), so a panel keeps what it showed; `gardeQuand` dates them. `aEcrire`: the copy
+// updated with what answered, or null when nothing did.
+export function sourcesGardees(s, copie) {
+  const lues = DISTANTES.filter((n) => s[n] !== undefined);
+  const prises = DISTANTES.filter((n) => s[n] === undefined && copie?.raw?.[n] !== undefined);
+  const sources = { ...s, ...Object.fromEntries(prises.map((n) => [n, copie.raw[n]])) };
+  return {
+    sources,
+    aEcrire: lues.length ? { ...(copie?.raw ?? {}), ...Object.fromEntries(lues.map((n) => [n, s[n]])) } : null,
+    gardeQuand: prises.length ? copie.quand : 0,
+  };
 }
 
 export async function relireModele() {
