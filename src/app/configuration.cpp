@@ -19,7 +19,6 @@ constexpr ConfigurationFenetre fenetres[] = {
         .focus_a_la_creation = true,
         .peut_prendre_focus = true,
         .barre_des_taches = true,
-        .montree_apres_dessin = true,
     },
     {
         .etiquette = "barre",

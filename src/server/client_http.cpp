@@ -6,6 +6,7 @@
 
 #include "platform/fatal.h"
 #include "server/adresse_serveur.h"
+#include "server/entetes_curl.h"
 
 namespace kavro {
 
@@ -37,17 +38,6 @@ size_t ecrire_corps(char* donnees, size_t taille, size_t n, void* cible) {
   r.corps.append(donnees, recu);
   return recu;
 }
-
-struct ListeEntetes {
-  curl_slist* liste = nullptr;
-  ~ListeEntetes() { curl_slist_free_all(liste); }
-  bool ajouter(const std::string& ligne) {
-    auto* suite = curl_slist_append(liste, ligne.c_str());
-    if (!suite) return false;
-    liste = suite;
-    return true;
-  }
-};
 
 std::optional<std::string> lire_retry_after(CURL* poignee) {
   curl_header* entete = nullptr;

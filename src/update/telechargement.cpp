@@ -17,6 +17,7 @@
 
 #include "server/adresse_serveur.h"
 #include "server/client_http.h"
+#include "server/entetes_curl.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
 #include "state/texte.h"
@@ -231,17 +232,6 @@ struct Transfert {
     if (maintenant - t->dernier_octet < t->limites.silence) return 0;
     t->arret = Arret::silence;
     return 1;
-  }
-};
-
-struct ListeEntetes {
-  curl_slist* liste = nullptr;
-  ~ListeEntetes() { curl_slist_free_all(liste); }
-  bool ajouter(const std::string& ligne) {
-    auto* suite = curl_slist_append(liste, ligne.c_str());
-    if (!suite) return false;
-    liste = suite;
-    return true;
   }
 };
 

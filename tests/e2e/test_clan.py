@@ -258,6 +258,8 @@ def main():
             def profil():
                 cliquer(pilote, "[data-test=puce-profil]")
                 attendre(lambda: "Camille Durand" in texte(pilote, "[data-test=profil-nom]"), quoi="the profile")
+                # The pinned trophies come with the trophy list, which may still be on its way.
+                attendre(lambda: pilote.script(COMPTE, "[data-test=epingle] svg"), quoi="the pinned medals")
                 photo(pilote, bureau, pid, "profil.png")
                 # A card's picture host held the drawings' definitions too: once it is gone the
                 # medals must still be painted with their gradients (a gold medal, not grey outlines).

@@ -65,15 +65,7 @@ TEST_F(Jours, UnFichierAbimeEstMisDeCoteEtLaCopiePrecedenteServie) {
 // A day file that is no regular file, or larger than any day, is set aside at
 // once like a damaged one (no retry, nothing waited on), and the .prev copy serves.
 TEST_F(Jours, UnFichierQuiNEnEstPasUnEstMisDeCote) {
-  struct Cas {
-    const char* nom;
-    std::function<void(const fs::path&)> creer;
-  } cas[] = {
-      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-      {"above 8 MiB", [](const fs::path& p) { essai::ecrire_fichier(p, std::string(TAILLE_JOURNEE_MAX + 1, ' ')); }},
-  };
-  for (const auto& c : cas) {
+  for (const auto& c : essai::fichiers_qui_n_en_sont_pas(TAILLE_JOURNEE_MAX)) {
     SCOPED_TRACE(c.nom);
     fs::remove_all(compte());
     fs::create_directories(compte());

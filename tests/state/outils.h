@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the storage tests: a private temporary folder and whole-file access.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <fstream>
 #include <sstream>
@@ -88,5 +90,21 @@ class Variable {
   std::string nom_;
   std::optional<std::string> ancien_;
 };
+
+// Data files that are no regular file of a fit size: a FIFO, a link to an endless
+// device, a file one byte above `taille_max`. Readers set each aside without waiting.
+struct FichierQuiNEnEstPas {
+  const char* nom;
+  std::function<void(const std::filesystem::path&)> creer;
+};
+
+inline std::vector<FichierQuiNEnEstPas> fichiers_qui_n_en_sont_pas(std::size_t taille_max) {
+  return {
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"one byte too large",
+       [taille_max](const std::filesystem::path& p) { ecrire_fichier(p, std::string(taille_max + 1, ' ')); }},
+  };
+}
 
 }  // namespace kavro::essai

@@ -150,15 +150,7 @@ TEST(Reglages, UnFichierQuiNePeutPasEtreLuEstMisDeCote) {
 // A FIFO, a link to an endless device, a file above 1 MiB: start-up never waits
 // on them, sets them aside and goes on with the defaults.
 TEST(Reglages, UnFichierQuiNEnEstPasUnEstMisDeCote) {
-  struct Cas {
-    const char* nom;
-    std::function<void(const fs::path&)> creer;
-  } cas[] = {
-      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-      {"above 1 MiB", [](const fs::path& p) { essai::ecrire_fichier(p, std::string(TAILLE_REGLAGES_MAX + 1, ' ')); }},
-  };
-  for (const auto& c : cas) {
+  for (const auto& c : essai::fichiers_qui_n_en_sont_pas(TAILLE_REGLAGES_MAX)) {
     SCOPED_TRACE(c.nom);
     essai::DossierTemporaire tmp;
     fs::path chemin = tmp / "reglages.json";

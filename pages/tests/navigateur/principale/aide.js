@@ -77,8 +77,7 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
       },
       adresseLocale: (p) => 'kavro-fichier://localhost/' + encodeURIComponent(p),
       fenetre: { minimize: operation('minimize'), toggleMaximize: operation('toggleMaximize'), hide: operation('hide'),
-        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize'),
-        dessinee: operation('dessinee') },
+        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize') },
     };
   })();`;
   await page.addInitScript({ content: contenu });
@@ -89,6 +88,16 @@ export function verifier(condition, message) {
 }
 
 export const texte = (page, selecteur) => page.locator(selecteur).first().innerText();
+
+// The moment here whose local date and time are the page's own: the page may run in another
+// time zone (see enJournee), and a figure of "this week so far" must be read on its day.
+export async function maintenantDeLaPage(page) {
+  const [a, mo, j, h, mi, s] = await page.evaluate(() => {
+    const d = new Date();
+    return [d.getFullYear(), d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()];
+  });
+  return new Date(a, mo, j, h, mi, s).getTime();
+}
 
 export async function capture(page, captures, nom) {
   await page.evaluate(() => document.fonts.ready);

@@ -1,7 +1,7 @@
 // The verdict overlays in preview mode: the won day on a frozen clock (the stamp, then the
 // cards after 2.6 s), the lost day, the week verdict and its card, the season recap, level 10.
 import { resoudre } from '../../../src/principale/echantillons/resoudre.js';
-import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, maintenantDeLaPage, texte, verifier } from './aide.js';
 
 // The rows of a card grid: every row ends at the grid's right edge (a missing card once left a hole).
 async function sansTrou(page, grille) {
@@ -114,11 +114,11 @@ export const verifications = enJournee([
     await page.locator('[data-test=niveau10]').waitFor();
     await capture(page, captures, 'verdict-niveau10');
     // Léa's season counts this week so far: her hours as the page read them, before or after a midnight.
-    const devant = () => `Devant toi : Léa (${Math.floor(resoudre('$compte.membres.LEA00002.saison', maintenant()) / 3600)} h)`;
-    const attendus = [devant()];
+    const devant = async () => `Devant toi : Léa (${Math.floor(resoudre('$compte.membres.LEA00002.saison', await maintenantDeLaPage(page)) / 3600)} h)`;
+    const attendus = [await devant()];
     await apercu(page, adresse, '?ov=soir');
     await page.locator('[data-test=dernier-soir]').waitFor();
-    attendus.push(devant());
+    attendus.push(await devant());
     const soir = (await texte(page, '[data-test=dernier-soir]')).replace(/\u00a0/g, ' ');
     verifier(attendus.some((a) => soir.includes(a)), `the member ahead: ${soir}`);
     await capture(page, captures, 'verdict-dernier-soir');
