@@ -8,6 +8,7 @@ import json
 import os
 import stat
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire, demarrer_connecte  # noqa: E402
