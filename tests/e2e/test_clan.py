@@ -15,7 +15,8 @@ import zlib
 from datetime import date, timedelta
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, geometries_kavro  # noqa: E402
+from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre, demarrer_connecte,  # noqa: E402
+                       geometries_kavro)
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -147,6 +148,8 @@ def photo(pilote, bureau, pid, nom):
 
 
 def main():
+    # The profile and the cards are looked at on screen: from 20 h the day verdict would cover them.
+    a_l_heure(14)
     v = Verifications()
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)

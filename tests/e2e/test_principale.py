@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, capture,  # noqa: E402
+from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre, capture,  # noqa: E402
                        geometries_kavro, lancer)
 from serveur_factice import ServeurFactice  # noqa: E402
 
@@ -39,6 +39,9 @@ def capture_fenetre(bureau, pid, nom):
 
 
 def main():
+    # The screens, the entry flow and the intro video are looked at: from 20 h the day verdict
+    # and the evening's moments would come over them.
+    a_l_heure(14)
     v = Verifications()
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         # A keyring of the test's own keeps the session token.
