@@ -1,5 +1,5 @@
 // The screens of the main frame: one line per screen, its component from its own
-// folder (ecrans/<name>/). A screen not built yet shows the placeholder.
+// folder (ecrans/<name>/). A screen not built yet shows the placeholder. Titles are English texts of the table.
 import Aujourdhui from './ecrans/aujourdhui/Aujourdhui.svelte';
 import Salle from './ecrans/salle/Salle.svelte';
 import Saison from './identite/Saison.svelte';
@@ -11,14 +11,14 @@ import Clan from './ecrans/clan/Clan.svelte';
 import Profil from './ecrans/profil/Profil.svelte';
 
 export const ECRANS = {
-  today: { titre: 'QG', composant: Aujourdhui },
+  today: { titre: 'HQ', composant: Aujourdhui },
   clan: { titre: 'Clan', composant: Clan },
   salle: { titre: 'Lobby', composant: Salle },
-  week: { titre: 'Progression', composant: Progression },
+  week: { titre: 'Progress', composant: Progression },
   // The trophy room (flag trophyRoom); `classique` is the classic season screen shown otherwise.
-  season: { titre: 'Saison', composant: Saison, classique: SaisonClassique },
-  profil: { titre: 'Profil', composant: Profil },
-  set: { titre: 'Réglages', composant: Reglages },
+  season: { titre: 'Season', composant: Saison, classique: SaisonClassique },
+  profil: { titre: 'Profile', composant: Profil },
+  set: { titre: 'Settings', composant: Reglages },
   // Design pages of preview mode (no tab leads there).
-  blasons: { titre: 'Blasons', composant: Blasons },
+  blasons: { titre: 'Crests', composant: Blasons },
 };

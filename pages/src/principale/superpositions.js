@@ -1,7 +1,7 @@
 // The overlays above the screen, drawn bottom to top in this order, each while
 // its condition holds. `c` is { forcee, arrivee, aucune } (aucune: no overlay of
 // the day verdict or progression kind is on). `fermer` empties what opened it.
-// An overlay not built yet (composant null) shows a placeholder card.
+// An overlay not built yet (composant null) shows a placeholder card. Titles are English texts of the table.
 import Toast from './cadre/Toast.svelte';
 import MajForcee from './cadre/MajForcee.svelte';
 import Deblocage from './identite/Deblocage.svelte';
@@ -21,29 +21,29 @@ import CelebrationClan from './ecrans/clan/CelebrationClan.svelte';
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
 export const SUPERPOSITIONS = [
-  { nom: 'verdict', titre: 'Verdict du jour', composant: VerdictJour, condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } },
+  { nom: 'verdict', titre: 'Day verdict', composant: VerdictJour, condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } },
   {
-    nom: 'progression', titre: 'Progression', composant: ProgressionSuperposee,
+    nom: 'progression', titre: 'Progress', composant: ProgressionSuperposee,
     condition: (p, g, c) => p.ov === '' && !c.forcee && PROGRESSION.includes(g.ov)
       && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.saison),
     fermer: () => fermerProgression(),
   },
   {
-    nom: 'fin-escouade', titre: 'Fin d’escouade', composant: FinEscouade,
+    nom: 'fin-escouade', titre: 'Squad end', composant: FinEscouade,
     condition: (p, g, c) => !!p.escouadeFinie && c.aucune && !c.arrivee && !c.forcee,
     fermer: (p) => escouadeVue(p.escouadeFinie?.id),
   },
-  { nom: 'objectif-clan', titre: 'Objectif du clan', composant: CelebrationClan, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
+  { nom: 'objectif-clan', titre: 'Clan goal', composant: CelebrationClan, condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } },
   {
-    nom: 'deblocage', titre: 'Trophée débloqué', composant: Deblocage,
+    nom: 'deblocage', titre: 'Trophy unlocked', composant: Deblocage,
     // A moment on screen (the update video, a truth) keeps it waiting.
     condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && !p.moment && c.aucune && !c.forcee && !c.arrivee,
     fermer: () => fermerCelebration(),
   },
-  { nom: 'ajouter-app', titre: 'Ajouter une app', composant: AjouterApp, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
-  { nom: 'encaisse', titre: 'Encaisser', composant: ModaleEncaisse, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
+  { nom: 'ajouter-app', titre: 'Add an app', composant: AjouterApp, condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } },
+  { nom: 'encaisse', titre: 'Cash in', composant: ModaleEncaisse, condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } },
   { nom: 'invitation', titre: 'Invitation', composant: CarteInvitation, condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } },
-  { nom: 'carte', titre: 'Carte à partager', composant: CartePartage, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
+  { nom: 'carte', titre: 'Card to share', composant: CartePartage, condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } },
   { nom: 'toast', composant: Toast, condition: (p) => p.toast.length > 0 },
   { nom: 'maj-forcee', composant: MajForcee, condition: (p) => p.maj.forcee === true },
 ];

@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { modeleVerdict, ligneEcart, phraseSerie, lignePerdu, recordsDuJour, carteTrophee, phrasePossede, bandeSemaine, ligneSemaineGagnees, ligneCompte, carteNiveau } from '../../../src/principale/verdicts/verdict-jour.js';
 import { chutesDuJour, chuteDuJour, ligneChute, ligneMotif } from '../../../src/principale/verdicts/chutes.js';
 import { toiContreToi, moyenne28 } from '../../../src/principale/verdicts/toi-contre-toi.js';
@@ -11,6 +11,9 @@ import { verdictDuJourDu, niveau10, dernierSoirDu } from '../../../src/principal
 import { texteDesSegments } from '../../../src/principale/logique/toasts.js';
 import { minuitDe } from '../../../src/principale/jour/modele.js';
 import { stockageMemoire } from './aide.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const sansNb = (t) => String(t).replaceAll('\u00a0', ' ').replaceAll('\u202f', ' ');
 const le = (a, m, j, h = 12, mi = 0) => new Date(a, m - 1, j, h, mi, 0);
