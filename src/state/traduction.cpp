@@ -1,5 +1,6 @@
 #include "state/traduction.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,22 @@ namespace {
 
 std::mutex verrou_preferees;
 std::optional<std::vector<std::string>> preferees_fixees;
+
+// 0: no choice (the system's language), 1: English, 2: French.
+std::atomic<int> choix_utilisateur{0};
+
+const std::string& texte_langue(bool fr) {
+  static const std::string anglais = "en", francais = "fr";
+  return fr ? francais : anglais;
+}
+
+const std::string& langue_systeme() {
+  static const std::string& langue = []() -> const std::string& {
+    std::lock_guard verrou(verrou_preferees);
+    return texte_langue(choisir_langue(preferees_fixees ? *preferees_fixees : langues_preferees_systeme()) == "fr");
+  }();
+  return langue;
+}
 
 std::string en_minuscules(std::string_view texte) {
   std::string resultat(texte);
@@ -43,12 +60,16 @@ void fixer_langues_preferees(std::vector<std::string> preferees) {
   preferees_fixees = std::move(preferees);
 }
 
+void choisir_langue_utilisateur(std::string_view langue) {
+  choix_utilisateur.store(langue == "en" ? 1 : langue == "fr" ? 2 : 0);
+}
+
 const std::string& langue_ui() {
-  static const std::string langue = [] {
-    std::lock_guard verrou(verrou_preferees);
-    return choisir_langue(preferees_fixees ? *preferees_fixees : langues_preferees_systeme());
-  }();
-  return langue;
+  switch (choix_utilisateur.load()) {
+    case 1: return texte_langue(false);
+    case 2: return texte_langue(true);
+    default: return langue_systeme();
+  }
 }
 
 bool est_francais() { return langue_ui() == "fr"; }

@@ -19,7 +19,12 @@ std::vector<std::string> langues_preferees_systeme();
 // effect before the first call of langue_ui (the app or a test calls it at start).
 void fixer_langues_preferees(std::vector<std::string> preferees);
 
-// Chosen once, on first use, for the life of the process.
+// The user's explicit choice ("en" or "fr", the preference "langue"); any other
+// value gives the choice back to the system. Takes effect from the next text on.
+void choisir_langue_utilisateur(std::string_view langue);
+
+// The user's choice when there is one, else the system's language (read once, on
+// first use, for the life of the process).
 const std::string& langue_ui();
 inline const std::string& langue_interface() { return langue_ui(); }
 bool est_francais();

@@ -31,6 +31,7 @@
 #include "state/dossier.h"
 #include "state/reglages.h"
 #include "state/temps.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace {
@@ -610,6 +611,29 @@ TEST_F(Demarrage, PreferencesChangeesEmisesEtGardees) {
   Json relues = *invoquer("preferences").resolu;
   EXPECT_EQ(relues["fond"], changements[1].valeur);
   EXPECT_FALSE(relues.contains("sons"));
+}
+
+TEST_F(Demarrage, LaLangueChoisieSuitLaPreferenceDesLeTexteSuivant) {
+  choisir_langue_utilisateur("");
+  const std::string systeme = langue_ui();
+  auto& a = creer();
+  ASSERT_TRUE(a.preparer(arguments));
+  struct {
+    Json valeur;
+    std::string langue;
+  } cas[] = {{"fr", "fr"}, {"en", "en"}, {"fr", "fr"}, {nullptr, systeme}, {"fr", "fr"}, {"de", systeme}};
+  for (auto& c : cas) {
+    invoquer("changer_preference", {{"nom", "langue"}, {"valeur", c.valeur}});
+    EXPECT_EQ(langue_ui(), c.langue) << c.valeur;
+    EXPECT_EQ(traduire("PAUSED"), c.langue == "fr" ? "EN PAUSE" : "PAUSED") << c.valeur;
+  }
+  // The stored choice holds from the next start's first text on.
+  invoquer("changer_preference", {{"nom", "langue"}, {"valeur", "fr"}});
+  choisir_langue_utilisateur("");
+  auto& suivante = creer();
+  ASSERT_TRUE(suivante.preparer(arguments));
+  EXPECT_EQ(langue_ui(), "fr");
+  choisir_langue_utilisateur("");
 }
 
 TEST_F(Demarrage, ModeChronoChangeLaBarre) {

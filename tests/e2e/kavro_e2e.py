@@ -65,7 +65,9 @@ class DossierDonnees:
     def __enter__(self):
         self._temp = tempfile.TemporaryDirectory(prefix="kavro-e2e-", ignore_cleanup_errors=True)
         self.chemin = self._temp.name
-        self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11")
+        # The tests read French texts: the program speaks French whatever the machine's language
+        # (a test of English sets LANGUAGE itself).
+        self.env = dict(os.environ, KAVRO_DATA_DIRECTORY=self.chemin, GDK_BACKEND="x11", LANGUAGE="fr")
         # Nothing leaves this machine.
         with open(os.path.join(self.chemin, "reglages.json"), "w") as f:
             json.dump({"serverUrl": self.serveur}, f)

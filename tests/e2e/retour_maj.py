@@ -33,7 +33,7 @@ def main():
             InstallationEssai(programme, cle, publier, script=script, version=cassee) as installation:
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
             json.dump({"deviceId": "e2e", "serverUrl": installation.serveur.base}, f)
-        env = dict(donnees.env, DISPLAY=bureau.affichage, XDG_DATA_HOME=os.path.join(donnees.chemin, "xdg"))
+        env = dict(donnees.env, DISPLAY=bureau.affichage, XDG_DATA_HOME=os.path.join(donnees.chemin, "xdg"), LANGUAGE="en")
         kavro = subprocess.Popen([installation.programme_courant()], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         erreurs = Sortie(kavro.stderr)

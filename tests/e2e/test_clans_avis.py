@@ -44,7 +44,7 @@ def capture_barre(bureau, pid, nom):
 def lockin_a_la_notification(v, bureau):
     with BusPrive(trousseau=True) as bus, NotificationsMock(bus.adresse) as notifications, \
             ServeurClans() as serveur, DossierDonnees(serveur.base) as donnees:
-        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, TZ=fuseau_a_l_heure(15))
+        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, TZ=fuseau_a_l_heure(15), LANGUAGE="en")
         serveur.compte(EMAIL, MDP, "C1", "jeton-c1")
         serveur.donner_clan("C1", {"id": "k1", "name": "Loups", "code": "LOUP"})
         serveur.lockin("k1", {"id": 42, "startsAt": int(time.time()), "canJoin": True, "byName": "Bob Martin",
@@ -78,7 +78,7 @@ def demande_en_note(v, bureau):
             "latestRequestName": "Zoé Durand"}
     # No notification server on this bus.
     with BusPrive(trousseau=True) as bus, ServeurClans() as serveur, DossierDonnees(serveur.base) as donnees:
-        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
+        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, LANGUAGE="en")
         serveur.compte(EMAIL, MDP, "C1", "jeton-c1")
         serveur.donner_clan("C1", clan)
         pilote = ouvrir(donnees)

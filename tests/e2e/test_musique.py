@@ -51,7 +51,7 @@ def main():
             serveur.toujours("GET", f"focus/{piste}.m4a", brut=octets, entetes={"Content-Type": "audio/mp4"})
         serveur.toujours("GET", "focus/Rap/kavro-anthem.m4a", brut=octets, entetes={"Content-Type": "audio/mp4"})
         serveur.toujours("GET", "focus/styles.json", corps={"styles": {"Rap": ["kavro-anthem.m4a", "pas valide.mp3"]}})
-        donnees.env.update(DISPLAY=bureau.affichage)
+        donnees.env.update(DISPLAY=bureau.affichage, LANGUAGE="en")
         pilote = WebDriver(donnees)
         try:
             pilote.ouvrir_session()

@@ -115,6 +115,15 @@ def main():
                 recharger(pilote)
             v.verifier('"entree:video" plays the intro video', video_d_introduction)
 
+            def plein_ecran_rendu_au_rechargement():
+                plein = "return innerWidth === screen.width && innerHeight === screen.height;"
+                assert pilote.script_async(INVOQUER, "plein_ecran", {"actif": True})["ok"]
+                attendre(lambda: pilote.script(plein), quoi="the window full screen")
+                # The page that asked for it is gone: the new one starts in the window's own size.
+                recharger(pilote)
+                attendre(lambda: not pilote.script(plein), quoi="the window out of full screen")
+            v.verifier("a reload leaves the full screen the previous page asked for", plein_ecran_rendu_au_rechargement)
+
             def parcours_d_entree():
                 assert pilote.script_async(INVOQUER, "ouvrir_page", {"page": "entree:regles"})["ok"]
                 attendre(lambda: attribut(pilote, "[data-test=entree]", "data-etape") == "regles", quoi="the entry flow")

@@ -3,11 +3,12 @@ fake server, with the XDG folders inside the test's folder: the start-with-the-s
 switch writes and removes autostart/kavro.desktop; the export lands as pretty JSON in
 the download folder (a second one beside it, never over it) and only then says so; a
 read-only download folder gives the failure text; choosing English reloads the page in
-English. Screenshots of every panel are kept next to the test's build output."""
+English, and the floating bar follows within a second with no restart, then French again. Screenshots of every panel are kept next to the test's build output."""
 import json
 import os
 import stat
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire, demarrer_connecte  # noqa: E402
@@ -84,6 +85,30 @@ def demarrer(bureau, bus, serveur, donnees):
 def ouvrir_reglages(pilote):
     pilote.script(RACCOURCI, ",")
     attendre(lambda: attribut(pilote, "[data-test=reglages]", "data-lu") == "1", delai=15, quoi="the settings read")
+
+
+def aller(pilote, etiquette):
+    """Scripts run in the page of that window from now on; returns its handle."""
+    for h in pilote.requete("GET", f"/session/{pilote.session}/window/handles"):
+        pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": h})
+        try:
+            if pilote.script("return window.__KAVRO__ && window.__KAVRO__.label;") == etiquette:
+                return h
+        except Exception:  # a page reloading answers nothing yet
+            pass
+    raise AssertionError(f"no window {etiquette}")
+
+
+def langue_de_la_barre(pilote, principale):
+    """The bar's page language and its pill's text, then back to the main window."""
+    try:
+        aller(pilote, "barre")
+        return pilote.script("const p = document.querySelector('[data-test=pilule]');"
+                             "return [document.documentElement.lang, (p || document.body).innerText];")
+    except Exception:  # the bar is reloading
+        return [None, ""]
+    finally:
+        pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": principale})
 
 
 def choisir_la_langue_au_depart(pilote):
@@ -190,6 +215,27 @@ def main():
                 assert pilote.script("return localStorage.getItem('kavro.langue');") == "en"
                 photo(pilote, bureau, pid, "reglages-metier-en.png")
             v.verifier("choosing English reloads the page in English", anglais)
+
+            def la_barre_suit():
+                # The bar reloads in the chosen language within a second (3 s leave room for a busy
+                # machine), with no restart; French again when French is chosen.
+                principale = pilote.requete("GET", f"/session/{pilote.session}/window")
+                for langue, autre in (("fr", "en"), ("en", "fr")):
+                    avant = attendre(lambda: (lambda l: l if l[0] == autre and l[1] else None)(langue_de_la_barre(pilote, principale)),
+                                     quoi=f"the bar in {autre}")
+                    ouvrir_reglages(pilote)
+                    cliquer(pilote, "[data-test=panneau-compte]")
+                    debut = time.monotonic()
+                    cliquer(pilote, f"[data-test=langue-{langue}]")
+                    apres = attendre(lambda: (lambda l: l if l[0] == langue and l[1] else None)(langue_de_la_barre(pilote, principale)),
+                                     delai=10, pas=0.05, quoi=f"the bar in {langue}")
+                    duree = time.monotonic() - debut
+                    assert duree < 3.0, f"the bar took {duree:.1f} s to follow"
+                    assert apres[1] != avant[1], (avant, apres)
+                    attendre(lambda: pilote.script("return document.documentElement.lang;") == langue and
+                             pilote.script("return !!document.querySelector('[data-test=puce-profil]');"), delai=20,
+                             quoi=f"the main page in {langue}")
+            v.verifier("the floating bar follows a language change within a second, with no restart", la_barre_suit)
         finally:
             if pilote:
                 pilote.fermer()

@@ -110,5 +110,18 @@ TEST(Langue, ChoisieUneFoisPourLeProcessus) {
   EXPECT_EQ(traduire("ACTIVE"), premiere == "fr" ? "EN COURS" : "ACTIVE");
 }
 
+TEST(Langue, LeChoixDeLUtilisateurPasseAvantLeSysteme) {
+  choisir_langue_utilisateur("");
+  const std::string systeme = langue_ui();
+  for (const auto& [choix, attendue] : std::vector<std::pair<std::string, std::string>>{
+           {"fr", "fr"}, {"en", "en"}, {"de", systeme}, {"fr", "fr"}, {"", systeme}}) {
+    choisir_langue_utilisateur(choix);
+    EXPECT_EQ(langue_ui(), attendue) << choix;
+    EXPECT_EQ(est_francais(), attendue == "fr") << choix;
+    EXPECT_EQ(traduire("IDLE"), attendue == "fr" ? "INACTIF" : "IDLE") << choix;
+  }
+  choisir_langue_utilisateur("");
+}
+
 }  // namespace
 }  // namespace kavro

@@ -3,6 +3,7 @@
 import { enApplication } from '../shared/api.js';
 import { statutDemo } from '../shared/demo.js';
 import { ouvrirOffre, ouvrirQuestion } from './offres.js';
+import { textePalier, texteNiveau } from '../shared/journee.js';
 
 const ATTENTES = {
   claude: { outils: ['claude'], nombre: 1 },
@@ -41,8 +42,8 @@ export function apercuBarre(p) {
     };
   }
   const moment = p.param('moment');
-  if (moment === 'palier') r.moment = { genre: 'palier', texte: 'Palier 50 min · sans écran rouge', son: true };
-  if (moment === 'fin') r.moment = { genre: 'fin', r: { de: 0.3, a: 0.55 }, tete: '52\u00a0min vérifiées · palier 50\u00a0min', reste: 'Niveau 8 dans 1\u00a0h\u00a005' };
+  if (moment === 'palier') r.moment = { genre: 'palier', texte: textePalier(2), son: true };
+  if (moment === 'fin') r.moment = { genre: 'fin', r: { de: 0.3, a: 0.55 }, ...texteNiveau({ secondes: 3120, palier: 2, niveau: 7, resteSecondes: 3900 }) };
   if (moment === 'maj') r.moment = { genre: 'maj' };
   if (p.param('rendu')) {
     const faits = Number(p.param('rendu')) || 0;

@@ -3,6 +3,7 @@
 // transitions over explicit instants (ms) so the page only wires timers.
 import { dureeProche, NBSP } from '../shared/formats.js';
 import { RENDU_MINIMUM, secondesARendre } from '../shared/rendu.js';
+import { tr } from '../shared/traduction.js';
 
 export const RENDUS_PAR_JOUR = 3;
 export const ATTENTE_ECRAN_FINI_MS = 4500;
@@ -56,13 +57,13 @@ export const minutesRendues = (sec) => `${Math.floor(sec / 60)}${NBSP}min`;
 
 export function texteQuestion(offre) {
   return {
-    titre: 'C\'était du boulot ?',
-    compte: `${offre.faits} sur 3 aujourd'hui`,
-    ligne: `−${minutesRendues(offre.sec)} retirées par l'écran rouge. Rendues, elles comptent dans ta journée et ton clan le voit.`,
+    titre: tr('Was it work?'),
+    compte: tr('%@ of 3 today', offre.faits),
+    ligne: tr('−%@ taken by the red screen. Given back, they count in your day and your clan sees it.', minutesRendues(offre.sec)),
   };
 }
 
-export const TEXTE_PLEIN = 'Tu as déjà rendu 3 fois les minutes de l\'écran rouge aujourd\'hui. Les suivantes restent retirées.';
+export const TEXTE_PLEIN = tr('You’ve already taken back the red screen’s minutes 3 times today. The next ones stay taken.');
 
 // The answer to "Oui, rends-les": reply (ok) or error (failure).
 export function resultatRendu(offre, { reponse, erreur }, maintenant) {
@@ -70,12 +71,12 @@ export function resultatRendu(offre, { reponse, erreur }, maintenant) {
   let ecrire = false;
   if (erreur === undefined) {
     const compte = typeof reponse?.returned === 'number' ? reponse.returned : offre.faits + 1;
-    fait = `${minutesRendues(offre.sec)} rendues · ${compte} sur 3 aujourd'hui`;
+    fait = tr('%@ given back · %@ of 3 today', minutesRendues(offre.sec), compte);
     ecrire = true;
   } else if (erreur?.statut === 409) {
-    fait = '3 sur 3 aujourd\'hui';
+    fait = tr('%@ of 3 today', 3);
   } else {
-    fait = 'Pas enregistré';
+    fait = tr('Not saved');
   }
   return { offre: { ...offre, fait, attend: false, finA: maintenant + RESULTAT_MS }, ecrireDeclaration: ecrire };
 }
@@ -110,9 +111,9 @@ export function ouvrirQuestion(absence, maintenant) {
 }
 
 export const TEXTES_QUESTION = {
-  titre: 'Tu étais où ?',
-  ligne: 'Rendez-vous et appel comptent dans ta journée, en violet « déclaré ». Sans réponse, c\'est une pause.',
-  loin: (absence) => dureeProche(absence) + ' loin du PC',
+  titre: tr('Where were you?'),
+  ligne: tr('Appointments and calls count in your day, in purple “declared”. With no answer, it’s a pause.'),
+  loin: (absence) => tr('%@ away from the PC', dureeProche(absence)),
 };
 
 export function resultatAbsence(question, { reponse, erreur }, maintenant) {
@@ -120,12 +121,12 @@ export function resultatAbsence(question, { reponse, erreur }, maintenant) {
   let ecrire = false;
   if (erreur === undefined) {
     const ajoute = typeof reponse?.added === 'number' ? reponse.added : question.absence;
-    fait = '+ ' + dureeProche(ajoute) + ' déclaré' + (reponse?.capped === true ? ' · 4H par jour au plus' : '');
+    fait = tr('+ %@ declared', dureeProche(ajoute)) + (reponse?.capped === true ? ' · ' + tr('4H a day at most') : '');
     ecrire = true;
   } else if (erreur?.raison === 'manual_cap' || erreur?.statut === 409) {
-    fait = '4H par jour au plus : déjà tout déclaré';
+    fait = tr('4H a day at most: all declared already');
   } else {
-    fait = 'Pas enregistré';
+    fait = tr('Not saved');
   }
   return { question: { ...question, fait, finA: maintenant + RESULTAT_MS }, ecrireDeclaration: ecrire };
 }

@@ -1,13 +1,14 @@
 // What the bar's pill shows: pure functions of the counter status, the today
 // model and the page's flags, so every rule can be checked without a page.
 import { trDe, tr, francais } from '../shared/api.js';
+import { traducteurDe } from '../shared/traduction.js';
 import { dureeBas, dureeCourte, hms, heuresMinutes, minsec, prenom } from '../shared/formats.js';
 import { ecartDevant, enGamePilule } from '../shared/journee.js';
 
 const G = 'IslandModel';
 
-export const hm = (s, fr = francais) => (fr ? dureeBas(s) : heuresMinutes(s));
-export const dur = (s, fr = francais) => (fr ? dureeBas(s) : dureeCourte(s));
+export const hm = (s, fr = francais) => (fr ? dureeBas(s, true) : heuresMinutes(s));
+export const dur = (s, fr = francais) => (fr ? dureeBas(s, true) : dureeCourte(s));
 
 export function finOff(session) {
   if (session.offJusquaDemain || typeof session.offJusqua !== 'number') return tr('until tomorrow');
@@ -127,13 +128,13 @@ export function contenuPilule({ statut, modele, rebours, nuit, attente, fr = fra
   if (nuit && rebours === null && ['session', 'aucune', 'pause'].includes(phase)) {
     if (phase === 'session' && c.gauche.some((i) => i.genre === 'anneau')) {
       const i = c.gauche.findIndex((x) => x.genre === 'texte' && x.ton === 'clair');
-      const lumiere = texte((fr ? 'Il te faut ' : 'You need ') + hm(nuit.besoin, fr), 'or');
+      const lumiere = texte(traducteurDe(fr).tr('You need %@', hm(nuit.besoin, fr)), 'or');
       if (i >= 0) c.gauche[i] = lumiere;
       else if (c.garde) { c.gauche.push(lumiere); c.garde = null; }
       c.lumiere = true;
     } else if (phase === 'aucune' && !clanVisible) {
-      c.gauche = [texte((fr ? 'Il te faut ' : 'You need ') + hm(nuit.besoin, fr), 'or')];
-      c.droite = [texte(fr ? 'il reste ' + hm(nuit.reste, fr) : hm(nuit.reste, fr) + ' left', 'gris')];
+      c.gauche = [texte(traducteurDe(fr).tr('You need %@', hm(nuit.besoin, fr)), 'or')];
+      c.droite = [texte(traducteurDe(fr).tr('%@ left', hm(nuit.reste, fr)), 'gris')];
       c.lumiere = true;
     } else if (phase === 'pause') {
       c.lumiere = true;

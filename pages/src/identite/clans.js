@@ -2,10 +2,13 @@
 // picture, its texts (work per member, members, entry, border), the order and
 // filter of the showcase, and the medals of the decors it wears.
 import { BANNIERES, TIER } from './art.js';
-import { NBSP, milliers } from '../shared/formats.js';
+import { NBSP, milliers as milliersDe } from '../shared/formats.js';
 import { BLASON_DEFAUT, optionsBlason, optionsPhoto } from './identites.js';
 import { adresseImage } from '../shared/lecture-serveur.js';
 import { ordinal } from './trophees.js';
+
+// The trophy room speaks French only, whatever the language of the main page.
+const milliers = (n) => milliersDe(n, true);
 
 const RARETES = {
   com: 'commun', common: 'commun', commun: 'commun', rare: 'rare', epic: 'epique', epique: 'epique',

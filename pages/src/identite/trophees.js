@@ -3,7 +3,11 @@
 // progress, the items of a family, and the choices the screens make (the next
 // three, the side panel's trophy, pinning, the trophy celebrated).
 import { DECOR, TIER, TIERS } from './art.js';
-import { NBSP, milliers, dateLongue } from '../shared/formats.js';
+import { NBSP, milliers as milliersDe, dateLongue as dateLongueDe } from '../shared/formats.js';
+
+// The trophy room speaks French only, whatever the language of the main page.
+const milliers = (n) => milliersDe(n, true);
+const dateLongue = (d) => dateLongueDe(d, true);
 
 // ---------------------------------------------------------------- tiers
 

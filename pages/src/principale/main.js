@@ -1,9 +1,10 @@
 import { mount } from 'svelte';
 import '../shared/commun.css';
 import Racine from './Racine.svelte';
-import { enApplication } from '../shared/api.js';
+import { enApplication, languePage } from '../shared/api.js';
 import { demarrerMusique } from './musique/demarrer.js';
 
+document.documentElement.lang = languePage;
 performance.mark('kavro-module');
 mount(Racine, { target: document.getElementById('app') });
 performance.mark('kavro-monte');

@@ -3,7 +3,7 @@
 // the day verdict or progression kind is on). `fermer` empties what opened it.
 // An overlay not built yet (composant null) shows a placeholder card. Each overlay's
 // component is a chunk of its own, loaded when its condition first holds (the toast
-// line and the forced-update screen come with the page).
+// line and the forced-update screen come with the page). Titles are English texts of the table.
 import Toast from './cadre/Toast.svelte';
 import MajForcee from './cadre/MajForcee.svelte';
 import { paresseux } from '../shared/paresseux.svelte.js';
@@ -14,29 +14,29 @@ import { brancherControles, fermerProgression, choisirLeMoment, sansCompteAuPrem
 const PROGRESSION = ['niveau10', 'semaine', 'carte', 'soir', 'bilan'];
 
 export const SUPERPOSITIONS = [
-  paresseux(() => import('./verdicts/VerdictJour.svelte'), { nom: 'verdict', titre: 'Verdict du jour', condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } }),
+  paresseux(() => import('./verdicts/VerdictJour.svelte'), { nom: 'verdict', titre: 'Day verdict', condition: (p) => p.ov === 'verdict', fermer: (p) => { p.ov = ''; } }),
   paresseux(() => import('./verdicts/Progression.svelte'), {
-    nom: 'progression', titre: 'Progression',
+    nom: 'progression', titre: 'Progress',
     condition: (p, g, c) => p.ov === '' && !c.forcee && PROGRESSION.includes(g.ov)
       && (g.ov !== 'semaine' && g.ov !== 'carte' ? true : !!g.verdict) && (g.ov !== 'bilan' || !!g.verdict?.saison),
     fermer: () => fermerProgression(),
   }),
   paresseux(() => import('./ecrans/salle/FinEscouade.svelte'), {
-    nom: 'fin-escouade', titre: 'Fin d’escouade',
+    nom: 'fin-escouade', titre: 'Squad end',
     condition: (p, g, c) => !!p.escouadeFinie && c.aucune && !c.arrivee && !c.forcee,
     fermer: (p) => escouadeVue(p.escouadeFinie?.id),
   }),
-  paresseux(() => import('./ecrans/clan/CelebrationClan.svelte'), { nom: 'objectif-clan', titre: 'Objectif du clan', condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } }),
+  paresseux(() => import('./ecrans/clan/CelebrationClan.svelte'), { nom: 'objectif-clan', titre: 'Clan goal', condition: (p) => !!p.celebrationClan, fermer: (p) => { p.celebrationClan = null; } }),
   paresseux(() => import('./identite/Deblocage.svelte'), {
-    nom: 'deblocage', titre: 'Trophée débloqué',
+    nom: 'deblocage', titre: 'Trophy unlocked',
     // A moment on screen (the update video, a truth) keeps it waiting.
     condition: (p, g, c) => p.fonctions.trophyRoom && !!p.nouveauTrophee && !p.moment && c.aucune && !c.forcee && !c.arrivee,
     fermer: () => fermerCelebration(),
   }),
-  paresseux(() => import('./ecrans/aujourdhui/AjouterApp.svelte'), { nom: 'ajouter-app', titre: 'Ajouter une app', condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } }),
-  paresseux(() => import('./ecrans/aujourdhui/ModaleEncaisse.svelte'), { nom: 'encaisse', titre: 'Encaisser', condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } }),
+  paresseux(() => import('./ecrans/aujourdhui/AjouterApp.svelte'), { nom: 'ajouter-app', titre: 'Add an app', condition: (p) => !!p.ajouterApp, fermer: (p) => { p.ajouterApp = null; } }),
+  paresseux(() => import('./ecrans/aujourdhui/ModaleEncaisse.svelte'), { nom: 'encaisse', titre: 'Cash in', condition: (p) => p.modale === 'encaisse', fermer: (p) => { p.modale = ''; } }),
   paresseux(() => import('./partage/CarteInvitation.svelte'), { nom: 'invitation', titre: 'Invitation', condition: (p) => !!p.invitation, fermer: (p) => { p.invitation = ''; } }),
-  paresseux(() => import('./partage/CartePartage.svelte'), { nom: 'carte', titre: 'Carte à partager', condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } }),
+  paresseux(() => import('./partage/CartePartage.svelte'), { nom: 'carte', titre: 'Card to share', condition: (p) => !!p.carte, fermer: (p) => { p.carte = ''; } }),
   { nom: 'toast', composant: Toast, condition: (p) => p.toast.length > 0 },
   { nom: 'maj-forcee', composant: MajForcee, condition: (p) => p.maj.forcee === true },
 ];

@@ -2,6 +2,8 @@
 import { minutesTexte, minsec, NBSP } from '../shared/formats.js';
 import { ligneKD } from '../shared/kd.js';
 import { RENDU_MINIMUM, secondesARendre } from '../shared/rendu.js';
+import { francais } from '../shared/langue.js';
+import { traducteurDe } from '../shared/traduction.js';
 
 export const VUE_EXEMPLE = { fin: false, perdu: 180, reste: 60, clavier: false, compteeJusqua: null, retirees: null, gardees: 0 };
 
@@ -28,21 +30,23 @@ export function etiquettePerte(perdu, taux, fr, minuscule = false) {
   const m = minutesPerdues(perdu);
   const argent = argentPerdu(perdu, taux);
   let texte = minuscule ? `−${m}${NBSP}min` : `−${m} MIN`;
-  if (argent !== null) texte += fr ? ` · −${argent} €` : ` · −€${argent}`;
+  if (argent !== null) texte += traducteurDe(fr).tr(' · −€%@', argent);
   return texte;
 }
 
 export function titres({ vannes, paire, paireDeLaPage, fr }) {
-  if (!vannes) return { titre: fr ? 'BOUGE' : 'MOVE', sousTitre: '' };
+  if (!vannes) return { titre: traducteurDe(fr).tr('MOVE'), sousTitre: '' };
   const [titre, sousTitre] = paire ?? paireDeLaPage;
   return { titre: String(titre ?? '').toUpperCase(), sousTitre: sousTitre ?? '' };
 }
 
-export function ligneFrancaise(vue, { site, clan }) {
+// The line of the French screens (the English ones have their own shorter line).
+export function ligneFrancaise(vue, { site, clan }, fr = francais) {
+  const { tr } = traducteurDe(fr);
   const m = minutesPerdues(vue.perdu);
-  if (site && !vue.clavier) return `${site} depuis ${minutesTexte(m)} · retiré de ton total · ton clan le voit`;
-  if (vue.clavier) return `clavier seul depuis 15 min : bouge la souris · fin de la session dans ${minsec(vue.reste)}`;
-  return `${minutesTexte(m)} sans souris ni clavier · fin de la session dans ${minsec(vue.reste)}` + (clan ? ' · ton clan le voit' : '');
+  if (site && !vue.clavier) return tr('%@ for %@ · taken off your total · your clan sees it', site, minutesTexte(m, fr));
+  if (vue.clavier) return tr('keys alone for 15 min: move the mouse · the session ends in %@', minsec(vue.reste));
+  return tr('%@ without mouse or keys · the session ends in %@', minutesTexte(m, fr), minsec(vue.reste)) + (clan ? ' · ' + tr('your clan sees it') : '');
 }
 
 export function formeDeLEcran({ fr, vannes, formes, clavier, calme, forme }) {
@@ -77,22 +81,14 @@ export function lireStockageRouge(texte) {
   }
 }
 
-export const PAIRES = {
-  en: [
-    ['Hello?', 'Your keyboard misses you'], ['Still there?', 'The mouse is filing a missing-person report'], ['Ghost mode', 'Nobody is counting this'],
-    ['Wake up', 'The day is not going to work itself'], ['Gone fishing?', 'The hours are not biting'], ['Earth to you', 'Come back to the desk'],
-    ['Lost signal', 'Your session is fading out'], ['Not now', 'Nap time is not work time'], ['Brokie alert', 'This is how the money leaves'],
-    ['Tick tock', 'The clock kept going, you did not'], ['AFK', 'Away from Kavro'], ['Really?', 'Screens do not work on their own'],
-  ],
-  fr: [
-    ['Allô ?', 'Ton clavier s’ennuie de toi'], ['T’es où ?', 'La souris a lancé un avis de recherche'], ['Mode fantôme', 'Personne ne compte ça'],
-    ['Réveille-toi', 'La journée ne va pas bosser toute seule'], ['Parti pêcher ?', 'Les heures ne mordent pas'], ['Allô la Terre', 'Reviens au bureau'],
-    ['Signal perdu', 'Ta session s’éteint'], ['Pas maintenant', 'La sieste, c’est pas du taf'], ['Alerte brokie', 'C’est comme ça que l’argent s’en va'],
-    ['Tic tac', 'L’horloge a continué, toi non'], ['AFK', 'Loin de Kavro'], ['Sérieux ?', 'L’écran ne bosse pas tout seul'],
-  ],
-};
+export const PAIRES = [
+  ['Hello?', 'Your keyboard misses you'], ['Still there?', 'The mouse is filing a missing-person report'], ['Ghost mode', 'Nobody is counting this'],
+  ['Wake up', 'The day is not going to work itself'], ['Gone fishing?', 'The hours are not biting'], ['Earth to you', 'Come back to the desk'],
+  ['Lost signal', 'Your session is fading out'], ['Not now', 'Nap time is not work time'], ['Brokie alert', 'This is how the money leaves'],
+  ['Tick tock', 'The clock kept going, you did not'], ['AFK', 'Away from Kavro'], ['Really?', 'Screens do not work on their own'],
+];
 
 export function paireAuHasard(fr, hasard = Math.random) {
-  const liste = PAIRES[fr ? 'fr' : 'en'];
-  return liste[Math.floor(hasard() * liste.length) % liste.length];
+  const { tr } = traducteurDe(fr);
+  return PAIRES[Math.floor(hasard() * PAIRES.length) % PAIRES.length].map((t) => tr(t));
 }

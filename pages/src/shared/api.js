@@ -5,6 +5,8 @@ import { appeler, ecouter, enApplication } from './pont.js';
 import { statutDemo } from './demo.js';
 
 export { appeler, ecouter, enApplication, fenetreCourante, adresseLocale } from './pont.js';
+import { adresseAvecLangue, languePage, langueDuChoix } from './langue.js';
+
 export { languePage, francais } from './langue.js';
 export { trCle, tr, trDe, trVariante, trDeux, sansMac } from './traduction.js';
 export { cleDuJour, jourAvant, lundiDeLaSemaine, decalageMinutes } from './jours.js';
@@ -83,6 +85,17 @@ export function suivrePreferences(gestionnaire) {
     fini = true;
     arreter?.();
   };
+}
+
+// The bar, its panel, the menu and the red screens follow a language chosen in the main
+// window at once: the core relays the preference "langue" and the page reloads in the
+// language it gives (its own is fixed for the page's life).
+export function suivreLaLangue(recharger = (langue) => window.location.replace(adresseAvecLangue(window.location.href, langue))) {
+  return suivrePreferences((nom, valeur) => {
+    if (nom !== 'langue') return;
+    const langue = langueDuChoix(valeur, typeof navigator !== 'undefined' ? navigator.language : 'en');
+    if (langue !== languePage) recharger(langue);
+  });
 }
 
 export function suivreCompteur(gestionnaire) {

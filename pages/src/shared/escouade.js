@@ -2,6 +2,7 @@
 // GET api/squad, current while live and before its end; the end overlay of the
 // last one the user joined.
 import { dureeBas, initiales, prenom } from './formats.js';
+import { trCle, tr } from './traduction.js';
 
 const enMs = (t) => (typeof t === 'number' ? (t > 1e11 ? t : t * 1000) : NaN);
 
@@ -50,21 +51,21 @@ export function escouadeVivante(e, maintenant) {
 
 export function titreEscouade(e, maintenant) {
   const reste = Math.max(0, Math.ceil((e.fin - maintenant) / 60000));
-  const qui = e.membres.find((m) => m.code === e.par)?.moi ? 'Ton escouade' : `Escouade de ${prenom(e.parNom)}`;
-  return `${qui} · encore ${reste} min`;
+  const qui = e.membres.find((m) => m.code === e.par)?.moi ? tr('Your squad') : tr('%@’s squad', prenom(e.parNom));
+  return tr('%@ · %@ min left', qui, reste);
 }
 
 export function ligneDedans(e) {
   const dedans = e.membres.filter((m) => m.dedans);
-  if (!dedans.length) return 'Personne dedans';
-  const noms = [...dedans.filter((m) => !m.moi).map((m) => prenom(m.nom)), ...(dedans.some((m) => m.moi) ? ['toi'] : [])];
-  const liste = noms.length > 1 ? noms.slice(0, -1).join(', ') + ' et ' + noms[noms.length - 1] : noms[0];
-  return `${liste} dedans`;
+  if (!dedans.length) return tr('Nobody in');
+  const noms = [...dedans.filter((m) => !m.moi).map((m) => prenom(m.nom)), ...(dedans.some((m) => m.moi) ? [tr('you')] : [])];
+  const liste = noms.length > 1 ? tr('%@ and %@', noms.slice(0, -1).join(', '), noms[noms.length - 1]) : noms[0];
+  return tr('%@ in', liste);
 }
 
 export function etatMembreEscouade(m, maintenant) {
-  if (m.dedans) return `dedans depuis ${Math.max(0, Math.floor((maintenant - m.entreA) / 60000))} min`;
-  return m.sortiMinute !== null ? `dehors depuis la ${m.sortiMinute}e minute` : 'dehors';
+  if (m.dedans) return tr('in for %@ min', Math.max(0, Math.floor((maintenant - m.entreA) / 60000)));
+  return m.sortiMinute !== null ? tr('out since minute %@', m.sortiMinute) : tr('out');
 }
 
 // The faces shown in the pill: up to three; with more, two and "+N".
@@ -90,14 +91,14 @@ export function finDue(e, { surEcran = null, vues = [], maintenant }) {
 // The seen list keeps the last 50 ids.
 export const ajouterVue = (vues, id) => [...(Array.isArray(vues) ? vues : []).filter((x) => x !== id), id].slice(-50);
 
-const TAILLES = ['en solo', 'à deux', 'à trois', 'à quatre', 'à cinq', 'à six', 'à sept', 'à huit', 'à neuf', 'à dix'];
-export const motDeTaille = (n) => TAILLES[n - 1] ?? `à ${n}`;
+const TAILLES = ['solo', 'by two', 'by three', 'by four', 'by five', 'by six', 'by seven', 'by eight', 'by nine', 'by ten'];
+export const motDeTaille = (n) => (TAILLES[n - 1] ? tr(TAILLES[n - 1]) : tr('by %@', n));
 
 // ", entré à la <n>e min" for a member who joined more than 60 s after the start.
 export function entreeTardive(m, e) {
   const retard = m.entreA - e.debut;
   if (!(retard > 60000)) return '';
-  return `, entré à la ${Math.floor(retard / 60000) + 1}e min`;
+  return tr(', joined at minute %@', Math.floor(retard / 60000) + 1);
 }
 
 const heure = (ms) => {
@@ -110,19 +111,18 @@ export function resumeDeFin(e) {
   const membres = e.membres.slice().sort((a, b) => b.compte - a.compte);
   const total = e.compte || membres.reduce((t, m) => t + m.compte, 0);
   const n = Math.max(1, membres.length);
-  const resume = [{ texte: dureeBas(total), gras: true }, { texte: ` de travail compté ${motDeTaille(n)} en ${e.minutes} min` }];
-  if (e.profondes === 1) resume.push({ texte: ' · ' }, { texte: '1 session profonde', gras: true }, { texte: ' (jusqu\'au bout)' });
-  else if (e.profondes > 1) resume.push({ texte: ' · ' }, { texte: `${e.profondes} sessions profondes`, gras: true }, { texte: ' (jusqu\'au bout)' });
+  const resume = [{ texte: dureeBas(total), gras: true }, { texte: tr(' of work counted %@ in %@ min', motDeTaille(n), e.minutes) }];
+  if (e.profondes >= 1) resume.push({ texte: ' · ' }, { texte: trCle('%lld deep sessions', e.profondes), gras: true }, { texte: tr(' (to the end)') });
   return {
     resume,
-    membres: membres.map((m) => ({ ...m, nomAffiche: m.moi ? 'Toi' : prenom(m.nom), temps: dureeBas(m.compte), ligne: `de travail compté sur ${e.minutes} min${entreeTardive(m, e)}` })),
+    membres: membres.map((m) => ({ ...m, nomAffiche: m.moi ? tr('You') : prenom(m.nom), temps: dureeBas(m.compte), ligne: tr('of work counted over %@ min', e.minutes) + entreeTardive(m, e) })),
     heures: `${heure(e.debut)} → ${heure(e.fin)}`,
   };
 }
 
 // The texts of a squad action that failed, by the reply's status.
 export function erreurEscouade(action, statut) {
-  if (statut === 409) return action === 'lancer' ? 'Une escouade tourne déjà dans le clan.' : 'Tu es sorti de cette escouade : c\'est pour de bon.';
-  if (statut === 410) return 'Cette escouade est finie.';
-  return 'Pas parti. Réessaie dans un instant.';
+  if (statut === 409) return action === 'lancer' ? tr('A squad is already running in the clan.') : tr('You left this squad: it’s for good.');
+  if (statut === 410) return tr('This squad is over.');
+  return tr('Didn’t start. Try again in a moment.');
 }

@@ -39,9 +39,9 @@ export function nombre(n, fr = pageEnFrancais) {
   return r < 0 ? '-' + texte : texte;
 }
 
-export function milliers(n) {
+export function milliers(n, fr = pageEnFrancais) {
   const r = Math.round(entier(n));
-  const texte = grouper(Math.abs(r), NBSP);
+  const texte = grouper(Math.abs(r), fr ? NBSP : ',');
   return r < 0 ? '-' + texte : texte;
 }
 
@@ -84,6 +84,12 @@ export function nomDuJour(date, fr = pageEnFrancais) {
   return JOURS[fr ? 'fr' : 'en'][new Date(date).getDay()];
 }
 
+// The day and month: French "3 mars", English "3 March".
+export function jourEtMois(date, fr = pageEnFrancais) {
+  const d = new Date(date);
+  return `${d.getDate()} ${MOIS[fr ? 'fr' : 'en'][d.getMonth()]}`;
+}
+
 export function dateLongue(date, fr = pageEnFrancais) {
   const d = new Date(date);
   const texte = fr
@@ -119,31 +125,42 @@ export function prenom(nom) {
   return String(nom ?? '').trim().split(/\s+/)[0] ?? '';
 }
 
-export function minutesTexte(minutes) {
+// French "1 h 05" (no-break spaces), English "1h05"; below an hour "42 min" in both.
+export function minutesTexte(minutes, fr = pageEnFrancais) {
   const m = Math.round(entier(minutes));
   if (m < 60) return `${m}${NBSP}min`;
-  return `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}`;
+  return fr ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${deux(m % 60)}`;
 }
 
-export const dureeBas = (secondes) => minutesTexte(Math.floor(entier(secondes) / 60));
-export const dureeProche = (secondes) => minutesTexte(Math.round(entier(secondes) / 60));
+export const dureeBas = (secondes, fr = pageEnFrancais) => minutesTexte(Math.floor(entier(secondes) / 60), fr);
+export const dureeProche = (secondes, fr = pageEnFrancais) => minutesTexte(Math.round(entier(secondes) / 60), fr);
 
-export function heures(n) {
+export function heures(n, fr = pageEnFrancais) {
   const v = entier(n);
-  const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v) : String(v);
-  return `${texte}${NBSP}h`;
+  const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v, fr) : String(v);
+  return fr ? `${texte}${NBSP}h` : `${texte}h`;
 }
 
-// A time of day as French screens write it: "14 h 26", "9 h 05" (no-break spaces).
-export function hhmm(heuresOuDate, minutes) {
+// A time of day: French "14 h 26", "9 h 05" (no-break spaces), English "14:26".
+export function hhmm(heuresOuDate, minutes, fr = pageEnFrancais) {
   const [h, m] = heuresOuDate instanceof Date ? [heuresOuDate.getHours(), heuresOuDate.getMinutes()] : [heuresOuDate, minutes ?? 0];
-  return `${h}${NBSP}h${NBSP}${deux(m)}`;
+  return fr ? `${h}${NBSP}h${NBSP}${deux(m)}` : `${h}:${deux(m)}`;
 }
+
+// A round hour on an axis: French "9h", English "9:00".
+export const heureRonde = (h, fr = pageEnFrancais) => (fr ? `${h}h` : `${h}:00`);
 
 export function lireHeure(texte) {
   const m = /^[\s\u00a0]*(\d{1,2})[\s\u00a0]*[:h][\s\u00a0]*(\d{2})?[\s\u00a0]*$/i.exec(String(texte ?? ''));
   if (!m) return null;
   return [Number(m[1]), m[2] ? Number(m[2]) : 0];
+}
+
+// An ordinal in the page's language: French "1er" ("1re" for a feminine word) and "2e",
+// English "1st", "2nd", "3rd", "4th", "11th".
+export function ordinal(n, fr = pageEnFrancais, feminin = false) {
+  if (fr) return n === 1 ? (feminin ? '1re' : '1er') : `${n}e`;
+  return rangTexte(n, false);
 }
 
 export function ordinalFr(n) {

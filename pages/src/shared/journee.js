@@ -7,6 +7,7 @@ import { cleDuJour, decalageMinutes, dateDeCle, jourAvant } from './jours.js';
 import { retiresRouges } from './kd.js';
 import { dureeBas, heure, minutesTexte, milliers, NBSP } from './formats.js';
 import { modeleDemo } from './demo-journee.js';
+import { traducteurDe } from './traduction.js';
 
 export const paliersMinutes = [25, 50, 90];
 export const SECONDES_PAR_POINT = 360;
@@ -31,19 +32,17 @@ export function paliersAtteints(secondes, raisonDeFin = null) {
 
 export function textePalier(palier, fr = francais) {
   const minutes = paliersMinutes[palier - 1] ?? paliersMinutes[paliersMinutes.length - 1];
-  return fr ? `Palier ${minutes} min · sans écran rouge` : `${minutes} min without a red screen`;
+  return traducteurDe(fr).tr('%@ min without a red screen', minutes);
 }
 
 export function texteNiveau(r, fr = francais) {
-  let tete = dureeBas(r.secondes) + (fr ? ' vérifiées' : ' verified');
-  if (r.palier > 0) {
-    const m = paliersMinutes[r.palier - 1];
-    tete += fr ? ` · palier ${m}${NBSP}min` : ` · ${m}${NBSP}min tier`;
-  }
+  const t = traducteurDe(fr);
+  let tete = t.tr('%@ verified', dureeBas(r.secondes, fr));
+  if (r.palier > 0) tete += ' · ' + t.tr('%@ min tier', paliersMinutes[r.palier - 1]);
   let reste;
-  if (r.resteSecondes === undefined || r.resteSecondes === null) reste = (fr ? 'Niveau ' : 'Level ') + r.niveau;
-  else if (r.resteSecondes > 0) reste = (fr ? 'Niveau ' : 'Level ') + (r.niveau + 1) + (fr ? ' dans ' : ' in ') + dureeBas(Math.max(60, r.resteSecondes));
-  else reste = (fr ? 'Niveau ' : 'Level ') + (r.niveau + 1) + (fr ? ' atteint' : ' reached');
+  if (r.resteSecondes === undefined || r.resteSecondes === null) reste = t.tr('Level %@', r.niveau);
+  else if (r.resteSecondes > 0) reste = t.tr('Level %@ in %@', r.niveau + 1, dureeBas(Math.max(60, r.resteSecondes), fr));
+  else reste = t.tr('Level %@ reached', r.niveau + 1);
   return { tete, reste };
 }
 
@@ -88,18 +87,15 @@ export function statsSessions(sessions) {
 }
 
 export function phraseSessions({ profondes, plusLongue }) {
-  if (!profondes) return `Aucune session de 50${NBSP}min`;
-  return `**${profondes} session${profondes >= 2 ? 's' : ''} de 50${NBSP}min**, la plus longue **${dureeBas(plusLongue)}**`;
+  if (!profondes) return tr('No 50 min session');
+  return trCle('**%lld sessions of 50 min**, the longest **%@**', profondes, dureeBas(plusLongue));
 }
 
 // ---------- people in game ----------
 
 export const enGamePilule = (n, tache) => (tache ? null : n > 0 ? milliers(n) : null);
-export const bandeauEnGame = (n) => (n > 0 ? `${milliers(n)}${NBSP}EN GAME AVEC TOI` : null);
-export const phraseEnGame = (n) =>
-  (n === 1
-    ? '1 personne de tes clans ou de tes amis est en game en ce moment.'
-    : `${milliers(n)} personnes de tes clans ou de tes amis sont en game en ce moment.`) + ' Un clic ouvre le lobby.';
+export const bandeauEnGame = (n) => (n > 0 ? tr('%@ IN GAME WITH YOU', milliers(n)) : null);
+export const phraseEnGame = (n) => trCle('%lld people from your clans or friends are in game right now.', n, milliers(n)) + ' ' + tr('A click opens the lobby.');
 export const montrerEnGame = (n, cache) => bandeauEnGame(n) !== null && !cache;
 
 // ---------- clan members ----------

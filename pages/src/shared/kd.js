@@ -1,5 +1,7 @@
 // The day's K/D: worked time against time lost (sites and red screens).
 import { dureeBas } from './formats.js';
+import { francais } from './langue.js';
+import { tr } from './traduction.js';
 
 export const FLAWLESS = 'flawless';
 
@@ -24,7 +26,7 @@ export function texteRatio(ratio) {
   if (ratio === FLAWLESS) return 'FLAWLESS';
   if (ratio > 999) return '999+';
   if (ratio >= 100) return String(Math.floor(ratio));
-  return ratio.toFixed(1).replace('.', ',');
+  return francais ? ratio.toFixed(1).replace('.', ',') : ratio.toFixed(1);
 }
 
 export function ligneKD(travail, perdu, ouvertRetire, courant, dejaCompte) {
@@ -33,16 +35,14 @@ export function ligneKD(travail, perdu, ouvertRetire, courant, dejaCompte) {
   const avant = dejaCompte ? ratioKD(travail, Math.max(0, net - c)) : ratioKD(travail, net);
   const apres = dejaCompte ? ratioKD(travail, net) : ratioKD(travail, net + c);
   if (avant === null || apres === null) return null;
-  return 'K/D DU JOUR ' + texteRatio(avant) + ' → ' + texteRatio(apres);
+  return tr('TODAY’S K/D %@ → %@', texteRatio(avant), texteRatio(apres));
 }
 
 export function phraseKD(travail, perdu) {
-  const fin = '. Il ne change rien à tes heures.';
-  if (!(perdu > 0)) return 'Ton K/D du jour : ' + dureeBas(travail) + ' de taf, aucune minute perdue' + fin;
-  return 'Ton K/D du jour : ' + dureeBas(travail) + ' de taf pour ' + dureeBas(perdu) + ' perdues (sites et écrans rouges)' + fin;
+  const fin = ' ' + tr('It changes nothing in your hours.');
+  if (!(perdu > 0)) return tr('Your K/D today: %@ of work, not a minute lost.', dureeBas(travail)) + fin;
+  return tr('Your K/D today: %@ of work for %@ lost (sites and red screens).', dureeBas(travail), dureeBas(perdu)) + fin;
 }
 
-export const LIGNE_DELAI_ROUGE =
-  'Après un écran rouge, Kavro attend 5 min pendant 30 min. 3 retours rapides d\'affilée, et c\'est 5 min tout le temps.';
-export const LIGNE_DELAI_RELEVE =
-  'Tu reviens toujours vite, alors Kavro attend 5 min au lieu de 3. Si tu pars pour de bon, il revient à 3 min.';
+export const LIGNE_DELAI_ROUGE = tr('After a red screen, Kavro waits 5 min for 30 min. 3 quick returns in a row, and it’s 5 min all the time.');
+export const LIGNE_DELAI_RELEVE = tr('You always come back fast, so Kavro waits 5 min instead of 3. If you leave for good, it goes back to 3 min.');

@@ -15,6 +15,19 @@ export function choisirLangue({ parametre, lireStockage, navigateur }) {
   return String(navigateur || 'en').toLowerCase().startsWith('fr') ? 'fr' : 'en';
 }
 
+// The language a choice gives: "en" or "fr" as chosen, anything else (automatic) the browser's.
+export function langueDuChoix(choix, navigateur) {
+  return choisirLangue({ parametre: choix, lireStockage: () => null, navigateur });
+}
+
+// The page's own address with its language set, so that the reload cannot read an older
+// "kavro.langue" than the choice it follows.
+export function adresseAvecLangue(adresse, langue) {
+  const u = new URL(adresse);
+  u.searchParams.set('lang', langue);
+  return u.href;
+}
+
 function langueDeLaPage() {
   if (typeof window === 'undefined') return 'en';
   let parametre = null;

@@ -5,6 +5,8 @@ import textesDesPages from './traductions.json';
 import textesNatifs from '../../../src/state/traductions.json';
 import { languePage } from './langue.js';
 
+export { languePage, francais } from './langue.js';
+
 // One copy for the pages: the core's table with the pages' own texts added,
 // so a key the core translates reads the same in a page.
 export function fusionnerTables(...tables) {
@@ -18,7 +20,8 @@ export function fusionnerTables(...tables) {
   return sortie;
 }
 
-const table = fusionnerTables(textesNatifs, textesDesPages);
+// The one table of the program's texts: the core's texts and the pages' own, each key in one of them.
+export const tableDesTextes = fusionnerTables(textesNatifs, textesDesPages);
 
 const MOTIF = /%(?:(\d+)\$)?(?:\.(\d+))?(lld|ld|d|@|f|%)/g;
 
@@ -31,6 +34,13 @@ export function remplir(texte, args) {
     if (genre === 'f' && typeof valeur === 'number') return valeur.toFixed(precision ? Number(precision) : 6);
     return String(valeur);
   });
+}
+
+// The argument that counts for a sub-form of a format entry: the one its own placeholder names
+// ("%2$lld idle breaks" counts with the second), else the one in the marker's order.
+function argumentDuCompte(sousForme, ordre) {
+  const position = /%(\d+)\$/.exec(String(sousForme.other ?? sousForme.one ?? ''));
+  return position ? Number(position[1]) - 1 : ordre;
 }
 
 function formePlurielle(entree, compte, langue) {
@@ -47,8 +57,12 @@ export function creerTraducteur(t, langue) {
     if (entree === undefined || entree === null) return remplir(cle, args);
     if (typeof entree === 'string') return remplir(entree, args);
     if (entree.format !== undefined) {
-      const texte = entree.format.replace(/%#@([^@]*)@/g, (_, nom) =>
-        entree.subs?.[nom] ? formePlurielle(entree.subs[nom], args[0] ?? 0, langue) : '');
+      let ordre = 0;
+      const texte = entree.format.replace(/%#@([^@]*)@/g, (_, nom) => {
+        const sousForme = entree.subs?.[nom];
+        const rang = ordre++;
+        return sousForme ? formePlurielle(sousForme, args[argumentDuCompte(sousForme, rang)] ?? 0, langue) : '';
+      });
       return remplir(texte, args);
     }
     return remplir(formePlurielle(entree, args[0], langue), args);
@@ -100,8 +114,25 @@ export function creerTraducteur(t, langue) {
   return { trCle, tr, trDe, trVariante, trDeux, trDuCoeur, cleDuCoeur };
 }
 
-const page = creerTraducteur(table, languePage);
+const page = creerTraducteur(tableDesTextes, languePage);
+
+// A translator of a given language ("fr", "en", or true for French), for the pure functions
+// that take the language as an argument.
+const parLangue = {};
+export function traducteurDe(langue) {
+  const l = langue === true || langue === 'fr' ? 'fr' : 'en';
+  return (parLangue[l] ??= creerTraducteur(tableDesTextes, l));
+}
 export const { trCle, tr, trDe, trVariante, trDeux, trDuCoeur, cleDuCoeur } = page;
+
+// A server text given in both languages ({ fr, en }): the page's language, else the other one;
+// a plain text as it is.
+export function selonLangue(v, repli = '') {
+  if (typeof v === 'string') return v;
+  if (!v || typeof v !== 'object') return repli;
+  const t = [v[languePage], v.fr, v.en].find((x) => typeof x === 'string' && x);
+  return t ?? repli;
+}
 
 export function sansMac(texte) {
   return String(texte).replace(/\bMacs\b/g, 'PC').replace(/\bMac\b/g, 'PC');

@@ -12,11 +12,12 @@ import { pathToFileURL } from 'node:url';
 import { verifications as communes } from './verifications.js';
 import { verificationsIdentite } from './verifications-identite.js';
 import { verifications as ecransIdentite } from './verifications-ecrans-identite.js';
+import { verifications as langues } from './verifications-langues.js';
 
 const racine = resolve(import.meta.dirname, '../..');
 
 // The main page's checks live one file per screen in principale/; a name filter may follow.
-const verifications = [...communes, ...verificationsIdentite, ...ecransIdentite];
+const verifications = [...communes, ...verificationsIdentite, ...ecransIdentite, ...langues];
 const dossierPrincipale = resolve(import.meta.dirname, 'principale');
 for (const f of (await readdir(dossierPrincipale)).filter((n) => n.endsWith('.js')).sort()) {
   const module = await import(pathToFileURL(resolve(dossierPrincipale, f)).href);

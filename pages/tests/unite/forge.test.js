@@ -128,7 +128,7 @@ describe('names, draws and the saved body', () => {
     expect(tirages.filter((d) => d.color3 === d.color1 || d.monogram !== null || !options.shapes.includes(d.shape)
       || !options.patterns.includes(d.pattern) || !options.emblems.includes(d.emblem) || !options.swatches.includes(d.color2))).toEqual([]);
     expect(surprise(brouillonDe(exemple.crest), options, rng(7))).toEqual(surprise(brouillonDe(exemple.crest), options, rng(7)));
-  });
+  }, 30000); // a thousand draws take seconds on a busy machine
 
   it('sends the emblem without letters, the letters without emblem, a style and decors always', () => {
     const d = brouillonDe(exemple.crest);

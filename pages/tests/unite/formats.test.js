@@ -10,13 +10,16 @@ describe('durations', () => {
     ['dureeCourte', 2520, '42 min'], ['dureeCourte', 3900, '1h05'],
     ['hms', 3729, '1:02:09'], ['hms', 59.9, '0:00:59'],
     ['minsec', 425, '7:05'], ['minsec', 3729, '1:02:09'], ['minsec', 0, '0:00'],
-    ['dureeBas', 3599, `59${NBSP}min`], ['dureeProche', 3570, `1${NBSP}h${NBSP}00`],
   ])('%s(%s) = %s', (nom, entree, attendu) => {
     expect(f[nom](entree)).toBe(attendu);
   });
 
-  it.each([[42, `42${NBSP}min`], [65, `1${NBSP}h${NBSP}05`], [59.6, `1${NBSP}h${NBSP}00`]])('minutesTexte(%s)', (m, attendu) => {
-    expect(f.minutesTexte(m)).toBe(attendu);
+  it.each([
+    ['dureeBas', 3599, true, `59${NBSP}min`], ['dureeProche', 3570, true, `1${NBSP}h${NBSP}00`], ['dureeProche', 3570, false, '1h00'],
+    ['minutesTexte', 42, true, `42${NBSP}min`], ['minutesTexte', 42, false, `42${NBSP}min`], ['minutesTexte', 65, true, `1${NBSP}h${NBSP}05`],
+    ['minutesTexte', 65, false, '1h05'], ['minutesTexte', 59.6, true, `1${NBSP}h${NBSP}00`],
+  ])('%s(%s, fr=%s) = %s', (nom, entree, fr, attendu) => {
+    expect(f[nom](entree, fr)).toBe(attendu);
   });
 });
 
@@ -41,10 +44,12 @@ describe('numbers', () => {
     expect(f.rangTexte(n, fr)).toBe(attendu);
   });
 
-  it('groups thousands with nbsp', () => {
-    expect(f.milliers(1234567)).toBe(`1${NBSP}234${NBSP}567`);
-    expect(f.heures(1200)).toBe(`1${NBSP}200${NBSP}h`);
-    expect(f.heures(12.5)).toBe(`12.5${NBSP}h`);
+  it('groups thousands with nbsp in French, a comma in English', () => {
+    expect(f.milliers(1234567, true)).toBe(`1${NBSP}234${NBSP}567`);
+    expect(f.milliers(1234567, false)).toBe('1,234,567');
+    expect(f.heures(1200, true)).toBe(`1${NBSP}200${NBSP}h`);
+    expect(f.heures(1200, false)).toBe('1,200h');
+    expect(f.heures(12.5, true)).toBe(`12.5${NBSP}h`);
   });
 });
 
@@ -53,7 +58,9 @@ describe('dates and names', () => {
     expect(f.dateLongue(new Date(2026, 2, 1), true)).toBe('Dimanche 1er mars');
     expect(f.dateLongue(new Date(2026, 2, 2), false)).toBe('Monday 2 March');
     expect(f.heure(new Date(2026, 0, 1, 9, 5))).toBe('9:05');
-    expect(f.hhmm(9, 5)).toBe('9\u00a0h\u00a005');
+    expect(f.hhmm(9, 5, true)).toBe('9\u00a0h\u00a005');
+    expect(f.hhmm(9, 5, false)).toBe('9:05');
+    expect(f.hhmm(new Date(2026, 0, 1, 14, 26), undefined, true)).toBe('14\u00a0h\u00a026');
   });
 
   // By grapheme (an emoji is never cut in two), skipping markup: "<b>Sam</b>" once gave "S<".

@@ -1,5 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { ligneKD, phraseKD, ratioKD, retiresRouges, texteRatio } from '../../src/shared/kd.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 describe('K/D ratio', () => {
   it.each([

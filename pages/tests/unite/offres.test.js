@@ -1,8 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   absenceEntre, avancerOffre, doitDemanderAbsence, ouvrirOffre, rendusDuJour, resteOffre, resultatAbsence, resultatRendu, suivreRetourRapide, texteQuestion,
 } from '../../src/barre/offres.js';
 import { secondesARendre } from '../../src/shared/rendu.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const NBSP = '\u00a0';
 const T0 = 1_000_000_000_000;

@@ -122,7 +122,7 @@ describe('pill content rules', () => {
     const statut = actif({ secondesSession: 60, tache: '' });
     const avecJeu = contenuPilule({ statut, modele: modeleDe(statut, { enGame: 1234 }), rebours: null, nuit: null, attente: null, fr: false });
     expect(avecJeu.gauche.map((i) => i.genre)).toEqual(['anneau', 'point', 'texte', 'texte']);
-    expect(avecJeu.gauche[2].texte).toBe('1\u00a0234');
+    expect(avecJeu.gauche[2].texte).toBe('1,234');
     expect(avecJeu.garde.texte).toBe('Working');
   });
 

@@ -1,8 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   argentPerdu, doitJouerFin, etiquettePerte, formeDeLEcran, ligneFrancaise, ligneKDRouge, lireStockageRouge, minutesPerdues, paireAuHasard,
   renduPossible, secondesRendues, titres, vueDeCharge,
 } from '../../src/rouge/ecran.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const NBSP = '\u00a0';
 

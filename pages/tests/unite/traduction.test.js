@@ -99,6 +99,84 @@ describe('the pages copy of the table', () => {
   });
 });
 
+describe('the table of the program', async () => {
+  const { tableDesTextes, traducteurDe } = await import('../../src/shared/traduction.js');
+  const fr = traducteurDe('fr');
+  const en = traducteurDe('en');
+
+  it.each([
+    ['%lld days', 0, '0 days', '0 jour'], ['%lld days', 1, '1 day', '1 jour'], ['%lld days', 2, '2 days', '2 jours'],
+    ['%lld current members', 0, '0 current members', '0 membre actuel'], ['%lld current members', 2, '2 current members', '2 membres actuels'],
+    ['%lld deep sessions', 1, '1 deep session', '1 session profonde'], ['%lld deep sessions', 2, '2 deep sessions', '2 sessions profondes'],
+  ])('plural %s with %i', (cle, n, anglais, francais) => {
+    expect(en.trCle(cle, n)).toBe(anglais);
+    expect(fr.trCle(cle, n)).toBe(francais);
+  });
+
+  it('chooses each count of a format entry from its own argument', () => {
+    const cle = '%lld sessions · %lld idle breaks';
+    expect(en.trCle(cle, 1, 2)).toBe('1 session · 2 idle breaks');
+    expect(en.trCle(cle, 2, 1)).toBe('2 sessions · 1 idle break');
+    expect(en.trCle(cle, 0, 0)).toBe('0 sessions · 0 idle breaks');
+    expect(fr.trCle(cle, 2, 1)).toBe('2 sessions · 1 pause d’inactivité');
+    expect(fr.trCle(cle, 0, 2)).toBe('0 session · 2 pauses d’inactivité');
+  });
+
+  it('holds every text once: no key in both the core part and the pages part, none empty', async () => {
+    const natif = (await import('../../../src/state/traductions.json')).default;
+    const pages = (await import('../../src/shared/traductions.json')).default;
+    for (const section of ['en', 'fr', 'code', 'codeVariantes']) {
+      const communes = Object.keys(natif[section] ?? {}).filter((k) => k in (pages[section] ?? {}));
+      expect(communes, section).toEqual([]);
+    }
+    const vides = Object.entries(tableDesTextes.code).filter(([, v]) => typeof v !== 'string' || !v.trim()).map(([k]) => k);
+    expect(vides).toEqual([]);
+    for (const cle of Object.keys(tableDesTextes.en)) expect(tableDesTextes.fr[cle], cle).toBeDefined();
+  });
+
+  it('has the French of every text the pages look up', async () => {
+    const { readdirSync, readFileSync, statSync } = await import('node:fs');
+    const { join } = await import('node:path');
+    const fichiers = [];
+    const parcourir = (d) => {
+      for (const n of readdirSync(d)) {
+        const c = join(d, n);
+        if (statSync(c).isDirectory()) { if (n !== 'identite' || !d.endsWith('src')) parcourir(c); } else if (/\.(js|svelte)$/.test(n)) fichiers.push(c);
+      }
+    };
+    parcourir(join(import.meta.dirname, '../../src'));
+    const litteral = String.raw`'((?:[^'\\]|\\.)*)'`;
+    const manquants = [];
+    const lire = (t) => t.replace(/\\(.)/g, '$1');
+    for (const f of fichiers) {
+      const source = readFileSync(f, 'utf8');
+      for (const m of source.matchAll(new RegExp(String.raw`(?<![\w.])tr\(\s*` + litteral, 'g'))) {
+        const texte = lire(m[1]);
+        if (tableDesTextes.code[texte] === undefined) manquants.push(`${f.split('/src/')[1]}: ${texte}`);
+      }
+      for (const m of source.matchAll(new RegExp(String.raw`(?<![\w.])trCle\(\s*` + litteral, 'g'))) {
+        const cle = lire(m[1]);
+        if (tableDesTextes.fr[cle] === undefined || tableDesTextes.en[cle] === undefined) manquants.push(`${f.split('/src/')[1]}: ${cle}`);
+      }
+      for (const m of source.matchAll(new RegExp(String.raw`(?<![\w.])trDe\(\s*` + litteral + String.raw`\s*,\s*` + litteral, 'g'))) {
+        const texte = lire(m[2]);
+        if (tableDesTextes.codeParFichier[lire(m[1])]?.[texte] === undefined && tableDesTextes.code[texte] === undefined) manquants.push(`${f.split('/src/')[1]}: ${texte}`);
+      }
+    }
+    expect(manquants).toEqual([]);
+  });
+});
+
+describe('following a language chosen elsewhere', async () => {
+  const { langueDuChoix, adresseAvecLangue } = await import('../../src/shared/langue.js');
+  it.each([['en', 'fr-FR', 'en'], ['fr', 'en-US', 'fr'], [null, 'fr-CA', 'fr'], [null, 'en-GB', 'en'], ['de', 'fr', 'fr'], [undefined, undefined, 'en']])(
+    'choice %s with browser %s → %s', (choix, navigateur, attendue) => expect(langueDuChoix(choix, navigateur)).toBe(attendue));
+  it('reloads the page at its own address with the language set', () => {
+    expect(adresseAvecLangue('kavro-app://localhost/barre.html', 'en')).toBe('kavro-app://localhost/barre.html?lang=en');
+    expect(adresseAvecLangue('kavro-app://localhost/rouge.html?lang=en&x=1', 'fr')).toBe('kavro-app://localhost/rouge.html?lang=fr&x=1');
+  });
+});
+
 describe('texts the core sent in its own language', () => {
   const t = {
     en: { 'Kavro is up to date': 'Kavro is up to date', plural: { one: 'a', other: 'b' } },

@@ -115,6 +115,11 @@ void CoquilleGtk::preparer_contexte() {
   webkit_memory_pressure_settings_free(memoire);
   // Our pages come from memory: no page cache, and a small resource cache.
   webkit_web_context_set_cache_model(contexte_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // WebKit reads the language from the C locale alone, which knows only the locales installed.
+  if (!options_.langue_systeme.empty()) {
+    const char* langues[] = {options_.langue_systeme.c_str(), nullptr};
+    webkit_web_context_set_preferred_languages(contexte_, langues);
+  }
 
   auto* securite = webkit_web_context_get_security_manager(contexte_);
   for (auto schema : {schema_pages, schema_fichiers}) {

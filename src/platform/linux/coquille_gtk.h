@@ -28,6 +28,9 @@ struct OptionsCoquille {
   // main page is written to this file, and that of its first contentful paint
   // to the same path followed by ".peinture".
   std::filesystem::path mesure_premiere_reponse;
+  // The system's language as the core reads it ("en" or "fr"): the pages' navigator.language,
+  // so that a page on "automatic" speaks as the core does.
+  std::string langue_systeme;
 };
 
 class CoquilleGtk : public Coquille {

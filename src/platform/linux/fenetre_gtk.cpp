@@ -113,6 +113,11 @@ FenetreGtk::FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automa
                                                                   gpointer) {
                      webkit_web_view_reload(vue);
                    }), nullptr);
+  // Full screen belongs to what the page showed (a video): a new or reloaded page starts without it.
+  g_signal_connect(vue_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent etape, gpointer moi) {
+                     auto* fenetre = static_cast<FenetreGtk*>(moi);
+                     if (etape == WEBKIT_LOAD_COMMITTED && fenetre->plein_ecran_) (void)fenetre->plein_ecran(false);
+                   }), this);
   g_signal_connect(fenetre_, "delete-event", G_CALLBACK(sur_fermeture), this);
   g_signal_connect(fenetre_, "focus-out-event", G_CALLBACK(sur_focus_perdu), this);
   g_signal_connect(fenetre_, "configure-event", G_CALLBACK(sur_configuration), this);

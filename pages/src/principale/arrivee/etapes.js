@@ -1,4 +1,5 @@
 // Which arrival steps are shown, and how the flow resolves.
+import { tr } from '../../shared/traduction.js';
 
 export const TOUTES = ['ob1', 'ob2', 'ob3', 'ob4', 'ob5', 'ob6', 'ob7'];
 export const REFAIRE = ['ob1', 'ob2', 'ob4'];
@@ -17,14 +18,14 @@ export function etapesMontrees(liste) {
 }
 
 export const TITRES = {
-  compte: ['Ton compte', 'prénom, e-mail, mot de passe'],
-  ob1: ['Ton métier', 'et tes apps de travail'],
-  ob2: ['Ton objectif', 'heures, revenu, voleurs'],
-  ob3: ['Ton objectif', 'heures, revenu, voleurs'],
-  ob4: ['Ton revenu', 'ce que vaut ton heure'],
-  ob5: ['Ton revenu', 'ce que vaut ton heure'],
-  ob6: ['Ton PC', 'aucun accès à donner'],
-  ob7: ['Ton clan', 'qui te regarde bosser'],
+  compte: [tr('Your account'), tr('first name, e-mail, password')],
+  ob1: [tr('Your job'), tr('and your work apps')],
+  ob2: [tr('Your goal'), tr('hours, income, time thieves')],
+  ob3: [tr('Your goal'), tr('hours, income, time thieves')],
+  ob4: [tr('Your income'), tr('what your hour is worth')],
+  ob5: [tr('Your income'), tr('what your hour is worth')],
+  ob6: [tr('Your PC'), tr('no access to give')],
+  ob7: [tr('Your clan'), tr('who watches you work')],
 };
 
 // Returning user: time counted on some earlier day of the last 90 (api/player/me {days 90}).

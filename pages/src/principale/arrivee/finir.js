@@ -8,6 +8,7 @@ import { session } from '../services/ecritures.js';
 import { SITES_DISTRAYANTS } from '../../shared/sites.js';
 import { OBJECTIFS_H } from './profil.js';
 import { texteRegleInvitations } from './regles-clan.js';
+import { tr } from '../../shared/traduction.js';
 
 // Streaming sites are never work; the social and short-video ones come with the stealer "social".
 const STREAMING = ['twitch.tv', 'netflix.com', 'kick.com', 'primevideo.com'];
@@ -36,7 +37,7 @@ export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert
   page.etapesArrivee = [];
   ouvrir('today');
   if (!etapes.includes('ob7')) {
-    toast?.('C\'est réglé. Tes heures et ton clan n\'ont pas bougé.');
+    toast?.(tr('All set. Your hours and your clan haven’t moved.'));
     return 'refait';
   }
   await session('start', toast);
@@ -45,8 +46,8 @@ export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert
     await relireCompteEtClan();
     if (start === 'join' && choix.code) {
       toast?.(choix.nomClan
-        ? 'Session lancée. Ta demande est partie chez <b>{clan}</b> : le chef t\'accepte, puis tu apparais dans son classement.'
-        : 'Session lancée. Ta demande est partie : le chef t\'accepte, puis tu apparais dans son classement.', { clan: choix.nomClan });
+        ? tr('Session started. Your request went to <b>{clan}</b>: the chief accepts you, then you show in its ranking.')
+        : tr('Session started. Your request went out: the chief accepts you, then you show in its ranking.'), { clan: choix.nomClan });
       return 'demande';
     }
     if (start === 'new') {
@@ -61,11 +62,11 @@ export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert
     if (!r.ok) {
       const regle = r.erreur?.raison === 'clan_needs_invites' || r.erreur?.code === 'clan_needs_invites'
         ? texteRegleInvitations(page.invitationsPourClan, page.parrainage?.invites ?? 0, true) : '';
-      toast?.(regle || 'Le clan n\'a pas pu être créé. Réessaie dans l\'onglet Clan.');
+      toast?.(regle || tr('The clan couldn’t be created. Try again in the Clan tab.'));
     }
     return 'creer';
   }
-  if (page.fonctions.room && choix.lobby) toast?.('Session lancée. Tu es dans le lobby des <b>{lobby}</b>.', { lobby: choix.lobby });
-  else toast?.('Session lancée.');
+  if (page.fonctions.room && choix.lobby) toast?.(tr('Session started. You’re in the <b>{lobby}</b> lobby.'), { lobby: choix.lobby });
+  else toast?.(tr('Session started.'));
   return 'session';
 }

@@ -1,64 +1,66 @@
 // The job catalogue: 42 precise jobs in 9 families, each tied to one of the
-// profile's 13 job ids. [id, French name, English name, job id, lobby (plural), one, line, keywords]
+// profile's 13 job ids. [id, name, job id, lobby (plural), one, line, keywords]: English texts of the
+// translation table, shown in the page's language; `en` keeps the English name for the search.
+import { tr, trDe, traducteurDe } from '../../shared/traduction.js';
 import { JOBS } from './profil.js';
 
-const J = (id, nom, en, job, salle, un, ligne, mots) => ({ id, nom, en, job, salle, un, ligne, mots });
+const J = (id, en, job, salle, un, ligne, mots) => ({ id, nom: tr(en), en, job, salle: tr(salle), un: trDe('JobOne', un), ligne: tr(ligne), mots });
 
 export const FAMILLES = [
-  { id: 'agences', nom: 'Agences', job: 'agence', jobs: ['agence'], salle: 'agences', un: 'agence' },
-  { id: 'code', nom: 'Code et IA', job: 'saas', jobs: ['saas'], salle: 'codeurs', un: 'codeur' },
-  { id: 'vente', nom: 'Vente', job: 'closer', jobs: ['closer'], salle: 'vendeurs', un: 'vendeur' },
-  { id: 'marketing', nom: 'Marketing et ads', job: 'media', jobs: ['media'], salle: 'marketeurs', un: 'marketeur' },
-  { id: 'contenu', nom: 'Contenu', job: 'crea', jobs: ['crea', 'monteur'], salle: 'créateurs', un: 'créateur' },
-  { id: 'ecom', nom: 'E-commerce', job: 'ecom', jobs: ['ecom'], salle: 'e-commerçants', un: 'e-commerçant' },
-  { id: 'info', nom: 'Infoprenariat', job: 'form', jobs: ['form'], salle: 'infopreneurs', un: 'infopreneur' },
-  { id: 'argent', nom: 'Argent et marchés', job: 'trader', jobs: ['trader', 'immo', 'rep'], salle: 'investisseurs', un: 'investisseur' },
-  { id: 'indep', nom: 'Indépendants', job: 'free', jobs: ['free', 'other'], salle: 'indépendants', un: 'indépendant' },
+  { id: 'agences', nom: tr('Agencies'), job: 'agence', jobs: ['agence'], salle: tr('agencies'), un: tr('agency') },
+  { id: 'code', nom: tr('Code and AI'), job: 'saas', jobs: ['saas'], salle: tr('coders'), un: tr('coder') },
+  { id: 'vente', nom: tr('Sales'), job: 'closer', jobs: ['closer'], salle: tr('salespeople'), un: tr('salesperson') },
+  { id: 'marketing', nom: tr('Marketing and ads'), job: 'media', jobs: ['media'], salle: tr('marketers'), un: tr('marketer') },
+  { id: 'contenu', nom: tr('Content'), job: 'crea', jobs: ['crea', 'monteur'], salle: tr('creators'), un: tr('creator') },
+  { id: 'ecom', nom: tr('E-commerce'), job: 'ecom', jobs: ['ecom'], salle: tr('e-commerce owners'), un: tr('e-commerce owner') },
+  { id: 'info', nom: tr('Infopreneurship'), job: 'form', jobs: ['form'], salle: tr('infopreneurs'), un: tr('infopreneur') },
+  { id: 'argent', nom: tr('Money and markets'), job: 'trader', jobs: ['trader', 'immo', 'rep'], salle: tr('investors'), un: tr('investor') },
+  { id: 'indep', nom: tr('Independents'), job: 'free', jobs: ['free', 'other'], salle: tr('independents'), un: tr('independent') },
 ];
 
 export const METIERS = [
-  J('smma', 'Agence SMMA', 'SMMA agency', 'agence', 'agences SMMA', 'agence SMMA', 'Tu gères les réseaux et les pubs de tes clients.', ['smma', 'social media', 'agence', 'ads']),
-  J('agence_ia', 'Agence IA', 'AI agency', 'agence', 'agences IA', 'agence IA', 'Tu vends de l\'automatisation et des agents IA.', ['ia', 'ai', 'automatisation', 'agents', 'make', 'zapier']),
-  J('agence_crea', 'Agence créative', 'Creative agency', 'agence', 'agences créatives', 'agence créative', 'Tu livres des visuels, des vidéos et des marques.', ['creative', 'branding', 'studio']),
-  J('agence_web', 'Agence web', 'Web agency', 'agence', 'agences web', 'agence web', 'Tu construis des sites pour tes clients.', ['site', 'web', 'wordpress', 'webflow']),
-  J('agence', 'Autre agence', 'Other agency', 'agence', 'agences', 'agence', 'Tu fais tourner une agence de services.', ['agency', 'services', 'clients']),
-  J('builder_ia', 'Builder IA', 'AI builder', 'saas', 'builders IA', 'builder IA', 'Tu construis des produits avec Claude et Codex.', ['ia', 'ai', 'claude', 'codex', 'cursor', 'llm']),
-  J('dev', 'Développeur', 'Developer', 'saas', 'développeurs', 'développeur', 'Tu écris du code, pour toi ou pour d\'autres.', ['dev', 'developpeur', 'code', 'programmeur', 'software']),
-  J('indie', 'Indie hacker', 'Indie hacker', 'saas', 'indie hackers', 'indie hacker', 'Tu lances tes petits produits en solo.', ['indie', 'solo', 'maker', 'side project']),
-  J('saas', 'Fondateur SaaS', 'SaaS founder', 'saas', 'fondateurs SaaS', 'fondateur SaaS', 'Tu fais grandir un logiciel par abonnement.', ['saas', 'startup', 'fondateur', 'founder', 'logiciel']),
-  J('nocode', 'No-code', 'No-code builder', 'saas', 'no-codeurs', 'no-codeur', 'Tu assembles des outils sans écrire de code.', ['nocode', 'bubble', 'airtable', 'notion']),
-  J('closer', 'Closer', 'Closer', 'closer', 'closers', 'closer', 'Tu signes les ventes au téléphone.', ['closing', 'vente', 'sales', 'appels']),
-  J('setter', 'Setter', 'Setter', 'closer', 'setters', 'setter', 'Tu prends les rendez-vous des closers.', ['setting', 'prospection', 'dm', 'rendez-vous']),
-  J('bizdev', 'Business developer', 'Business developer', 'closer', 'bizdevs', 'bizdev', 'Tu trouves et ouvres de nouveaux comptes.', ['bizdev', 'business', 'b2b', 'prospection', 'sdr']),
-  J('media', 'Media buyer', 'Media buyer', 'media', 'media buyers', 'media buyer', 'Tu achètes de la pub et tu la rends rentable.', ['ads', 'pub', 'facebook ads', 'google ads', 'meta']),
-  J('growth', 'Growth marketer', 'Growth marketer', 'media', 'growth marketers', 'growth marketer', 'Tu fais grandir les chiffres, test après test.', ['growth', 'acquisition', 'funnel']),
-  J('seo', 'SEO', 'SEO', 'media', 'SEO', 'SEO', 'Tu montes des pages dans Google.', ['seo', 'referencement', 'google', 'contenu']),
-  J('copy', 'Copywriter', 'Copywriter', 'media', 'copywriters', 'copywriter', 'Tu écris les mots qui font vendre.', ['copy', 'redaction', 'email', 'landing']),
-  J('ghost', 'Ghostwriter', 'Ghostwriter', 'media', 'ghostwriters', 'ghostwriter', 'Tu écris pour d\'autres sous leur nom.', ['ghost', 'linkedin', 'posts', 'ecriture']),
-  J('cm', 'Community manager', 'Community manager', 'media', 'community managers', 'community manager', 'Tu fais vivre une communauté.', ['community', 'discord', 'skool', 'communaute']),
-  J('smm', 'Social media manager', 'Social media manager', 'media', 'social media managers', 'social media manager', 'Tu tiens les comptes d\'une marque.', ['social media', 'instagram', 'tiktok', 'reseaux']),
-  J('createur', 'Créateur de contenu', 'Content creator', 'crea', 'créateurs', 'créateur', 'Tu publies et tu vis de ton audience.', ['createur', 'youtube', 'tiktok', 'influence', 'contenu']),
-  J('ugc', 'Créateur UGC', 'UGC creator', 'crea', 'créateurs UGC', 'créateur UGC', 'Tu tournes des vidéos pour les marques.', ['ugc', 'video', 'marques']),
-  J('monteur', 'Monteur vidéo', 'Video editor', 'monteur', 'monteurs', 'monteur', 'Tu montes les vidéos des autres.', ['montage', 'premiere', 'davinci', 'capcut', 'video']),
-  J('designer', 'Designer', 'Designer', 'crea', 'designers', 'designer', 'Tu dessines des interfaces et des marques.', ['design', 'figma', 'ui', 'ux', 'graphiste']),
-  J('motion', 'Motion designer', 'Motion designer', 'monteur', 'motion designers', 'motion designer', 'Tu animes des logos et des vidéos.', ['motion', 'after effects', 'animation']),
-  J('photo', 'Photographe', 'Photographer', 'crea', 'photographes', 'photographe', 'Tu shootes et tu retouches.', ['photo', 'lightroom', 'retouche']),
-  J('ecom', 'E-commerçant', 'E-commerce owner', 'ecom', 'e-commerçants', 'e-commerçant', 'Tu vends tes produits en ligne.', ['ecommerce', 'shopify', 'boutique', 'store']),
-  J('drop', 'Dropshipper', 'Dropshipper', 'ecom', 'dropshippers', 'dropshipper', 'Tu vends sans stock, fournisseur en direct.', ['dropshipping', 'dropship', 'aliexpress', 'shopify']),
-  J('fba', 'Vendeur Amazon', 'Amazon seller', 'ecom', 'vendeurs Amazon', 'vendeur Amazon', 'Tu vends sur Amazon avec FBA.', ['amazon', 'fba', 'marketplace']),
-  J('revente', 'Revendeur', 'Reseller', 'ecom', 'revendeurs', 'revendeur', 'Tu achètes et tu revends.', ['revente', 'vinted', 'sneakers', 'achat revente']),
-  J('info', 'Infopreneur', 'Infopreneur', 'form', 'infopreneurs', 'infopreneur', 'Tu vends des formations en ligne.', ['formation', 'infoproduit', 'skool', 'cours']),
-  J('coach', 'Coach', 'Coach', 'form', 'coachs', 'coach', 'Tu accompagnes tes clients un par un.', ['coaching', 'accompagnement', 'mentor']),
-  J('consult', 'Consultant', 'Consultant', 'form', 'consultants', 'consultant', 'Tu vends ton expertise à la mission.', ['conseil', 'consulting', 'freelance', 'expert']),
-  J('trader', 'Trader', 'Trader', 'trader', 'traders', 'trader', 'Tu trades les marchés.', ['trading', 'bourse', 'forex', 'day trading']),
-  J('invest', 'Investisseur', 'Investor', 'trader', 'investisseurs', 'investisseur', 'Tu places ton argent sur la durée.', ['investissement', 'actions', 'etf', 'portefeuille']),
-  J('crypto', 'Crypto', 'Crypto', 'trader', 'cryptos', 'crypto', 'Tu vis au rythme de la blockchain.', ['crypto', 'bitcoin', 'defi', 'web3']),
-  J('immo', 'Investisseur immo', 'Property investor', 'immo', 'investisseurs immo', 'investisseur immo', 'Tu achètes, tu loues, tu revends.', ['immobilier', 'immo', 'location', 'airbnb']),
-  J('agent_immo', 'Agent immobilier', 'Real estate agent', 'immo', 'agents immo', 'agent immo', 'Tu fais visiter et tu signes.', ['agent', 'immobilier', 'mandat']),
-  J('rep', 'Commercial terrain', 'Field sales rep', 'rep', 'commerciaux', 'commercial', 'Tu vends en rendez-vous, sur la route.', ['commercial', 'terrain', 'representant']),
-  J('free', 'Freelance', 'Freelancer', 'free', 'freelances', 'freelance', 'Tu vends tes jours à tes clients.', ['freelance', 'independant', 'malt', 'upwork']),
-  J('va', 'Assistant virtuel', 'Virtual assistant', 'free', 'assistants virtuels', 'assistant virtuel', 'Tu gères l\'agenda et les tâches des autres.', ['va', 'assistant', 'administratif']),
-  J('brasdroit', 'Bras droit', 'Right hand', 'other', 'bras droits', 'bras droit', 'Tu fais tourner la boîte d\'un autre.', ['bras droit', 'operations', 'ops', 'integrateur']),
+  J('smma', 'SMMA agency', 'agence', 'SMMA agencies', 'SMMA agency', 'You run your clients’ social media and ads.', ['smma', 'social media', 'agence', 'ads']),
+  J('agence_ia', 'AI agency', 'agence', 'AI agencies', 'AI agency', 'You sell automation and AI agents.', ['ia', 'ai', 'automatisation', 'agents', 'make', 'zapier']),
+  J('agence_crea', 'Creative agency', 'agence', 'creative agencies', 'creative agency', 'You deliver visuals, videos and brands.', ['creative', 'branding', 'studio']),
+  J('agence_web', 'Web agency', 'agence', 'web agencies', 'web agency', 'You build websites for your clients.', ['site', 'web', 'wordpress', 'webflow']),
+  J('agence', 'Other agency', 'agence', 'agencies', 'agency', 'You run a services agency.', ['agency', 'services', 'clients']),
+  J('builder_ia', 'AI builder', 'saas', 'AI builders', 'AI builder', 'You build products with Claude and Codex.', ['ia', 'ai', 'claude', 'codex', 'cursor', 'llm']),
+  J('dev', 'Developer', 'saas', 'developers', 'developer', 'You write code, for yourself or for others.', ['dev', 'developpeur', 'code', 'programmeur', 'software']),
+  J('indie', 'Indie hacker', 'saas', 'indie hackers', 'indie hacker', 'You launch your small products solo.', ['indie', 'solo', 'maker', 'side project']),
+  J('saas', 'SaaS founder', 'saas', 'SaaS founders', 'SaaS founder', 'You grow subscription software.', ['saas', 'startup', 'fondateur', 'founder', 'logiciel']),
+  J('nocode', 'No-code builder', 'saas', 'no-code builders', 'no-code builder', 'You put tools together without writing code.', ['nocode', 'bubble', 'airtable', 'notion']),
+  J('closer', 'Closer', 'closer', 'closers', 'closer', 'You close sales on the phone.', ['closing', 'vente', 'sales', 'appels']),
+  J('setter', 'Setter', 'closer', 'setters', 'setter', 'You book the closers’ meetings.', ['setting', 'prospection', 'dm', 'rendez-vous']),
+  J('bizdev', 'Business developer', 'closer', 'bizdevs', 'bizdev', 'You find and open new accounts.', ['bizdev', 'business', 'b2b', 'prospection', 'sdr']),
+  J('media', 'Media buyer', 'media', 'media buyers', 'media buyer', 'You buy ads and make them pay.', ['ads', 'pub', 'facebook ads', 'google ads', 'meta']),
+  J('growth', 'Growth marketer', 'media', 'growth marketers', 'growth marketer', 'You grow the numbers, test after test.', ['growth', 'acquisition', 'funnel']),
+  J('seo', 'SEO', 'media', 'SEO pros', 'SEO pro', 'You take pages up in Google.', ['seo', 'referencement', 'google', 'contenu']),
+  J('copy', 'Copywriter', 'media', 'copywriters', 'copywriter', 'You write the words that sell.', ['copy', 'redaction', 'email', 'landing']),
+  J('ghost', 'Ghostwriter', 'media', 'ghostwriters', 'ghostwriter', 'You write for others under their name.', ['ghost', 'linkedin', 'posts', 'ecriture']),
+  J('cm', 'Community manager', 'media', 'community managers', 'community manager', 'You keep a community alive.', ['community', 'discord', 'skool', 'communaute']),
+  J('smm', 'Social media manager', 'media', 'social media managers', 'social media manager', 'You run a brand’s accounts.', ['social media', 'instagram', 'tiktok', 'reseaux']),
+  J('createur', 'Content creator', 'crea', 'creators', 'creator', 'You post and live off your audience.', ['createur', 'youtube', 'tiktok', 'influence', 'contenu']),
+  J('ugc', 'UGC creator', 'crea', 'UGC creators', 'UGC creator', 'You shoot videos for brands.', ['ugc', 'video', 'marques']),
+  J('monteur', 'Video editor', 'monteur', 'video editors', 'video editor', 'You edit other people’s videos.', ['montage', 'premiere', 'davinci', 'capcut', 'video']),
+  J('designer', 'Designer', 'crea', 'designers', 'designer', 'You design interfaces and brands.', ['design', 'figma', 'ui', 'ux', 'graphiste']),
+  J('motion', 'Motion designer', 'monteur', 'motion designers', 'motion designer', 'You animate logos and videos.', ['motion', 'after effects', 'animation']),
+  J('photo', 'Photographer', 'crea', 'photographers', 'photographer', 'You shoot and retouch.', ['photo', 'lightroom', 'retouche']),
+  J('ecom', 'E-commerce owner', 'ecom', 'e-commerce owners', 'e-commerce owner', 'You sell your products online.', ['ecommerce', 'shopify', 'boutique', 'store']),
+  J('drop', 'Dropshipper', 'ecom', 'dropshippers', 'dropshipper', 'You sell without stock, straight from the supplier.', ['dropshipping', 'dropship', 'aliexpress', 'shopify']),
+  J('fba', 'Amazon seller', 'ecom', 'Amazon sellers', 'Amazon seller', 'You sell on Amazon with FBA.', ['amazon', 'fba', 'marketplace']),
+  J('revente', 'Reseller', 'ecom', 'resellers', 'reseller', 'You buy and sell again.', ['revente', 'vinted', 'sneakers', 'achat revente']),
+  J('info', 'Infopreneur', 'form', 'infopreneurs', 'infopreneur', 'You sell online courses.', ['formation', 'infoproduit', 'skool', 'cours']),
+  J('coach', 'Coach', 'form', 'coaches', 'coach', 'You guide your clients one by one.', ['coaching', 'accompagnement', 'mentor']),
+  J('consult', 'Consultant', 'form', 'consultants', 'consultant', 'You sell your expertise by the assignment.', ['conseil', 'consulting', 'freelance', 'expert']),
+  J('trader', 'Trader', 'trader', 'traders', 'trader', 'You trade the markets.', ['trading', 'bourse', 'forex', 'day trading']),
+  J('invest', 'Investor', 'trader', 'investors', 'investor', 'You invest your money for the long run.', ['investissement', 'actions', 'etf', 'portefeuille']),
+  J('crypto', 'Crypto', 'trader', 'crypto people', 'crypto person', 'You live at the blockchain’s pace.', ['crypto', 'bitcoin', 'defi', 'web3']),
+  J('immo', 'Property investor', 'immo', 'property investors', 'property investor', 'You buy, you rent out, you sell.', ['immobilier', 'immo', 'location', 'airbnb']),
+  J('agent_immo', 'Real estate agent', 'immo', 'estate agents', 'estate agent', 'You show places and you sign.', ['agent', 'immobilier', 'mandat']),
+  J('rep', 'Field sales rep', 'rep', 'field sales reps', 'field sales rep', 'You sell in meetings, on the road.', ['commercial', 'terrain', 'representant']),
+  J('free', 'Freelancer', 'free', 'freelancers', 'freelancer', 'You sell your days to your clients.', ['freelance', 'independant', 'malt', 'upwork']),
+  J('va', 'Virtual assistant', 'free', 'virtual assistants', 'virtual assistant', 'You handle other people’s calendars and tasks.', ['va', 'assistant', 'administratif']),
+  J('brasdroit', 'Right hand', 'other', 'right hands', 'right hand', 'You run someone else’s company.', ['bras droit', 'operations', 'ops', 'integrateur']),
 ];
 
 export const famillesDuMetier = (m) => FAMILLES.find((f) => f.jobs.includes(m?.job)) ?? FAMILLES[FAMILLES.length - 1];
@@ -82,7 +84,8 @@ export function normaliser(t) {
 export function scoreMetier(m, texte) {
   const q = normaliser(texte);
   if (!q) return 0;
-  const noms = [normaliser(m.nom), normaliser(m.en)];
+  // The name in both languages, whatever the page's language.
+  const noms = [normaliser(m.nom), normaliser(m.en), normaliser(traducteurDe('fr').tr(m.en))];
   const mots = m.mots.map(normaliser);
   if (noms.some((n) => n.startsWith(q))) return 4;
   if (mots.some((k) => k.startsWith(q))) return 3;

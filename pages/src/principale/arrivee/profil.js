@@ -1,28 +1,29 @@
 // The player profile: what the arrival asks and POST api/profile saves.
+import { tr } from '../../shared/traduction.js';
 
 export const JOBS = ['closer', 'saas', 'form', 'ecom', 'agence', 'rep', 'media', 'free', 'monteur', 'crea', 'trader', 'immo', 'other'];
 export const OBJECTIFS_H = [4, 6, 8, 10, 12];
-export const NOMS_OBJECTIFS = ['TOURISTE', 'HUSTLER', 'MAKE MONEY', 'MACHINE', 'NO LIFE'];
+export const NOMS_OBJECTIFS = [tr('TOURIST'), 'HUSTLER', 'MAKE MONEY', 'MACHINE', 'NO LIFE'];
 export const MONTANTS = [1000, 2000, 3000, 5000, 7500, 10000, 15000, 20000, 30000, 50000, 75000, 100000, 150000, 250000, 500000, 1000000];
 export const VOLEURS = [
-  { id: 'social', nom: 'Réseaux et vidéos', detail: 'YouTube, TikTok, Instagram, X', minutes: 64, genre: 'p' },
-  { id: 'phone', nom: 'Le téléphone', detail: 'tu le prends « 2 secondes »', minutes: 55, genre: 'p' },
-  { id: 'messages', nom: 'Mails et messages', detail: 'Slack, WhatsApp, Gmail', minutes: 48, genre: 'n' },
-  { id: 'admin', nom: 'L\'administratif', detail: 'factures, compta, banque', minutes: 40, genre: 'n' },
-  { id: 'team', nom: 'Repasser derrière ton équipe', detail: 'vérifier, corriger, refaire', minutes: 45, genre: 'n' },
-  { id: 'markets', nom: 'Les cours et l\'actu', detail: 'bourse, crypto, infos', minutes: 30, genre: 'p' },
+  { id: 'social', nom: tr('Social media and videos'), detail: 'YouTube, TikTok, Instagram, X', minutes: 64, genre: 'p' },
+  { id: 'phone', nom: tr('The phone'), detail: tr('you pick it up “for 2 seconds”'), minutes: 55, genre: 'p' },
+  { id: 'messages', nom: tr('E-mails and messages'), detail: 'Slack, WhatsApp, Gmail', minutes: 48, genre: 'n' },
+  { id: 'admin', nom: tr('Paperwork'), detail: tr('invoices, accounts, bank'), minutes: 40, genre: 'n' },
+  { id: 'team', nom: tr('Redoing your team’s work'), detail: tr('check, fix, redo'), minutes: 45, genre: 'n' },
+  { id: 'markets', nom: tr('Prices and news'), detail: tr('stocks, crypto, news'), minutes: 30, genre: 'p' },
 ];
 export const VOLEURS_DEFAUT = ['social', 'phone', 'admin', 'team'];
 export const APPS_MAX = 60;
 
 export function nomDuMontant(eur) {
-  if (eur < 3000) return 'PREMIER SALAIRE';
-  if (eur < 7500) return 'ÇA PAIE LE LOYER';
-  if (eur < 15000) return 'CLUB DES 10K';
-  if (eur < 50000) return 'ADIEU LE 9-5';
-  if (eur < 150000) return 'GROS POISSON';
-  if (eur < 500000) return 'REQUIN';
-  return 'BALEINE';
+  if (eur < 3000) return tr('FIRST PAYCHECK');
+  if (eur < 7500) return tr('IT PAYS THE RENT');
+  if (eur < 15000) return tr('10K CLUB');
+  if (eur < 50000) return tr('BYE BYE 9-5');
+  if (eur < 150000) return tr('BIG FISH');
+  if (eur < 500000) return tr('SHARK');
+  return tr('WHALE');
 }
 
 // What one hour is worth: the monthly goal over the hours of a month.

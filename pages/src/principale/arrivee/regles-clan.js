@@ -1,10 +1,11 @@
 // The rule that gates clan creation behind invited friends.
+import { trCle, tr } from '../../shared/traduction.js';
 
 export function texteRegleInvitations(besoin, invites, enErreur = false) {
   if (!(besoin > 0)) return '';
   const n = besoin;
-  const texte = `Invite ${n} ami${n > 1 ? 's' : ''} sur Kavro pour créer ton clan (${Math.min(invites, n)} sur ${n})`;
-  return enErreur ? `${texte}. Rejoins d'abord un clan, puis partage ton lien d'invitation.` : texte;
+  const texte = trCle('Invite %lld friends to Kavro to create your clan (%@ of %@)', n, Math.min(invites, n), n);
+  return enErreur ? `${texte}. ${tr('Join a clan first, then share your invitation link.')}` : texte;
 }
 
 // Clan creation is closed when the server says so, or, without a referral state, for a

@@ -1,6 +1,7 @@
 // The entry flow ("entree:<step>"): the order of its steps, the way back, and the
 // texts of the steps that compute them. Texts are English keys with their French.
-import { trDeux } from '../../shared/api.js';
+import { tr } from '../../shared/traduction.js';
+
 
 export const ETAPES = ['video', 'accueil', 'rejoindre', 'creer', 'clans-ouverts', 'compte', 'verifier', 'connexion', 'oubli', 'oubli-code',
   'regles', 'epingler', 'souris', 'objectif', 'pret', 'attente'];
@@ -41,18 +42,18 @@ export function premiereEtape(demandee, { enApplication, videoVue, lienEnAttente
 
 // The practice dial of "souris": the counter's automatic-start progress, 0 to 20 s.
 export function texteSouris({ progression, enSession, avaitBouge }) {
-  if (enSession) return trDeux('It counts.', 'Ça compte.');
-  if (progression > 0) return `${trDeux('Keep moving.', 'Continue.')} ${trDeux('%@ s more without stopping.', 'Encore %@ s sans t’arrêter.', 20 - Math.floor(progression))}`;
-  if (avaitBouge) return trDeux('You stopped: the dial goes back down. Start again.', 'Tu t’es arrêté : le cadran redescend. Recommence.');
-  return trDeux('Move the mouse to begin.', 'Bouge la souris pour commencer.');
+  if (enSession) return tr('It counts.');
+  if (progression > 0) return `${tr('Keep moving.')} ${tr('%@ s more without stopping.', 20 - Math.floor(progression))}`;
+  if (avaitBouge) return tr('You stopped: the dial goes back down. Start again.');
+  return tr('Move the mouse to begin.');
 }
 
 export const OBJECTIFS = [
-  { h: 2, en: 'keeps the flame', fr: 'garde la flamme' },
-  { h: 3, en: 'half a day', fr: 'une demi-journée' },
-  { h: 4, en: 'a full morning', fr: 'une matinée pleine' },
-  { h: 6, en: 'a big day', fr: 'une grosse journée' },
-  { h: 8, en: 'the highest', fr: 'le plus haut' },
+  { h: 2, texte: 'keeps the flame' },
+  { h: 3, texte: 'half a day' },
+  { h: 4, texte: 'a full morning' },
+  { h: 6, texte: 'a big day' },
+  { h: 8, texte: 'the highest' },
 ];
 
 // The join field: the text when it holds "/", else the text without blanks and dashes.
@@ -60,11 +61,11 @@ export const lienAResoudre = (t) => (String(t).includes('/') ? String(t).trim() 
 
 // Sign-in errors of the entry flow.
 export function erreurConnexionEntree(r) {
-  if (!r || r.statut === null || r.statut === undefined) return trDeux('Can’t reach Kavro. Check your connection, then try again.', 'Kavro est injoignable. Vérifie ta connexion, puis réessaie.');
+  if (!r || r.statut === null || r.statut === undefined) return tr('Can’t reach Kavro. Check your connection, then try again.');
   if (r.statut === 429) {
     const n = Math.max(1, Math.ceil((typeof r.attendre === 'number' ? r.attendre : 300) / 60));
-    return trDeux('Too many tries. Try again in %@ min.', 'Trop d’essais. Réessaie dans %@ min.', n);
+    return tr('Too many tries. Try again in %@ min.', n);
   }
-  if ([400, 401, 403].includes(r.statut)) return trDeux('Wrong email or password.', 'Mauvais e-mail ou mot de passe.');
+  if ([400, 401, 403].includes(r.statut)) return tr('Wrong email or password.');
   return r.erreur ?? '';
 }

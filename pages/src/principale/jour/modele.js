@@ -3,7 +3,8 @@
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
 import { estCetteApplication } from '../../shared/cette-application.js';
-import { NBSP, hhmm } from '../../shared/formats.js';
+import { NBSP, hhmm, heureRonde, nomDuJour } from '../../shared/formats.js';
+import { tr, trDe, francais } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const deux = (n) => String(n).padStart(2, '0');
@@ -17,7 +18,8 @@ export function minuitDe(cle) {
 // "<n> min" below an hour, else "<h> h <mm>".
 export function duree(secondes) {
   const m = Math.round(Math.max(0, secondes) / 60);
-  return m < 60 ? `${m}${NBSP}min` : `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}`;
+  if (m < 60) return `${m}${NBSP}min`;
+  return francais ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${NBSP}${deux(m % 60)}`;
 }
 
 export const heureDe = (t) => hhmm(new Date(t * 1000));
@@ -310,26 +312,26 @@ const ORDRE = ['started', 'fall', 'absence', 'bestStreak', 'redScreen', 'won'];
 
 export function evenements(m) {
   const ev = [];
-  if (m.first !== null) ev.push({ kind: 'started', t: m.first, ligne: m.startApp ? `Démarré sur ${m.startApp}` : 'Début de ta journée' });
+  if (m.first !== null) ev.push({ kind: 'started', t: m.first, ligne: m.startApp ? tr('Started on %@', m.startApp) : tr('Start of your day') });
   const plusLongue = m.falls.length > 1 ? m.falls.reduce((a, b) => (b.end - b.start > a.end - a.start ? b : a)) : null;
   for (const f of m.falls) {
-    let ligne = `${f.place ?? 'Temps perdu'}, ${duree(f.end - f.start)} perdue${f.end - f.start >= 120 ? 's' : ''}`;
-    if (f.rouge !== null) ligne += `, écran rouge à ${heureDe(f.rouge)}`;
+    let ligne = f.end - f.start >= 120 ? tr('%@, %@ lost', f.place ?? tr('Time lost'), duree(f.end - f.start)) : trDe('DaySingular', '%@, %@ lost', f.place ?? tr('Time lost'), duree(f.end - f.start));
+    if (f.rouge !== null) ligne += tr(', red screen at %@', heureDe(f.rouge));
     ev.push({ kind: 'fall', t: f.start, ligne, plusLong: f === plusLongue });
   }
-  for (const g of m.gaps.filter((x) => x.seconds >= 1200)) ev.push({ kind: 'absence', t: g.start, ligne: `Pas devant le PC, ${duree(g.seconds)}` });
-  if (m.best && m.best.seconds >= 600) ev.push({ kind: 'bestStreak', t: m.best.start, ligne: `${duree(m.best.seconds)} sans décrocher, ta meilleure série` });
+  for (const g of m.gaps.filter((x) => x.seconds >= 1200)) ev.push({ kind: 'absence', t: g.start, ligne: tr('Away from the PC, %@', duree(g.seconds)) });
+  if (m.best && m.best.seconds >= 600) ev.push({ kind: 'bestStreak', t: m.best.start, ligne: tr('%@ without dropping off, your best streak', duree(m.best.seconds)) });
   const lies = new Set(m.falls.map((f) => f.rouge).filter((x) => x !== null));
   for (const x of m.redScreens.filter((y) => !lies.has(y.start))) {
-    ev.push({ kind: 'redScreen', t: x.start, ligne: `Écran rouge, ${Math.round(nombre(x.delay, 180) / 60)} min sans bouger` });
+    ev.push({ kind: 'redScreen', t: x.start, ligne: tr('Red screen, %@ min without moving', Math.round(nombre(x.delay, 180) / 60)) });
   }
-  for (const v of m.sales) ev.push({ kind: 'sale', t: v.at, ligne: `Vente notée : ${v.eur} €` });
-  if (m.won !== null) ev.push({ kind: 'won', t: m.won, ligne: `Journée gagnée, tes ${duree(m.goal)} sont faites` });
+  for (const v of m.sales) ev.push({ kind: 'sale', t: v.at, ligne: tr('Sale noted: €%@', v.eur) });
+  if (m.won !== null) ev.push({ kind: 'won', t: m.won, ligne: tr('Day won, your %@ are done', duree(m.goal)) });
   if (m.now !== null && m.work.length) {
     const p = m.work[m.work.length - 1];
     const dernierTrou = m.gaps.filter((g) => g.seconds >= 1200).pop();
     if (dernierTrou && Math.abs(dernierTrou.end - p.start) < 1 && m.now - p.end < 120) {
-      ev.push({ kind: 'back', t: p.start, ligne: `Reparti sur ${m.lastApp ?? 'ta session'}, en cours` });
+      ev.push({ kind: 'back', t: p.start, ligne: tr('Back on %@, running', m.lastApp ?? tr('your session')) });
     }
   }
   const rang = (k) => { const i = ORDRE.indexOf(k); return i < 0 ? ORDRE.length : i; };
@@ -345,16 +347,16 @@ export function lignes(m) {
 // ---------- texts of the day ----------
 
 export function resume(m) {
-  if (m.first === null) return m.now !== null ? 'Ta journée se dessine dès ta première minute de travail.' : 'Rien de compté ce jour-là sur ce PC.';
-  let t = m.now !== null ? `comptées depuis ${heureDe(m.first)}` : `comptées de ${heureDe(m.first)} à ${heureDe(m.last)}`;
-  if (m.callSeconds >= 60) t += `, dont ${duree(m.callSeconds)} en appel`;
+  if (m.first === null) return m.now !== null ? tr('Your day takes shape from your first minute of work.') : tr('Nothing counted that day on this PC.');
+  let t = m.now !== null ? tr('counted since %@', heureDe(m.first)) : tr('counted from %@ to %@', heureDe(m.first), heureDe(m.last));
+  if (m.callSeconds >= 60) t += tr(', %@ of it on calls', duree(m.callSeconds));
   return t;
 }
 
 export function pauses(m) {
-  const longues = m.gaps.filter((g) => g.seconds >= 1200).sort((a, b) => b.seconds - a.seconds).map((g) => `${duree(g.seconds)} à ${heureDe(g.start)}`);
+  const longues = m.gaps.filter((g) => g.seconds >= 1200).sort((a, b) => b.seconds - a.seconds).map((g) => tr('%@ at %@', duree(g.seconds), heureDe(g.start)));
   const petites = m.gaps.filter((g) => g.seconds < 1200).reduce((t, g) => t + g.seconds, 0);
-  if (petites >= 60) longues.push(`${duree(petites)} de petites pauses`);
+  if (petites >= 60) longues.push(tr('%@ of short breaks', duree(petites)));
   return longues;
 }
 
@@ -374,8 +376,8 @@ export function detailDuQuart(m, q) {
   }
   const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${duree(s)}`);
   const absent = chevauchement(quart, m.gaps);
-  if (absent >= 60) parts.push(`pas devant le PC ${duree(absent)}`);
-  return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : 'rien encore' };
+  if (absent >= 60) parts.push(`${tr('away from the PC')} ${duree(absent)}`);
+  return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : tr('nothing yet') };
 }
 
 export function blocsProfonds(m) {
@@ -416,16 +418,18 @@ export function pireHeure(modeles, aujourdhuiCle) {
   }
   if (!meilleure) return null;
   const [h, jours] = meilleure;
-  const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
   return {
-    titre: `Ton plus long temps perdu tombe entre ${h}h et ${h + 1}h :`,
-    jours: jours.map(({ m, f }) => `${m.key === aujourdhuiCle ? 'aujourd\'hui' : JOURS[dateDeCle(m.key).getDay()]} ${f.place ?? 'Temps perdu'} ${duree(f.end - f.start)}`),
+    titre: tr('Your longest lost time falls between %@ and %@:', heureRonde(h), heureRonde(h + 1)),
+    jours: jours.map(({ m, f }) => `${m.key === aujourdhuiCle ? tr('today') : nomDuJour(dateDeCle(m.key))} ${f.place ?? tr('Time lost')} ${duree(f.end - f.start)}`),
   };
 }
 
 export function lieuxPerdusDeLaSemaine(modeles) {
   const parLieu = new Map();
-  for (const m of modeles) for (const s of m.lost) parLieu.set(s.place ?? 'Temps perdu', (parLieu.get(s.place ?? 'Temps perdu') ?? 0) + (s.end - s.start));
+  for (const m of modeles) for (const s of m.lost) {
+    const lieu = s.place ?? tr('Time lost');
+    parLieu.set(lieu, (parLieu.get(lieu) ?? 0) + (s.end - s.start));
+  }
   return [...parLieu].map(([lieu, s]) => ({ lieu, minutes: Math.floor(s / 60) })).filter((x) => x.minutes > 0)
     .sort((a, b) => b.minutes - a.minutes || a.lieu.localeCompare(b.lieu)).slice(0, 3);
 }

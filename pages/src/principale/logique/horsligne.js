@@ -1,4 +1,5 @@
 // The offline state read from each etat_compte reply, its banner and the retry button.
+import { tr } from '../../shared/traduction.js';
 
 const RAISONS = ['unknown', 'noNetwork', 'unreachable', 'account', 'suspended', 'server', 'answer'];
 const deux = (n) => String(n).padStart(2, '0');
@@ -30,11 +31,11 @@ export const ECRANS_A_BANDEAU = ['salle', 'clan', 'week', 'season'];
 
 export function texteBandeau(raison) {
   switch (raison) {
-    case 'account': return 'Ton compte doit se reconnecter (écran Aujourd\'hui). Tes heures sont gardées sur ce PC.';
-    case 'suspended': return 'Ton compte est suspendu. Tes heures sont gardées sur ce PC.';
+    case 'account': return tr('Your account must sign in again (Today screen). Your hours are kept on this PC.');
+    case 'suspended': return tr('Your account is suspended. Your hours are kept on this PC.');
     case 'noNetwork':
-    case 'unknown': return 'Hors ligne. Tes heures sont gardées, elles partiront au retour du réseau.';
-    default: return 'Hors ligne. Tes heures sont gardées sur ce PC, Kavro réessaie seul.';
+    case 'unknown': return tr('Offline. Your hours are kept, they’ll go out when the network is back.');
+    default: return tr('Offline. Your hours are kept on this PC, Kavro tries again on its own.');
   }
 }
 
@@ -47,14 +48,14 @@ export function seReconnecter(raison, long) {
 }
 
 export function libelleReessai(raison, long) {
-  return seReconnecter(raison, long) ? 'Se reconnecter' : 'Réessayer';
+  return seReconnecter(raison, long) ? tr('Sign in again') : tr('Try again');
 }
 
 export function toastApresReessai(reponse, navigateurEnLigne = true) {
   if (reponse?.dernierEnvoiOk === false) {
     return raisonHorsLigne(reponse.raisonHorsLigne, navigateurEnLigne) === 'noNetwork'
-      ? 'Toujours pas de réseau. Tes heures restent gardées sur ce PC.'
-      : 'Le serveur ne répond toujours pas. Tes heures restent gardées sur ce PC.';
+      ? tr('Still no network. Your hours stay kept on this PC.')
+      : tr('The server still isn’t answering. Your hours stay kept on this PC.');
   }
-  return 'C\'est reparti : tes heures sont envoyées.';
+  return tr('Back on: your hours are sent.');
 }

@@ -1,5 +1,6 @@
 // Page names ("ouvrir-page" payloads and "kavro-ouvrir" details) and the
 // keyboard shortcuts, as pure decisions the frame then applies.
+import { tr } from '../../shared/traduction.js';
 
 export const ECRANS = ['today', 'clan', 'salle', 'week', 'season', 'profil', 'set'];
 
@@ -44,10 +45,10 @@ export function ecranDuRaccourci(e, ctx) {
 // (the trophy room), and a click on it leads back to its own screen.
 export function onglets(fonctions) {
   return [
-    { ecran: 'today', titre: 'QG' },
-    { ecran: 'clan', titre: 'Clan' },
-    ...(fonctions?.room ? [{ ecran: 'salle', titre: 'Lobby' }] : []),
-    { ecran: 'week', titre: 'Progression' },
+    { ecran: 'today', titre: tr('HQ') },
+    { ecran: 'clan', titre: tr('Clan') },
+    ...(fonctions?.room ? [{ ecran: 'salle', titre: tr('Lobby') }] : []),
+    { ecran: 'week', titre: tr('Progress') },
   ];
 }
 

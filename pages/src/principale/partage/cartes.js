@@ -3,20 +3,23 @@
 // picture's file name.
 import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/stockage.js';
 import { texteInvitation } from './liens.js';
+import { tr, trCle } from '../../shared/traduction.js';
+import { ordinal } from '../../shared/formats.js';
+import { MOIS } from '../ecrans/progression/textes.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
 export const MOTS_DES_GENRES = { me: 'carte', clan: 'clan', week: 'semaine', day: 'journee', room: 'salle' };
 export const FORMATS = { story: { largeur: 360, hauteur: 640, max: 3, mot: 'story' }, square: { largeur: 360, hauteur: 360, max: 2, mot: 'carre' } };
-export const FONDS = [{ cle: 'dark', texte: 'Sombre' }, { cle: 'light', texte: 'Clair' }, { cle: 'clan', texte: 'Clan' }];
+export const FONDS = [{ cle: 'dark', texte: tr('Dark') }, { cle: 'light', texte: tr('Light') }, { cle: 'clan', texte: 'Clan' }];
 const HORS_CARRE = ['med', 'bars', 'pod', 'vis'];
 
 export function titreDeCarte(genre, nomClan = '') {
   switch (genre) {
-    case 'clan': return `Inviter dans ${nomClan || 'ton clan'}`;
-    case 'week': return 'Partager ma semaine';
-    case 'day': return 'Partager ma journée';
-    case 'room': return 'Partager mon rang';
-    default: return 'Partager ma carte';
+    case 'clan': return tr('Invite to %@', nomClan || tr('your clan'));
+    case 'week': return tr('Share my week');
+    case 'day': return tr('Share my day');
+    case 'room': return tr('Share my rank');
+    default: return tr('Share my card');
   }
 }
 
@@ -24,36 +27,36 @@ export function titreDeCarte(genre, nomClan = '') {
 export function blocsOfferts(genre, d = {}) {
   const n = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
   const rangClan = d.clan && n(d.membresClan) > 1 && n(d.rangClan) > 0 && d.rangClan <= Math.floor((d.membresClan + 1) / 2)
-    ? { id: 'rang', texte: `${d.rangClan === 1 ? '1er' : `${d.rangClan}e`} sur ${d.membresClan} dans ${d.clan}` } : null;
-  const trophees = n(d.tropheesTotal) > 0 ? { id: 'tro', texte: `${n(d.trophees)} trophées sur ${d.tropheesTotal}` } : null;
+    ? { id: 'rang', texte: tr('%@ of %@ in %@', ordinal(d.rangClan), d.membresClan, d.clan) } : null;
+  const trophees = n(d.tropheesTotal) > 0 ? { id: 'tro', texte: tr('%@ trophies out of %@', n(d.trophees), d.tropheesTotal) } : null;
   const liste = {
     week: [
       rangClan,
-      n(d.joursTravailles) >= 1 ? { id: 'jours', texte: `${d.joursTravailles} jour${d.joursTravailles > 1 ? 's' : ''} sur ${n(d.joursEcoules)}` } : null,
-      n(d.meilleurJour) >= 60 ? { id: 'best', texte: `Meilleure journée ${d.meilleurJourTexte ?? ''}`.trim() } : null,
+      n(d.joursTravailles) >= 1 ? { id: 'jours', texte: trCle('%lld days of %@', d.joursTravailles, n(d.joursEcoules)) } : null,
+      n(d.meilleurJour) >= 60 ? { id: 'best', texte: tr('Best day %@', d.meilleurJourTexte ?? '').trim() } : null,
       trophees,
     ],
     clan: [
-      n(d.classes) >= 1 ? { id: 'pod', texte: 'Podium de la semaine' } : null,
-      n(d.membresClan) > 1 ? { id: 'per', texte: 'Heures par membre' } : null,
-      n(d.membresClan) > 1 ? { id: 'vis', texte: 'Visages des membres' } : null,
-      d.records ? { id: 'rec', texte: 'Records du clan' } : null,
+      n(d.classes) >= 1 ? { id: 'pod', texte: tr('Podium of the week') } : null,
+      n(d.membresClan) > 1 ? { id: 'per', texte: tr('Hours per member') } : null,
+      n(d.membresClan) > 1 ? { id: 'vis', texte: tr('Members’ faces') } : null,
+      d.records ? { id: 'rec', texte: tr('Clan records') } : null,
     ],
     me: [
-      d.medaillesRares ? { id: 'med', texte: 'Médailles rares' } : null,
+      d.medaillesRares ? { id: 'med', texte: tr('Rare medals') } : null,
       trophees,
-      n(d.rangSaison) > 0 ? { id: 'arc', texte: `${d.rangSaison === 1 ? '1er' : `${d.rangSaison}e`} sur ${n(d.joueursSaison)} ${d.saison ?? ''}`.trim() } : null,
-      n(d.meilleureSemaine) >= 3600 ? { id: 'sem', texte: `Meilleure semaine ${d.meilleureSemaineTexte ?? ''}`.trim() } : null,
+      n(d.rangSaison) > 0 ? { id: 'arc', texte: tr('%@ of %@ %@', ordinal(d.rangSaison), n(d.joueursSaison), d.saison ?? '').trim() } : null,
+      n(d.meilleureSemaine) >= 3600 ? { id: 'sem', texte: tr('Best week %@', d.meilleureSemaineTexte ?? '').trim() } : null,
       rangClan,
     ],
     day: [
-      n(d.objectif) > 0 && n(d.jourSecondes) > n(d.objectif) ? { id: 'obj', texte: `+${d.auDessusTexte ?? ''} au-dessus de l'objectif` } : null,
-      n(d.joursSemaine) >= 1 ? { id: 'jours', texte: `${d.joursSemaine} jour${d.joursSemaine > 1 ? 's' : ''} sur 7` } : null,
-      d.barres ? { id: 'bars', texte: 'Barres de la semaine' } : null,
+      n(d.objectif) > 0 && n(d.jourSecondes) > n(d.objectif) ? { id: 'obj', texte: tr('+%@ above the goal', d.auDessusTexte ?? '') } : null,
+      n(d.joursSemaine) >= 1 ? { id: 'jours', texte: trCle('%lld days of %@', d.joursSemaine, 7) } : null,
+      d.barres ? { id: 'bars', texte: tr('Bars of the week') } : null,
     ],
     room: [
-      n(d.jourSecondes) >= 60 ? { id: 'min', texte: `Mes heures du jour ${d.jourTexte ?? ''}`.trim() } : null,
-      typeof d.pourcentSalle === 'number' ? { id: 'top', texte: `Top ${d.pourcentSalle} % de la salle` } : null,
+      n(d.jourSecondes) >= 60 ? { id: 'min', texte: tr('My hours of the day %@', d.jourTexte ?? '').trim() } : null,
+      typeof d.pourcentSalle === 'number' ? { id: 'top', texte: tr('Top %@% of the lobby', d.pourcentSalle) } : null,
     ],
   }[genre] ?? [];
   return liste.filter(Boolean);
@@ -103,18 +106,16 @@ export function garderChoix(genre, { format, fond, blocs }) {
   if (blocs) ecrireStockage(cle(genre, 'stats'), JSON.stringify(blocs));
 }
 
-const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
-
 // The three taglines of a kind, shown in turn.
 export function accroches(genre, d = {}) {
   switch (genre) {
-    case 'week': return ['On finit la semaine fort.', 'Chaque heure comptée à l\'écran.', 'Semaine bouclée, la suivante arrive.'];
-    case 'clan': return ['On cherche des gens qui bossent vraiment.', 'Ici, les heures se comptent à l\'écran.', 'Viens bosser avec nous.'];
-    case 'day': return [d.record ? 'Record battu. Demain, on recommence.' : 'Journée bouclée. Demain, on recommence.', 'Une grosse journée, comptée à l\'écran.', 'Le charbon du jour est fait.'];
-    case 'room': return ['Chaque jour, une place à prendre.', 'Demain, je vise plus haut.', 'Classé parmi ceux qui font mon métier.'];
+    case 'week': return [tr('We finish the week strong.'), tr('Every hour counted on screen.'), tr('Week done, the next one is coming.')];
+    case 'clan': return [tr('We’re looking for people who really work.'), tr('Here, hours are counted on screen.'), tr('Come and work with us.')];
+    case 'day': return [d.record ? tr('Record broken. Tomorrow, we go again.') : tr('Day done. Tomorrow, we go again.'), tr('A big day, counted on screen.'), tr('Today’s grind is done.')];
+    case 'room': return [tr('Every day, a place to take.'), tr('Tomorrow, I aim higher.'), tr('Ranked among those who do my job.')];
     default: {
       const mois = typeof d.depuisMois === 'number' ? MOIS[d.depuisMois] : null;
-      return [mois ? `Depuis ${mois}, chaque heure compte.` : 'Chaque heure compte, depuis le premier jour.', 'Des heures que personne ne peut inventer.', 'Le travail se voit, ici il se compte.'];
+      return [mois ? tr('Since %@, every hour counts.', mois) : tr('Every hour counts, since day one.'), tr('Hours nobody can make up.'), tr('Work shows; here, it is counted.')];
     }
   }
 }
@@ -126,13 +127,13 @@ export const accrochePropre = (t) => [...String(t ?? '').replace(/\s+/g, ' ')].s
 export function texteDePartage(genre, d, { accroche = '', lien = '' } = {}) {
   if (genre === 'clan' && lien) return texteInvitation(d.clan, lien);
   const debut = {
-    week: `Ma semaine : ${d.temps} de travail, comptées par Kavro.`,
-    day: `Ma journée : ${d.temps} de travail, comptées par Kavro.`,
-    room: `${d.rang} sur ${d.sur} ${d.salle} aujourd'hui, compté par Kavro.`,
-    me: `Ma carte Kavro : ${d.temps} de travail au total, comptées à l'écran.`,
-    clan: `${d.clan} : ${d.temps} de travail à ${d.membresClan} cette semaine, comptées par Kavro.`,
+    week: tr('My week: %@ of work, counted by Kavro.', d.temps),
+    day: tr('My day: %@ of work, counted by Kavro.', d.temps),
+    room: tr('%@ of %@ %@ today, counted by Kavro.', d.rang, d.sur, d.salle),
+    me: tr('My Kavro card: %@ of work in all, counted on screen.', d.temps),
+    clan: tr('%@: %@ of work by %@ this week, counted by Kavro.', d.clan, d.temps, d.membresClan),
   }[genre] ?? '';
-  return `${debut}${accroche ? ` « ${accroche} »` : ''} Can't fake the kavro.${lien ? ` ${lien}` : ''}`;
+  return `${debut}${accroche ? ` ${tr('“%@”', accroche)}` : ''} Can't fake the kavro.${lien ? ` ${lien}` : ''}`;
 }
 
 // Runs of characters that are not letters or digits become "-".
@@ -170,11 +171,11 @@ export function nomDImage(genre, format, nom, { invitation = false } = {}) {
 }
 
 export const TEXTES_IMAGE = {
-  copiee: '✓ Image copiée. Colle-la où tu veux.',
-  copieePost: '✓ Image copiée. Colle-la dans ton post.',
-  copieeStory: (service) => `✓ Image copiée. Colle-la dans ta story ${service}.`,
-  pasCopiee: 'L\'image n\'a pas pu être copiée. Réessaie.',
-  enregistree: 'Enregistrée dans Images › Kavro.',
-  pasEnregistree: 'L\'image n\'a pas pu être enregistrée. Réessaie.',
-  envoyee: (clan) => `✓ Envoyée dans le chat de ${clan}.`,
+  copiee: tr('✓ Picture copied. Paste it wherever you like.'),
+  copieePost: tr('✓ Picture copied. Paste it into your post.'),
+  copieeStory: (service) => tr('✓ Picture copied. Paste it into your %@ story.', service),
+  pasCopiee: tr('The picture couldn’t be copied. Try again.'),
+  enregistree: tr('Saved in Pictures › Kavro.'),
+  pasEnregistree: tr('The picture couldn’t be saved. Try again.'),
+  envoyee: (clan) => tr('✓ Sent to %@’s chat.', clan),
 };

@@ -1,7 +1,8 @@
 // The figures a share card shows, per kind, read from the page's store.
-import { dureeBas, ordinalFr } from '../../shared/formats.js';
+import { dureeBas, ordinal } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { recordsDuClan } from '../ecrans/clan/objectif.js';
+import { tr } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -59,7 +60,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
     const s = p.salle ?? {};
     const secondes = Math.max(nombre(p.jour?.compte), nombre(p.statut?.secondesJour));
     return {
-      ...commun, rang: s.rang ? ordinalFr(s.rang) : '—', sur: nombre(s.de), salle: s.lobby?.salle || 'du lobby',
+      ...commun, rang: s.rang ? ordinal(s.rang) : '—', sur: nombre(s.de), salle: s.lobby?.salle || tr('in the lobby'),
       jourSecondes: secondes, jourTexte: dureeBas(secondes), temps: dureeBas(secondes),
       pourcentSalle: s.rang && s.de ? Math.max(1, Math.ceil(s.rang / s.de * 100)) : undefined,
     };
@@ -84,7 +85,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
   const rares = (p.trophees?.liste ?? []).filter((t) => t?.earned === true && ['epique', 'legendaire', 'mythique', 'epic', 'leg', 'myth'].includes(t.tier));
   return {
     ...commun, temps: dureeBas(total), secondes: total, niveau: p.saison?.level ?? null,
-    rangSaison: nombre(saison?.rank, 0), joueursSaison: nombre(saison?.of, 0), saison: p.saison?.season ? `saison ${p.saison.season}` : 'cette saison',
+    rangSaison: nombre(saison?.rank, 0), joueursSaison: nombre(saison?.of, 0), saison: p.saison?.season ? tr('season %@', p.saison.season) : tr('this season'),
     meilleureSemaine: nombre(p.seul?.d?.records?.bestWeek?.seconds, 0), meilleureSemaineTexte: dureeBas(nombre(p.seul?.d?.records?.bestWeek?.seconds, 0)),
     medaillesRares: rares.length ? rares.slice(0, 3) : null,
     depuisMois: debut && cleDuJour(debut) !== cleDuJour(maintenant) ? debut.getMonth() : undefined,

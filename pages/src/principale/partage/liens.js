@@ -1,5 +1,6 @@
 // Every clan link of the pages comes from here: the server's host (the account's
 // server address without its scheme), "/c/", the code, then the referral.
+import { languePage } from '../../shared/langue.js';
 
 export function hoteDuServeur(adresse) {
   return String(adresse ?? '').trim().replace(/^[a-z][a-z0-9+.-]*:\/\//i, '').replace(/\/+$/, '');
@@ -23,7 +24,7 @@ export function lienDuClan(serveur, code, ref = '', genre = '') {
 export const lienPublic = (serveur, handle) => (handle ? `${hoteDuServeur(serveur)}/u/${handle}` : '');
 
 // "Rejoins mon clan Forge sur Kavro, …: <link>"; "clan " is not doubled.
-export function texteInvitation(nomClan, lien, langue = 'fr') {
+export function texteInvitation(nomClan, lien, langue = languePage) {
   const nom = String(nomClan ?? '').trim();
   if (langue === 'en') return `Join my clan ${nom} on Kavro, it counts our real work hours and ranks us every day: ${lien}`;
   const avecClan = /^clan(\s|$)/i.test(nom) ? nom : `clan ${nom}`;

@@ -1,6 +1,7 @@
 // The referral state as the profile and the clan screens read it: how many
 // friends a clan needs, the rule's text, the referral block's titles.
 import { texteRegleInvitations } from '../arrivee/regles-clan.js';
+import { tr, trCle } from '../../shared/traduction.js';
 
 // The number of invitations a clan needs: the referral state's, else the config's.
 export function invitationsNecessaires(parrainage, duConfig = 0) {
@@ -14,15 +15,15 @@ export function regleDuParrainage(parrainage, duConfig = 0, enErreur = false) {
   return texteRegleInvitations(invitationsNecessaires(parrainage, duConfig), invites, enErreur);
 }
 
-export const TEXTE_ORBE = 'L\'orbe émeraude se débloque avec 3 amis amenés sur Kavro.';
+export const TEXTE_ORBE = tr('The emerald orb unlocks with 3 friends brought to Kavro.');
 
 // The titles of the referral block.
 export function titresParrainage(p) {
   if (!p) return null;
   const reste = Math.max(0, p.reste ?? (p.but - p.invites));
   return {
-    titre: p.ambassadeur ? 'Ambassadeur Kavro' : p.invites > 1 ? `${p.invites} amis amenés sur Kavro` : `${p.invites} ami amené sur Kavro`,
-    invite: p.ambassadeur ? null : `Invite ${reste} ami${reste > 1 ? 's' : ''} pour débloquer le badge`,
-    bouton: 'Copier mon lien d\'invitation',
+    titre: p.ambassadeur ? tr('Kavro ambassador') : trCle('%lld friends brought to Kavro', p.invites),
+    invite: p.ambassadeur ? null : trCle('Invite %lld friends to unlock the badge', reste),
+    bouton: tr('Copy my invitation link'),
   };
 }

@@ -8,6 +8,7 @@ import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
 import { prenom } from '../../shared/formats.js';
 import { lienDuClan } from '../partage/liens.js';
+import { tr, francais } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
@@ -17,19 +18,21 @@ export const enMs = (t) => (t > 1e11 ? t : t * 1000);
 
 export function dureeMembre(minutes) {
   if (minutes < 60) return `${minutes} min`;
-  return `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}`;
+  return francais ? `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}` : `${Math.floor(minutes / 60)}h${String(minutes % 60).padStart(2, '0')}`;
 }
 
-// Without minutes (null) the phrase names the state alone.
+// A state's phrase with its duration, or alone without minutes (null).
+const PHRASES = {
+  live: { seul: 'in game', depuis: 'in game · %@' },
+  meet: { seul: 'in a meeting', depuis: 'in a meeting · %@' },
+  pause: { seul: 'paused', depuis: 'paused · %@' },
+  lost: { seul: 'lost time', depuis: 'lost time · %@' },
+};
+
 export function phraseEtat(etat, minutes) {
-  const d = typeof minutes === 'number' ? ` · ${dureeMembre(minutes)}` : '';
-  switch (etat) {
-    case 'live': return `en game${d}`;
-    case 'meet': return `en réunion${d}`;
-    case 'pause': return `en pause${d}`;
-    case 'lost': return `temps perdu${d}`;
-    default: return 'pas en game';
-  }
+  const phrase = PHRASES[etat];
+  if (!phrase) return tr('not in game');
+  return typeof minutes === 'number' ? tr(phrase.depuis, dureeMembre(minutes)) : tr(phrase.seul);
 }
 
 const secondesDe = (l) => (l?.hoursHidden === true ? 0 : nombreOu(l?.periodRealSeconds, nombreOu(l?.seconds, 0)));
@@ -56,7 +59,7 @@ export function membresDuTableau(jour, semaine = [], saison = [], maintenantMs =
     });
     return {
       code: l.code,
-      nom: moi ? 'Toi' : String(l.name ?? ''),
+      nom: moi ? tr('You') : String(l.name ?? ''),
       moi,
       etat,
       minutes,
@@ -183,7 +186,7 @@ export async function ecrireAuClan(texte, toast) {
   if (!id || !t) return false;
   const r = await poster('clan-chat', { id, text: t });
   if (!r.ok) {
-    toast?.('Message pas parti. Réessaie.');
+    toast?.(tr('Message not sent. Try again.'));
     return false;
   }
   page.messages = [...page.messages, { id: r.v?.id ?? Date.now(), auteur: page.moi.nom, texte: t, quand: Date.now(), moi: true, systeme: false }].slice(-7);
@@ -196,13 +199,13 @@ export async function enregistrerLook(look, toast) {
   if (typeof look?.name === 'string' && look.name !== page.club?.nom) {
     const r = await poster('clan-rename', { id, name: look.name });
     if (!r.ok) {
-      toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+      toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
       return false;
     }
   }
   const r = await poster('api/clan/look', { clan: id, ...look });
   if (!r.ok) {
-    toast?.(r.erreur?.statut ? 'Pas enregistré : {e}' : 'Pas enregistré. Réessaie.', { e: r.erreur?.erreur ?? '' });
+    toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
     return false;
   }
   page.look = { ...(page.look ?? {}), ...look };
@@ -210,19 +213,19 @@ export async function enregistrerLook(look, toast) {
 }
 
 const TEXTES_RELANCE = {
-  nudge_wait: 'Tu as déjà relancé {nom}. Encore un peu de patience : une relance toutes les 2 h.',
-  nudge_limit: '10 relances par jour au plus. Reprends demain.',
-  nudge_house: 'Pas de relance dans un clan maison. Écris-lui dans le chat.',
+  nudge_wait: tr('You already nudged {nom}. A little more patience: one nudge every 2 h.'),
+  nudge_limit: tr('10 nudges a day at most. Go on tomorrow.'),
+  nudge_house: tr('No nudges in a house clan. Write to them in the chat.'),
 };
 
 export async function relancer(membre, nom, toast) {
   const r = await poster('api/clan/nudge', { clan: page.club?.id, member: membre });
   if (r.ok) {
-    toast?.('{nom} a reçu ta relance sur son PC.', { nom });
+    toast?.(tr('{nom} got your nudge on their PC.'), { nom });
     return true;
   }
   const code = r.erreur?.raison ?? r.erreur?.code;
-  toast?.(TEXTES_RELANCE[code] ?? 'Relance pas envoyée. Réessaie.', { nom });
+  toast?.(TEXTES_RELANCE[code] ?? tr('Nudge not sent. Try again.'), { nom });
   return false;
 }
 
@@ -233,7 +236,7 @@ export function codeDeClan(texte) {
 export async function rejoindreParCode(code, toast, recharger = async () => {}) {
   try {
     await appeler('rejoindre_clan', { code: String(code ?? '').trim().toUpperCase() });
-    toast?.('Demande envoyée. Ta session compte déjà.');
+    toast?.(tr('Request sent. Your session counts already.'));
     await recharger();
     return true;
   } catch (e) {
@@ -266,7 +269,7 @@ export async function copierInvitation(toast, base = page.compte?.serveur) {
     return false;
   }
   essayer('noter_geste', { nom: 'invite-copied' });
-  toast?.('Lien copié : <b>{lien}</b>', { lien });
+  toast?.(tr('Link copied: <b>{lien}</b>'), { lien });
   return true;
 }
 
@@ -289,7 +292,7 @@ export async function lireVitrine(entree = '') {
 export async function postuler(clan, toast, recharger = async () => {}) {
   const r = await poster('api/clans/showcase/apply', { clan });
   if (!r.ok) {
-    toast?.('Pas envoyé. Réessaie.');
+    toast?.(tr('Not sent. Try again.'));
     return null;
   }
   const etat = { etat: r.v?.myState ?? null, position: r.v?.position ?? null };

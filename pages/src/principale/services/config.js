@@ -4,6 +4,7 @@ import { appeler, essayer } from './canal.js';
 import { lireGarde } from './lecture.js';
 import { lireFonctions, invitationsPourClan } from '../logique/drapeaux.js';
 import { lireForcage } from '../logique/version.js';
+import { tr } from '../../shared/traduction.js';
 
 export const PLATEFORME = 'linux';
 
@@ -53,7 +54,7 @@ export async function installerMaj(toast) {
   } catch {
     page.maj.enCours = false;
     page.maj.echec = true;
-    toast?.('Le téléchargement a raté. Réessaie dans une minute.');
+    toast?.(tr('The download failed. Try again in a minute.'));
     return false;
   }
 }

@@ -1,7 +1,8 @@
 // Offline copies: the last good reply of a data set, kept in local storage so
 // a screen can be drawn from it while the server cannot be reached.
+import { hhmm, jourEtMois } from '../../shared/formats.js';
 import { lireStockageJson, ecrireStockage, lireStockage } from '../../shared/stockage.js';
-import { hhmm } from '../../shared/formats.js';
+import { tr } from '../../shared/traduction.js';
 
 // FNV-1a, 32 bits, over the UTF-16 code units of the text.
 export function fnv1a32(texte) {
@@ -60,7 +61,6 @@ export function derniereCopie() {
   return Number.isFinite(n) ? n : 0;
 }
 
-const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
 const deux = (n) => String(n).padStart(2, '0');
 
 // The age of a copy: "au dernier passage, 9h05", "…, hier à 9h05", "…, le 3 mars à 9h05".
@@ -70,13 +70,13 @@ export function ageDeCopie(quandMs, maintenant = new Date()) {
   const heure = hhmm(q);
   const jour = (d) => new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
   const ecart = Math.round((jour(n) - jour(q)) / 86400000);
-  if (ecart === 0) return `au dernier passage, ${heure}`;
-  if (ecart === 1) return `au dernier passage, hier à ${heure}`;
-  return `au dernier passage, le ${q.getDate()} ${MOIS[q.getMonth()]} à ${heure}`;
+  if (ecart === 0) return tr('as of the last visit, %@', heure);
+  if (ecart === 1) return tr('as of the last visit, yesterday at %@', heure);
+  return tr('as of the last visit, %@ at %@', jourEtMois(q), heure);
 }
 
-export const NOTICE_SANS_CONNEXION = 'Pas de connexion. Ton temps continue d\'être compté.';
+export const NOTICE_SANS_CONNEXION = tr('No connection. Your time goes on being counted.');
 export function noticeChiffresDe(quandMs) {
   const q = new Date(quandMs);
-  return `Pas de connexion : chiffres de ${deux(q.getHours())}:${deux(q.getMinutes())}. Ton temps continue d'être compté.`;
+  return tr('No connection: figures of %@. Your time goes on being counted.', `${deux(q.getHours())}:${deux(q.getMinutes())}`);
 }

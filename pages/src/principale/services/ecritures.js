@@ -7,6 +7,7 @@ import { prenom } from '../../shared/formats.js';
 import { ecrireAuClan } from './clan.js';
 import { lireSemaine } from './lectures.js';
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
+import { tr } from '../../shared/traduction.js';
 
 export async function encaisser(montant, direAuClan, toast, { celebrer = () => {}, maintenant = new Date(), attendre = (ms) => new Promise((r) => setTimeout(r, ms)) } = {}) {
   const eur = Number(montant);
@@ -14,7 +15,7 @@ export async function encaisser(montant, direAuClan, toast, { celebrer = () => {
   const jour = cleDuJour(maintenant);
   const r = await poster('api/money', { addEur: eur, addUnits: 1, date: jour });
   if (!r.ok) {
-    toast?.('Pas enregistré. Réessaie.');
+    toast?.(tr('Not saved. Try again.'));
     return false;
   }
   const d = r.v?.day && typeof r.v.day === 'object' ? r.v.day : r.v;
@@ -26,7 +27,7 @@ export async function encaisser(montant, direAuClan, toast, { celebrer = () => {
   celebrer();
   if (direAuClan && page.aUnClan) {
     await attendre(1000);
-    await ecrireAuClan(`💰 ${prenom(page.moi.nom)} a collecté ${eur} € de cash`);
+    await ecrireAuClan(`💰 ${tr('%@ collected €%@ in cash', prenom(page.moi.nom), eur)}`);
   }
   return true;
 }
@@ -39,7 +40,7 @@ export async function fermerVerdict({ maintenant = new Date() } = {}) {
 export async function sprint(id, rejoindre, toast) {
   const r = await poster('api/room/sprint', { id, action: rejoindre ? 'join' : 'leave' });
   if (!r.ok) {
-    toast?.('Pas inscrit. Réessaie.');
+    toast?.(tr('Not signed up. Try again.'));
     return false;
   }
   page.sprint = r.v?.sprint ?? r.v;
@@ -57,6 +58,6 @@ export async function session(genre, toast) {
     toast?.(erreur);
     return false;
   }
-  if (genre === 'end') toast?.('Session terminée : <b>{m} min</b> comptées.', { m: Math.floor(secondes / 60) });
+  if (genre === 'end') toast?.(tr('Session ended: <b>{m} min</b> counted.'), { m: Math.floor(secondes / 60) });
   return true;
 }

@@ -20,6 +20,7 @@ import { ordonnerClans } from '../ecrans/salle/clans.js';
 import { poserLook } from '../blasons/pont-dessin.svelte.js';
 import { chaque } from './brancher.js';
 import { verifierCelebration } from '../ecrans/clan/celebration.js';
+import { tr } from '../../shared/traduction.js';
 
 const nombre = (v, d = null) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const texte = (v) => (typeof v === 'string' ? v : '');
@@ -30,7 +31,7 @@ const texte = (v) => (typeof v === 'string' ? v : '');
 export function clanDeLaListe(c) {
   if (!c || typeof c !== 'object' || c.id === undefined || c.id === null) return null;
   const membres = (Array.isArray(c.members) ? c.members : []).filter((m) => m && typeof m === 'object').map((m) => ({
-    code: texte(m.code), nom: m.isMe === true ? 'Toi' : texte(m.name), moi: m.isMe === true, chef: m.role === 'admin',
+    code: texte(m.code), nom: m.isMe === true ? tr('You') : texte(m.name), moi: m.isMe === true, chef: m.role === 'admin',
     adjoint: m.deputy === true, tag: m.tag ?? null, handle: m.handle ?? null, capitaine: m.captain === true, arrivee: nombre(m.joinedAt),
   }));
   const moi = membres.find((m) => m.moi);
@@ -125,7 +126,7 @@ export async function rejoindreLockin(toast) {
     toast?.(r.erreur?.statut ? r.erreur.erreur || TEXTE_SANS_REPONSE : TEXTE_SANS_REPONSE);
     return false;
   }
-  toast?.('Tu es dans la session de groupe.');
+  toast?.(tr('You’re in the group session.'));
   await lireLockin();
   return true;
 }
@@ -159,7 +160,7 @@ export async function changerReglageMail(cle, valeur, toast) {
   const r = await poster('api/me/mail', { [cle]: valeur });
   if (!r.ok) {
     page.reglagesMail = avant;
-    toast?.('Pas enregistré. Réessaie.');
+    toast?.(tr('Not saved. Try again.'));
   }
   return r.ok;
 }
@@ -205,7 +206,7 @@ export async function laisserRevenir(banni, toast) {
     return false;
   }
   page.bannis = page.bannis.filter((b) => b.code !== banni.code);
-  toast?.('{nom} peut revenir avec le code du clan.', { nom: banni.nom });
+  toast?.(tr('{nom} can come back with the clan code.'), { nom: banni.nom });
   return true;
 }
 
@@ -215,16 +216,16 @@ export async function retirerMembre(membre, nom, toast) {
   const id = page.club?.id;
   const r = await poster('clan-kick', { id, code: membre.code });
   if (!r.ok) {
-    if (r.erreur?.statut === 403) return { ok: false, texte: 'Seul le chef peut retirer quelqu\'un.' };
+    if (r.erreur?.statut === 403) return { ok: false, texte: tr('Only the chief can remove someone.') };
     return { ok: false, texte: r.erreur?.statut ? r.erreur.erreur || TEXTE_SANS_REPONSE : TEXTE_SANS_REPONSE };
   }
   await relireClans();
   const encore = clanActuel()?.membres.some((m) => m.code === membre.code);
-  if (encore) return { ok: false, texte: `${nom} est encore dans le clan. Réessaie.` };
+  if (encore) return { ok: false, texte: tr('%@ is still in the clan. Try again.', nom) };
   page.membres = page.membres.filter((m) => m.code !== membre.code);
   if (!page.bannis.some((b) => b.code === membre.code)) page.bannis = [...page.bannis, { code: membre.code, nom }];
   page.clans = page.clans.map((c) => (c.id === String(id) ? { ...c, nombre: Math.max(1, c.nombre - 1) } : c));
-  toast?.('<b>{nom}</b> ne fait plus partie du clan. Tu peux le laisser revenir depuis « Retirés du clan ».', { nom });
+  toast?.(tr('<b>{nom}</b> is no longer in the clan. You can let them back from “Removed from the clan”.'), { nom });
   relireMonClan();
   return { ok: true };
 }
@@ -232,10 +233,10 @@ export async function retirerMembre(membre, nom, toast) {
 export async function nommerAdjoint(membre, nom, adjoint, toast) {
   const r = await poster('clan-deputy', { id: page.club?.id, code: membre.code, deputy: adjoint });
   if (!r.ok) {
-    toast?.(r.erreur?.statut === 403 ? 'Seul le chef nomme un adjoint.' : r.erreur?.statut ? r.erreur.erreur || TEXTE_SANS_REPONSE : TEXTE_SANS_REPONSE);
+    toast?.(r.erreur?.statut === 403 ? tr('Only the chief names a deputy.') : r.erreur?.statut ? r.erreur.erreur || TEXTE_SANS_REPONSE : TEXTE_SANS_REPONSE);
     return false;
   }
-  toast?.(adjoint ? '{nom} est adjoint : il peut accepter les demandes d\'entrée.' : '{nom} n\'est plus adjoint.', { nom });
+  toast?.(adjoint ? tr('{nom} is a deputy: they can accept requests to join.') : tr('{nom} is no longer a deputy.'), { nom });
   await relireClans();
   return true;
 }
@@ -315,7 +316,7 @@ export async function retirerMessage(message, toast) {
     return false;
   }
   enlever();
-  toast?.('Message retiré du chat pour tout le clan.');
+  toast?.(tr('Message taken out of the chat for the whole clan.'));
   return true;
 }
 
@@ -330,17 +331,17 @@ export function lireSignales() {
 // Hidden only once the server accepted the report; true, or the failure text.
 export async function signalerMessage(message, raison, toast) {
   const r = await poster('api/report', { kind: 'message', chat: 'clan', clanId: page.club?.id, messageId: message.id, reason: raison });
-  if (!r.ok) return r.erreur?.statut ? r.erreur.erreur || 'Pas envoyé. Réessaie dans un moment.' : 'Pas envoyé : Kavro ne répond pas. Réessaie dans un moment.';
+  if (!r.ok) return r.erreur?.statut ? r.erreur.erreur || tr('Not sent. Try again in a while.') : tr('Not sent: Kavro isn’t answering. Try again in a while.');
   page.signales = [...new Set([...page.signales, message.id])].slice(-200);
   ecrireCopie('signales', '', page.signales);
-  toast?.('Signalement envoyé. Kavro le relit ; personne ne saura que c\'est toi.');
+  toast?.(tr('Report sent. Kavro reads it; nobody will know it was you.'));
   return true;
 }
 
 export async function bloquer(code, bloque, toast) {
   const r = await poster('api/blocks', { code, block: bloque });
   if (!r.ok) {
-    toast?.(bloque ? 'Pas bloqué : Kavro ne répond pas. Réessaie dans un moment.' : 'Pas débloqué : Kavro ne répond pas. Réessaie dans un moment.');
+    toast?.(bloque ? tr('Not blocked: Kavro isn’t answering. Try again in a while.') : tr('Not unblocked: Kavro isn’t answering. Try again in a while.'));
     return false;
   }
   const brut = lignesDe(r.v, 'blocked', 'blocks');
@@ -446,10 +447,10 @@ export async function rejoindreClanOuvert(clan, toast) {
   const corps = clan?.maison ? { house: true, lang: 'fr' } : { id: clan.id };
   const r = await poster('open-clan-join', corps);
   if (!r.ok) {
-    toast?.(r.erreur?.statut ? r.erreur.erreur || 'Pas de connexion au serveur. Réessaie dans un instant.' : 'Pas de connexion au serveur. Réessaie dans un instant.');
+    toast?.(r.erreur?.statut ? r.erreur.erreur || tr('No connection to the server. Try again in a moment.') : tr('No connection to the server. Try again in a moment.'));
     return false;
   }
-  await apresEntree(toast, { modele: 'Bienvenue dans <b>{clan}</b>.', valeurs: { clan: r.v?.name ?? r.v?.clan?.name ?? clan?.name ?? clan?.nom ?? '' } });
+  await apresEntree(toast, { modele: tr('Welcome to <b>{clan}</b>.'), valeurs: { clan: r.v?.name ?? r.v?.clan?.name ?? clan?.name ?? clan?.nom ?? '' } });
   return true;
 }
 
@@ -459,8 +460,8 @@ export async function demanderAEntrer(clan, toast) {
     toast?.(r.erreur?.statut ? r.erreur.erreur || TEXTE_SANS_REPONSE : TEXTE_SANS_REPONSE);
     return false;
   }
-  if (r.v?.member) await apresEntree(toast, { modele: 'Bienvenue dans <b>{clan}</b>.', valeurs: { clan: clan.nom } });
-  else toast?.('Demande envoyée à <b>{clan}</b>.', { clan: clan.nom });
+  if (r.v?.member) await apresEntree(toast, { modele: tr('Welcome to <b>{clan}</b>.'), valeurs: { clan: clan.nom } });
+  else toast?.(tr('Request sent to <b>{clan}</b>.'), { clan: clan.nom });
   return true;
 }
 

@@ -7,6 +7,7 @@ import { ecrireCopie, lireCopie } from './copies.js';
 import { cleDuJour, decalageMinutes, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { modeleSemaine } from '../ecrans/progression/semaine.js';
 import { salleDepuisReponse } from '../ecrans/salle/salle.js';
+import { trCle, tr } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -215,14 +216,14 @@ export function phraseRelances(v, nomsDuClan = (n) => n) {
   }
   noms = noms.map(nomsDuClan);
   let qui;
-  if (!noms.length) qui = 'Ton clan te relance';
-  else if (autres > 0) qui = `${noms[0]} et ${noms.length - 1 + autres} autre${noms.length - 1 + autres > 1 ? 's' : ''} te relancent`;
-  else if (noms.length === 1) qui = `${noms[0]} te relance`;
-  else if (noms.length === 2) qui = `${noms[0]} et ${noms[1]} te relancent`;
-  else qui = `${noms[0]}, ${noms[1]} et ${noms[2]} te relancent`;
+  if (!noms.length) qui = tr('Your clan nudges you');
+  else if (autres > 0) qui = trCle('%@ and %lld others nudge you', noms.length - 1 + autres, noms[0]);
+  else if (noms.length === 1) qui = tr('%@ nudges you', noms[0]);
+  else if (noms.length === 2) qui = tr('%@ and %@ nudge you', noms[0], noms[1]);
+  else qui = tr('%@, %@ and %@ nudge you', noms[0], noms[1], noms[2]);
   const ligne = typeof g.today === 'number' && typeof g.perDay === 'number'
-    ? `Ton clan t'attend · ${Math.min(g.today, g.perDay)} relance${Math.min(g.today, g.perDay) > 1 ? 's' : ''} sur ${g.perDay} aujourd'hui`
-    : 'Ton clan t\'attend. Lance une session';
+    ? trCle('Your clan is waiting for you · %lld nudges of %lld today', Math.min(g.today, g.perDay), g.perDay)
+    : tr('Your clan is waiting for you. Start a session');
   return { qui, ligne };
 }
 

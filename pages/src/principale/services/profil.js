@@ -7,6 +7,7 @@ import { charge } from '../magasin.svelte.js';
 import { corpsDuProfil, profilDepuisServeur } from '../arrivee/profil.js';
 import { ecrireSiChange } from '../../shared/stockage.js';
 import { valeurJournee } from '../logique/stockage-pages.js';
+import { tr } from '../../shared/traduction.js';
 
 function poserProfil(v) {
   page.profil = profilDepuisServeur(v);
@@ -26,7 +27,7 @@ export async function lireProfil() {
   return null;
 }
 
-export const TOAST_PAS_ENREGISTRE = 'Pas enregistré. Réessaie.';
+export const TOAST_PAS_ENREGISTRE = tr('Not saved. Try again.');
 
 export async function enregistrerProfil(toast, extra = {}) {
   const corps = { ...corpsDuProfil(page.profil ?? profilDepuisServeur(null)), ...extra };

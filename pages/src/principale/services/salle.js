@@ -11,6 +11,7 @@ import { ajouterVue, CLE_VUES, erreurEscouade, escouadeCourante, escouadesDeLaRe
 import { fusionnerParRang, ligneDeClassement } from '../ecrans/salle/salle.js';
 import { bornesDeLaPeriode, ordonnerClans } from '../ecrans/salle/clans.js';
 import { etatDuStatut } from '../ecrans/aujourdhui/etat.js';
+import { tr } from '../../shared/traduction.js';
 
 const lignesDe = (v) => (Array.isArray(v) ? v : Array.isArray(v?.rows) ? v.rows : Array.isArray(v?.lines) ? v.lines : Array.isArray(v?.ranking) ? v.ranking : []);
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -76,10 +77,10 @@ export async function lirePageClan(id, periode = 'semaine', { maintenant = new D
 export async function entrerDansLeClan(id, nom, toast) {
   const r = await poster('open-clan-join', { id });
   if (!r.ok) {
-    toast?.('Pas envoyé. Réessaie dans un instant.');
+    toast?.(tr('Not sent. Try again in a moment.'));
     return false;
   }
-  toast?.('Tu es dans <b>{nom}</b>. Ses membres voient maintenant tes heures et tes sites.', { nom });
+  toast?.(tr('You’re in <b>{nom}</b>. Its members now see your hours and your sites.'), { nom });
   await essayer('relire_clans');
   return true;
 }
@@ -96,7 +97,7 @@ export async function lireJoueurDehors(code, { maintenant = new Date() } = {}) {
 export async function lancerEscouadeDuLobby(toast) {
   const r = await poster('api/room/sprint', { action: 'launch' });
   if (!r.ok) {
-    toast?.('Pas parti. Réessaie dans un instant.');
+    toast?.(tr('Didn’t go out. Try again in a moment.'));
     return false;
   }
   page.sprint = r.v?.sprint ?? r.v;

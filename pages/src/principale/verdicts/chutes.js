@@ -1,10 +1,10 @@
 // The falls of the day verdict: lost spans merged into falls, the fall of the
 // day, and the pattern of falls over the recent days. Times are Unix seconds.
-import { dureeBas, hhmm } from '../../shared/formats.js';
+import { dureeBas, heureRonde, hhmm } from '../../shared/formats.js';
 import { nomDeMarque } from '../../shared/marques.js';
 import { segments } from '../logique/toasts.js';
 import { nombreOu, liste } from '../ecrans/progression/textes.js';
-
+import { tr, francais } from '../../shared/traduction.js';
 
 // Spans starting before `jusqua` (cut at it), sorted; consecutive spans on the same place
 // less than 300 s apart form one fall, whose length is the time of its spans.
@@ -38,8 +38,8 @@ export function chuteDuJour(chutes) {
 export function ligneChute(c) {
   if (!c) return null;
   const d = new Date(c.start * 1000);
-  return segments('Elle a basculé à <b>{h}</b> : {site}, <b>{d}</b> perdues.', {
-    h: hhmm(d), site: nomDeMarque(c.place ?? 'Temps perdu'), d: dureeBas(c.secondes),
+  return segments(tr('It tipped over at <b>{h}</b>: {site}, <b>{d}</b> lost.'), {
+    h: hhmm(d), site: nomDeMarque(c.place ?? tr('Lost time')), d: dureeBas(c.secondes),
   });
 }
 
@@ -66,8 +66,9 @@ export function ligneMotif(jours) {
   }
   if (!meilleur || meilleur.chutes.length < 3) return null;
   const n = meilleur.chutes.length;
-  const fin = `entre ${meilleur.heure} h et ${meilleur.heure + 1} h, sur ${nomDeMarque(meilleur.place ?? 'Temps perdu')}.`;
-  return n === chutes.length ? `Tes ${n} chutes : ${fin}` : `${n} de tes ${chutes.length} chutes : ${fin}`;
+  const heure = (h) => (francais ? `${h} h` : heureRonde(h));
+  const fin = tr('between %@ and %@, on %@.', heure(meilleur.heure), heure(meilleur.heure + 1), nomDeMarque(meilleur.place ?? tr('Lost time')));
+  return n === chutes.length ? tr('Your %@ falls: %@', n, fin) : tr('%@ of your %@ falls: %@', n, chutes.length, fin);
 }
 
 // A day record of the core as the pattern reads it.

@@ -3,9 +3,10 @@
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { dureeBas, dureeProche } from '../../shared/formats.js';
 import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
+import { tr } from '../../shared/traduction.js';
 
 const JOUR_PLEIN = 1800;
-const MOYENNE_APRES = ' Ta moyenne arrive après 5 journées d\'au moins 30 min.';
+const MOYENNE_APRES = ' ' + tr('Your average comes after 5 days of at least 30 min.');
 
 const secondesDe = (d) => Math.max(0, nombreOu(d?.realSeconds, nombreOu(d?.seconds, 0)));
 
@@ -40,26 +41,40 @@ export function toiContreToi({ date, secondes, mainSec = 0, moyenne = null }, jo
   const hier = secondesDe(avant.find((d) => d.date === hierCle));
   const meilleur = meilleurJour(avant);
   const hierMeilleur = meilleur && meilleur.date === hierCle && aujourdhui < meilleur.secondes;
-  const texteHier = hier < 60 ? 'Hier : rien de compté.' : hierMeilleur ? `Hier : ${heuresEtMinutes(hier)}, ta meilleure journée.` : `Hier : ${heuresEtMinutes(hier)}.`;
+  const texteHier = hier < 60 ? tr('Yesterday: nothing counted.') : hierMeilleur ? tr('Yesterday: %@, your best day.', heuresEtMinutes(hier)) : tr('Yesterday: %@.', heuresEtMinutes(hier));
   let texteMeilleur = '';
-  if (meilleur && aujourdhui >= meilleur.secondes) texteMeilleur = ' Ta meilleure journée, c\'est aujourd\'hui.';
-  else if (meilleur && !hierMeilleur) texteMeilleur = ` Ta meilleure journée : ${heuresEtMinutes(meilleur.secondes)}.`;
+  if (meilleur && aujourdhui >= meilleur.secondes) texteMeilleur = ' ' + tr('Your best day is today.');
+  else if (meilleur && !hierMeilleur) texteMeilleur = ' ' + tr('Your best day: %@.', heuresEtMinutes(meilleur.secondes));
 
   if (!avant.some((d) => secondesDe(d) >= JOUR_PLEIN) && !(nombreOu(moyenne, 0) > 0)) {
-    return { grand: heuresEtMinutes(aujourdhui), ligne: 'Ce chiffre devient ton point de départ. Demain, tu joues contre lui.' };
+    return { grand: heuresEtMinutes(aujourdhui), ligne: tr('This figure becomes your starting point. Tomorrow, you play against it.') };
   }
   // The hand-noted time left out is said where the figure is compared, since the verdict's
   // records ("Mieux que ta moyenne") count it and show another gap beside this one.
-  const sansMain = nombreOu(mainSec, 0) >= 60 ? `, sans le temps noté à la main (${dureeBas(mainSec)})` : '';
+  const main = nombreOu(mainSec, 0) >= 60 ? dureeBas(mainSec) : null;
   const moy = nombreOu(moyenne, 0) > 0 ? moyenne : moyenne28(avant, date);
   if (moy !== null) {
     const d = aujourdhui - moy;
-    const suite = `des 28 derniers jours (${heuresEtMinutes(moy)})${sansMain}. ${texteHier}${texteMeilleur}`;
-    if (Math.abs(d) < 60) return { grand: 'PILE TA MOYENNE', ligne: suite };
-    return { grand: signe(d), ligne: `${d > 0 ? 'sur' : 'sous'} ta moyenne ${suite}` };
+    const suite = `${texteHier}${texteMeilleur}`;
+    const moyenneTexte = heuresEtMinutes(moy);
+    if (Math.abs(d) < 60) {
+      const debut = main ? tr('of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('of the last 28 days (%@).', moyenneTexte);
+      return { grand: tr('RIGHT ON YOUR AVERAGE'), ligne: `${debut} ${suite}` };
+    }
+    let debut;
+    if (d > 0) debut = main ? tr('above your average of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('above your average of the last 28 days (%@).', moyenneTexte);
+    else debut = main ? tr('below your average of the last 28 days (%@), without the time noted by hand (%@).', moyenneTexte, main) : tr('below your average of the last 28 days (%@).', moyenneTexte);
+    return { grand: signe(d), ligne: `${debut} ${suite}` };
   }
-  if (hier < 60) return { grand: heuresEtMinutes(aujourdhui), ligne: `comptées aujourd'hui${sansMain}. ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  if (hier < 60) {
+    const debut = main ? tr('counted today, without the time noted by hand (%@).', main) : tr('counted today.');
+    return { grand: heuresEtMinutes(aujourdhui), ligne: `${debut} ${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  }
   const d = aujourdhui - hier;
-  if (Math.abs(d) < 60) return { grand: 'COMME HIER', ligne: `${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
-  return { grand: signe(d), ligne: `${d > 0 ? 'de plus' : 'de moins'} qu'hier (${heuresEtMinutes(hier)})${sansMain}.${texteMeilleur}${MOYENNE_APRES}` };
+  if (Math.abs(d) < 60) return { grand: tr('SAME AS YESTERDAY'), ligne: `${texteHier}${texteMeilleur}${MOYENNE_APRES}` };
+  const hierTexte = heuresEtMinutes(hier);
+  let debut;
+  if (d > 0) debut = main ? tr('more than yesterday (%@), without the time noted by hand (%@).', hierTexte, main) : tr('more than yesterday (%@).', hierTexte);
+  else debut = main ? tr('less than yesterday (%@), without the time noted by hand (%@).', hierTexte, main) : tr('less than yesterday (%@).', hierTexte);
+  return { grand: signe(d), ligne: `${debut}${texteMeilleur}${MOYENNE_APRES}` };
 }

@@ -1,10 +1,11 @@
 // The day verdict: api/verdict {date} turned into the overlay's model and its
 // judging sentences. Pure: the day, the profile and the trophy list are given.
-import { NBSP, dureeBas, minutesTexte } from '../../shared/formats.js';
+import { NBSP, dureeBas, minutesTexte, ordinal } from '../../shared/formats.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
 import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../ecrans/progression/niveaux.js';
-import { journeesTenues, semaineGagnee, tient } from '../ecrans/progression/regle-semaine.js';
+import { tr, trCle, francais, languePage } from '../../shared/traduction.js';
+import { semaineGagnee, tient } from '../ecrans/progression/regle-semaine.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {
@@ -17,21 +18,21 @@ export function ecartTexte(secondes) {
 export function ligneEcart(secondes, objectif, presque) {
   const arrondi = Math.round(nombreOu(secondes, 0) / 60) * 60;
   const d = arrondi - objectif;
-  if (d === 0) return 'Pile ton objectif.';
-  if (d > 0) return `${ecartTexte(d)} de plus que ton objectif.`;
-  return `Il te manquait ${ecartTexte(d)}.${presque ? ' Ta série tient.' : ''}`;
+  if (d === 0) return tr('Right on your goal.');
+  if (d > 0) return tr('%@ more than your goal.', ecartTexte(d));
+  return tr('You were %@ short.', ecartTexte(d)) + (presque ? ' ' + tr('Your streak holds.') : '');
 }
 
-const ordinalSemaine = (n) => (n === 1 ? '1re' : `${n}e`);
+const ordinalSemaine = (n) => ordinal(n, undefined, true);
 
 // The series sentence from the week's days [{date, travail, etat: "w" | "q" | ""}] (a "**" marks bold).
 export function phraseSerie(jours, serie, aujourdhui) {
   const travail = jours.filter((j) => j.travail);
   const tenu = (j) => tient(j.etat);
-  if (travail.length && travail.every(tenu)) return '**Semaine de série tenue.**';
-  if (travail.some((j) => j.date < aujourdhui && !tenu(j))) return 'Un jour raté cette semaine : **la série repart lundi.**';
+  if (travail.length && travail.every(tenu)) return tr('**Streak week held.**');
+  if (travail.some((j) => j.date < aujourdhui && !tenu(j))) return tr('One day missed this week: **the streak starts again on Monday.**');
   const n = travail.filter((j) => j.date >= aujourdhui && !tenu(j)).length;
-  return `**Encore ${n} jour${s(n)}** pour une ${ordinalSemaine(nombreOu(serie, 0) + 1)} semaine de série.`;
+  return trCle('**%lld more days** for a %@ streak week.', n, ordinalSemaine(nombreOu(serie, 0) + 1));
 }
 
 // The lost line. Amounts count only from 60 s of lost time; yesterday's figures only
@@ -40,17 +41,17 @@ export function lignePerdu({ secondes, eur, hier, hierEur, hierTravail }) {
   const sec = nombreOu(secondes, 0);
   const e = sec >= 60 ? nombreOu(eur, 0) : 0;
   const premiere = sec >= 60
-    ? `${dureeBas(sec)} perdue${s(Math.floor(sec / 60))} aujourd'hui${e > 0 ? `, soit ${euros(e)} € à ton taux.` : '.'}`
-    : 'Rien de perdu aujourd\'hui.';
+    ? (e > 0 ? trCle('%@ lost today, that is %@ at your rate.', Math.floor(sec / 60), dureeBas(sec), tr('€%@', euros(e))) : trCle('%@ lost today.', Math.floor(sec / 60), dureeBas(sec)))
+    : tr('Nothing lost today.');
   const hierSec = nombreOu(hier, 0);
   const hierCompte = hier !== null && hier !== undefined && (hierSec > 0 || nombreOu(hierTravail, 0) >= 60);
   if (!hierCompte) return premiere;
-  if (sec < 60 && hierSec < 60) return 'Rien de perdu, ni aujourd\'hui ni hier.';
+  if (sec < 60 && hierSec < 60) return tr('Nothing lost, neither today nor yesterday.');
   const he = hierSec >= 60 ? nombreOu(hierEur, 0) : 0;
-  let t = `${premiere} Hier : ${dureeBas(hierSec)}, soit ${euros(he)} €. `;
-  if (e === he) t += 'Autant qu\'hier.';
-  else if (e < he) t += `Tu as jeté ${euros(he - e)} € de moins qu'hier.`;
-  else t += `Tu as jeté ${euros(e - he)} € de plus qu'hier.`;
+  let t = `${premiere} ${tr('Yesterday: %@, that is %@.', dureeBas(hierSec), tr('€%@', euros(he)))} `;
+  if (e === he) t += tr('As much as yesterday.');
+  else if (e < he) t += tr('You threw away %@ less than yesterday.', tr('€%@', euros(he - e)));
+  else t += tr('You threw away %@ more than yesterday.', tr('€%@', euros(e - he)));
   return t;
 }
 
@@ -60,35 +61,38 @@ export function recordsDuJour(raw, secondes) {
   const rec = raw.record && typeof raw.record === 'object' ? raw.record : {};
   const jour = rec.day && typeof rec.day === 'object' ? rec.day : null;
   if (jour && Math.abs(nombreOu(jour.seconds, -1e9) - secondes) <= 60 && nombreOu(jour.previous, 0) < nombreOu(jour.seconds, 0)) {
-    sortie.push({ cle: 'jour', titre: 'Nouveau record', texte: `Nouveau record : ${heuresEtMinutes(jour.seconds)}${jour.previous > 0 ? ` · l'ancien était ${heuresEtMinutes(jour.previous)}` : ''}` });
+    sortie.push({ cle: 'jour', titre: tr('New record'), texte: tr('New record: %@', heuresEtMinutes(jour.seconds)) + (jour.previous > 0 ? ' · ' + tr('the old one was %@', heuresEtMinutes(jour.previous)) : '') });
   }
   const semaine = rec.week && typeof rec.week === 'object' ? rec.week : null;
-  if (semaine && nombreOu(semaine.seconds, 0) > 0) sortie.push({ cle: 'semaine', titre: 'Record de semaine', texte: `Record de semaine : ${heuresEtMinutes(semaine.seconds)}` });
+  if (semaine && nombreOu(semaine.seconds, 0) > 0) sortie.push({ cle: 'semaine', titre: tr('Week record'), texte: tr('Week record: %@', heuresEtMinutes(semaine.seconds)) });
   const moy = raw.aboveAverage && typeof raw.aboveAverage === 'object' ? raw.aboveAverage : null;
   const moyenne = nombreOu(moy?.averageSeconds, 0);
   if (moy && moyenne > 0 && secondes > moyenne) {
     const points = nombreOu(moy.points, 0);
-    sortie.push({ cle: 'moyenne', titre: 'Mieux que ta moyenne', texte: `Mieux que ta moyenne : +${heuresEtMinutes(secondes - moyenne)} au-dessus de tes 4 dernières semaines (${heuresEtMinutes(moyenne)})${points > 0 ? `, +${points} points` : ''}` });
+    sortie.push({ cle: 'moyenne', titre: tr('Better than your average'), texte: tr('Better than your average: +%@ above your last 4 weeks (%@)', heuresEtMinutes(secondes - moyenne), heuresEtMinutes(moyenne)) + (points > 0 ? tr(', +%@ points', points) : '') });
   }
-  const badge = !sortie.length ? '' : (sortie[0].cle === 'jour' ? '★ Nouveau record' : `↗ ${sortie[0].titre}`) + (sortie.length > 1 ? ` +${sortie.length - 1}` : '');
+  const badge = !sortie.length ? '' : (sortie[0].cle === 'jour' ? `★ ${tr('New record')}` : `↗ ${sortie[0].titre}`) + (sortie.length > 1 ? ` +${sortie.length - 1}` : '');
   return { liste: sortie, badge };
 }
 
 const RARETES = ['mythique', 'légendaire', 'épique', 'rare', 'commun'];
 const CODES_RARETE = { mythic: 'mythique', legendary: 'légendaire', epic: 'épique', rare: 'rare', common: 'commun', mythique: 'mythique', legendaire: 'légendaire', 'légendaire': 'légendaire', epique: 'épique', 'épique': 'épique', commun: 'commun' };
 export const rareteFr = (r) => CODES_RARETE[String(r ?? '').toLowerCase()] ?? 'commun';
-// A tier as a label ("Épique"), never its code; "" without one.
+// The tier's name in the page's language.
+const NOMS_RARETE = { mythique: 'mythic', légendaire: 'legendary', épique: 'epic', rare: 'rare', commun: 'common' };
+export const nomRarete = (r) => tr(NOMS_RARETE[rareteFr(r)]);
+// A tier as a label ("Epic", "Épique"), never its code; "" without one.
 export function nomDeRarete(r) {
   if (r === null || r === undefined || r === '') return '';
-  const f = rareteFr(r);
+  const f = nomRarete(r);
   return f[0].toUpperCase() + f.slice(1);
 }
 
 // "0,4 % des joueurs l'ont" (one decimal and a comma below 1), else rounded; without it "Personne ne l'a encore".
 export function phrasePossede(pourcent) {
-  if (typeof pourcent !== 'number' || !Number.isFinite(pourcent)) return 'Personne ne l\'a encore.';
-  const p = pourcent < 1 ? pourcent.toFixed(1).replace('.', ',') : String(Math.round(pourcent));
-  return `${p}${NBSP}% des joueurs l'ont.`;
+  if (typeof pourcent !== 'number' || !Number.isFinite(pourcent)) return tr('Nobody has it yet.');
+  const p = pourcent < 1 ? pourcent.toFixed(1) : String(Math.round(pourcent));
+  return tr('%@ of players have it.', francais ? `${p.replace('.', ',')}${NBSP}%` : `${p}%`);
 }
 
 // The trophy card: a trophy earned on the day (the rarest), else the nearest one in progress.
@@ -101,8 +105,8 @@ export function carteTrophee(trophees, date, { total = null, gagnes = null } = {
   const possede = (t) => phrasePossede(t.ownedPercent);
   if (duJour.length) {
     const t = duJour[0];
-    return { genre: 'gagne', id: t.id, nom: nomTrophee(t), titre: `Trophée gagné · ${rareteFr(t.rarity)}`,
-      texte: `${possede(t)} Ton ${nombreGagnes}e sur ${totalTexte}.` };
+    return { genre: 'gagne', id: t.id, nom: nomTrophee(t), titre: tr('Trophy won · %@', nomRarete(t.rarity)),
+      texte: `${possede(t)} ${tr('Your %@ of %@.', ordinal(nombreGagnes), totalTexte)}` };
   }
   let proche = null;
   for (const t of tous) {
@@ -112,11 +116,11 @@ export function carteTrophee(trophees, date, { total = null, gagnes = null } = {
   }
   if (!proche) return null;
   const t = proche.t;
-  const progres = String(t.progress?.fr ?? '').replace(/(\d) H\b/g, '$1 h');
-  return { genre: 'proche', id: t.id, nom: nomTrophee(t), titre: `Trophée le plus proche · ${rareteFr(t.rarity)}`, progres, part: proche.p, texte: possede(t) };
+  const progres = String(t.progress?.[languePage] ?? t.progress?.fr ?? '').replace(/(\d) H\b/g, '$1 h');
+  return { genre: 'proche', id: t.id, nom: nomTrophee(t), titre: tr('Nearest trophy · %@', nomRarete(t.rarity)), progres, part: proche.p, texte: possede(t) };
 }
 
-export const nomTrophee = (t) => String(t?.fr ?? t?.en ?? t?.id ?? '').toUpperCase();
+export const nomTrophee = (t) => String(t?.[languePage] ?? t?.fr ?? t?.en ?? t?.id ?? '').toUpperCase();
 export function progresDe(t) {
   const v = nombreOu(t?.progress?.value, 0);
   const c = nombreOu(t?.progress?.target, 0);
@@ -180,14 +184,14 @@ export function modeleVerdict(raw, ctx = {}) {
 
 // "comptées par Kavro, dont <d> notée(s) à la main" (with the flag manualTime), else "…, sans rien noter".
 export function ligneCompte(mainSec, avecMain) {
-  if (avecMain && mainSec >= 60) return `comptées par Kavro, dont ${dureeBas(mainSec)} notée${mainSec >= 7200 ? 's' : ''} à la main`;
-  return 'comptées par Kavro, sans rien noter';
+  if (avecMain && mainSec >= 60) return mainSec >= 7200 ? tr('counted by Kavro, %@ of them noted by hand', dureeBas(mainSec)) : tr('counted by Kavro, %@ of it noted by hand', dureeBas(mainSec));
+  return tr('counted by Kavro, nothing noted');
 }
 
 // The week strip of the won cards: "L M M J V S D", each day today, won, nearly, lost (a past work day not won) or nothing.
 export function bandeSemaine(m, aujourdhui) {
   return m.joursSemaine.map((j, i) => ({
-    lettre: 'LMMJVSD'[i],
+    lettre: tr('M T W T F S S').split(' ')[i],
     etat: j.date === aujourdhui ? (j.etat === 'w' || m.gagne ? 'w-t' : 't') : j.etat === 'w' ? 'w' : j.etat === 'q' ? 'q'
       : j.travail && j.date < aujourdhui ? 'p' : '',
   }));
@@ -198,10 +202,12 @@ export function ligneSemaineGagnees(m, aujourdhui) {
   const gagnees = m.gagnees ?? m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'w').length + (m.gagne ? 1 : 0);
   const presque = m.joursSemaine.filter((j) => j.date !== aujourdhui && j.etat === 'q').length + (!m.gagne && m.presque ? 1 : 0);
   const tenues = gagnees + presque;
-  let t = journeesTenues(gagnees, presque);
+  let t = trCle('%lld days won', gagnees);
+  if (presque > 0) t += tr(' and %@ nearly', presque);
   if (m.cible > 0) {
-    if (semaineGagnee(tenues, m.cible)) t += `, semaine gagnée : la ${Math.max(1, m.serie)}e d'affilée`;
-    else t += `, encore ${m.cible - tenues} d'ici dimanche pour gagner la semaine, ta ${m.serie + 1}e d'affilée`;
+    const e = (n) => (francais ? `${n}e` : ordinal(n));
+    if (semaineGagnee(tenues, m.cible)) t += tr(', week won: the %@ in a row', e(Math.max(1, m.serie)));
+    else t += tr(', %@ more by Sunday to win the week, your %@ in a row', m.cible - tenues, e(m.serie + 1));
   }
   return t;
 }
@@ -212,11 +218,11 @@ export function carteNiveau(niveau, secondesAvant, { escouades = true } = {}) {
   const ouvre = cadreOuvertAu(niveau + 1);
   const prochain = prochainCadre(niveau);
   let ligne = '';
-  if (ouvre && escouades && niveau + 1 === 10) ligne = `Au ${niveau + 1} : cadre ${ouvre.nom}, et tu lances ton escouade dans le lobby.`;
-  else if (ouvre) ligne = `Au ${niveau + 1}, ta photo prend le cadre ${ouvre.nom}.`;
-  else if (prochain) ligne = `Prochain cadre : ${prochain.nom}, au niveau ${prochain.niveau}.`;
+  if (ouvre && escouades && niveau + 1 === 10) ligne = tr('At %@: %@ frame, and you start your squad in the lobby.', niveau + 1, ouvre.nom);
+  else if (ouvre) ligne = tr('At %@, your photo takes the %@ frame.', niveau + 1, ouvre.nom);
+  else if (prochain) ligne = tr('Next frame: %@, at level %@.', prochain.nom, prochain.niveau);
   return {
-    titre: `Niveau ${niveau + 1} dans ${dureeBas(Math.max(60, nombreOu(secondesAvant, 0)))}`,
+    titre: tr('Level %@ in %@', niveau + 1, dureeBas(Math.max(60, nombreOu(secondesAvant, 0)))),
     couleur: (ouvre ?? cadreDuNiveau(niveau)).couleur,
     ligne,
   };

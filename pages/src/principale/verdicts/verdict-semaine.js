@@ -4,6 +4,7 @@ import { dureeBas } from '../../shared/formats.js';
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
 import { nombreOu, texteOu, liste, s, heuresOuMinutes, jourMois } from '../ecrans/progression/textes.js';
 import { cadreFranchi } from '../ecrans/progression/niveaux.js';
+import { tr, trCle } from '../../shared/traduction.js';
 
 export const CLE_VUS = 'kavro-307-verdicts-vus';
 export const VUS_MAX = 30;
@@ -92,11 +93,11 @@ export const cleDeVu = (choix, m) => (choix === 'bilan' ? `bilan:${m.saison.debu
 
 // ---------- the week overlay's lines ----------
 
-export const LIBELLES_JOUR = { rate: 'ratée', hors: 'hors jours de travail', repos: 'Repos, rien de compté', gagnee: 'gagnée', presque: 'presque' };
+export const LIBELLES_JOUR = { rate: tr('missed'), hors: tr('outside work days'), repos: tr('Rest, nothing counted'), gagnee: tr('won'), presque: tr('nearly') };
 
 export function regleSemaine(m) {
-  let t = `Ta semaine est gagnée quand tous tes jours de travail sont gagnés ou presque. Presque, c'est à moins de ${dureeBas(m.presqueMin * 60)} de ta barre.`;
-  if (m.jours.some((d) => !d.travail)) t += ' Les jours hors travail comptent dans tes heures, jamais contre ta série.';
+  let t = tr('Your week is won when all your work days are won or nearly. Nearly is less than %@ from your bar.', dureeBas(m.presqueMin * 60));
+  if (m.jours.some((d) => !d.travail)) t += ' ' + tr('Days outside work count in your hours, never against your streak.');
   return t;
 }
 
@@ -117,10 +118,10 @@ export function heuresDeLaBande(jours) {
 }
 
 export function ligneSerie(serie) {
-  if (serie.cassee || serie.apres <= 0) return 'Pas de série cette semaine';
-  let t = `Ta série de ${serie.apres} semaine${s(serie.apres)} gagnée${s(serie.apres)} d'affilée.`;
-  if (serie.apres === 1) t += ' La première d\'une série.';
-  else if (serie.apres === serie.avant + 1) t += ' Une de plus que la semaine dernière.';
+  if (serie.cassee || serie.apres <= 0) return tr('No streak this week');
+  let t = trCle('Your streak of %lld won weeks in a row.', serie.apres);
+  if (serie.apres === 1) t += ' ' + tr('The first of a streak.');
+  else if (serie.apres === serie.avant + 1) t += ' ' + tr('One more than last week.');
   return t;
 }
 
@@ -128,14 +129,11 @@ export function ligneSerie(serie) {
 export function ligneNiveau(niveau, { escouades = false } = {}) {
   if (!niveau || niveau.apres <= niveau.avant) return null;
   const cadre = cadreFranchi(niveau.avant, niveau.apres);
-  const titre = cadre ? `Niveau ${niveau.apres} cette semaine` : `Du niveau ${niveau.avant} au ${niveau.apres}`;
+  const titre = cadre ? tr('Level %@ this week', niveau.apres) : tr('From level %@ to %@', niveau.avant, niveau.apres);
   const details = [];
-  if (cadre) details.push(`Cadre ${cadre.nom} sur ta photo`);
-  if (escouades && niveau.avant < 10 && niveau.apres >= 10) details.push('Et tu peux lancer ton escouade dans le lobby.');
-  else {
-    const n = niveau.apres - niveau.avant;
-    details.push(`${n} niveau${n > 1 ? 'x' : ''} de plus en une semaine.`);
-  }
+  if (cadre) details.push(tr('%@ frame on your photo', cadre.nom));
+  if (escouades && niveau.avant < 10 && niveau.apres >= 10) details.push(tr('And you can start your squad in the lobby.'));
+  else details.push(trCle('%lld more levels in a week.', niveau.apres - niveau.avant));
   return { titre, details, cadre };
 }
 
@@ -146,7 +144,7 @@ export function outilDeLaSemaine(outils) {
   return o;
 }
 
-export const texteDesJours = (m) => `${jourMois(m.du)} au ${jourMois(m.au)}`;
+export const texteDesJours = (m) => tr('%@ to %@', jourMois(m.du), jourMois(m.au));
 
 // The post text of X.
-export const texteX = (m, lien) => `${heuresOuMinutes(m.sec)} comptées par Kavro cette semaine. Can't fake the kavro. ${lien}`;
+export const texteX = (m, lien) => `${tr('%@ counted by Kavro this week.', heuresOuMinutes(m.sec))} Can't fake the kavro. ${lien}`;

@@ -119,7 +119,7 @@ export const verifications = enJournee([
     await apercu(page, adresse, '?ov=soir');
     await page.locator('[data-test=dernier-soir]').waitFor();
     attendus.push(await devant());
-    const soir = await texte(page, '[data-test=dernier-soir]');
+    const soir = (await texte(page, '[data-test=dernier-soir]')).replace(/\u00a0/g, ' ');
     verifier(attendus.some((a) => soir.includes(a)), `the member ahead: ${soir}`);
     await capture(page, captures, 'verdict-dernier-soir');
   }],

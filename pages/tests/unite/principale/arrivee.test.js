@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, test } from 'vitest';
+import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { listeDesEtapes, etapesMontrees, estRevenant } from '../../../src/principale/arrivee/etapes.js';
 import { chercherMetiers, groupeDuTexte, normaliser, METIERS, FAMILLES } from '../../../src/principale/arrivee/metiers.js';
 import { profilDepuisServeur, corpsDuProfil, nomDuMontant, valeurDeLHeure, JOBS } from '../../../src/principale/arrivee/profil.js';
@@ -8,6 +8,9 @@ import { finirArrivee, sitesDesVoleurs } from '../../../src/principale/arrivee/f
 import { etapeSuivante, etapePrecedente, premiereEtape, lienAResoudre } from '../../../src/principale/entree/flux.js';
 import { _oublierPreferences } from '../../../src/shared/api.js';
 import { nouveauDepart, page } from './aide.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 describe('step lists', () => {
   test.each([

@@ -1,5 +1,5 @@
 // The today screen's rules, in a time zone east of UTC and one west of it.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import * as objectif from '../../../src/principale/ecrans/aujourdhui/objectif.js';
 import * as etat from '../../../src/principale/ecrans/aujourdhui/etat.js';
 import * as comparaison from '../../../src/principale/ecrans/aujourdhui/comparaison.js';
@@ -12,6 +12,9 @@ import * as feuille from '../../../src/principale/ecrans/aujourdhui/feuille.js';
 import * as bandeau from '../../../src/principale/ecrans/aujourdhui/banniere.js';
 import { modeleDuJour } from '../../../src/principale/jour/modele.js';
 import { cleDuJour } from '../../../src/shared/jours.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 // Texts use no-break spaces; the tables below write plain ones.
 const sp = (x) => (typeof x === 'string' ? x.replace(/[\xa0\u202f]/g, ' ')

@@ -1,8 +1,11 @@
-import { afterEach, describe, expect, test } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import { optionsBlason, optionsMedaille, cleDessin, boiteBlason, boiteMedaille, urlImage, rang, monogramme } from '../../../src/principale/blasons/options.js';
 import { dessin, poserBase, BASE, poserLook, lookDe, _viderCacheDessins, avecPrefixe } from '../../../src/principale/blasons/pont-dessin.svelte.js';
 import { crest, defsSVG, medal } from '../../../src/identite/art.js';
 import { poserKit } from '../../../src/principale/blasons/kit.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 describe('crest options', () => {
   test('a custom crest keeps its whitelisted values; a "bronze" metal is drawn in iron', () => {

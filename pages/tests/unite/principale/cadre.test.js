@@ -138,6 +138,9 @@ describe('toasts', () => {
 import { clesPourLesPages, premierSiteDistrayant, tauxHoraire } from '../../../src/principale/logique/stockage-pages.js';
 import { SITES_DISTRAYANTS } from '../../../src/shared/sites.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 test('the keys for the bar and red pages follow the flags and the day', () => {
   const p = {
     fonctions: { money: true, manualTime: false, handReturn: true }, aUnClan: true, argentJour: { eur: 100 },

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { etatLockin, formulaireLockin, erreurDeLancement } from '../../../src/principale/ecrans/clan/lockin.js';
 import { messageDeRelance, signesRestants, corpsDeRelance, apresRelanceMail, erreurRelanceMail, etatRelancesMail } from '../../../src/principale/ecrans/clan/relance-mail.js';
 import { desambiguer, cleDeNom } from '../../../src/principale/ecrans/clan/noms.js';
@@ -12,6 +12,9 @@ import { faitsDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee }
 import { creerChercheur } from '../../../src/principale/ecrans/clan/chercheur.js';
 import { axeDesBandes, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/ecrans/clan/tiroir.js';
 import { ordonnerClans } from '../../../src/principale/ecrans/salle/clans.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const N = '\u00a0';
 const dix = new Date(2026, 2, 4, 10, 0, 0).getTime();

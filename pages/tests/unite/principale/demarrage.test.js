@@ -4,6 +4,9 @@ import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
 import { reessayerReseau } from '../../../src/principale/services/compte.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 const attendreQue = async (condition) => {
   for (let i = 0; i < 200 && !condition(); i++) await new Promise((r) => setTimeout(r, 0));
   expect(condition()).toBe(true);

@@ -1,5 +1,5 @@
 // The clan screen's operations against the fixture canal.
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 import {
   relireClans, lireGestion, retirerMembre, signalerMessage, envoyerRelanceMail, lancerLockin, deciderDemande, lireBande, clanActuel, bloquer, etreVolontaire,
@@ -7,6 +7,9 @@ import {
 import { relireMonClan } from '../../../src/principale/services/clan.js';
 import { verifierCelebration } from '../../../src/principale/ecrans/clan/celebration.js';
 import { poserCompte } from '../../../src/principale/services/copies.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: statut === 404 } });
 const postes = (c, chemin) => c.appels.filter((a) => a.cmd === 'api' && a.args.methode === 'POST' && a.args.chemin === chemin).map((a) => a.args.corps);

@@ -9,6 +9,9 @@ import {
 import { SUPERPOSITIONS } from '../../../src/principale/superpositions.js';
 import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 const COMPTE = { connecte: true, serveur: 'http://127.0.0.1:8080/', nom: 'Camille Durand', code: 'MOI00001', clan: 'Les Loups', clanId: 'loups', rang: 2 };
 const SALLE_SERVEUR = {
   families: [{ id: 'discipline', fr: 'Discipline' }],

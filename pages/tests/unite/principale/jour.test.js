@@ -6,6 +6,9 @@ import {
 import { lireJours, lireQuarts } from '../../../src/principale/jour/lecteur.svelte.js';
 import { nouveauDepart } from './aide.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 const CLE = '2026-03-04';
 const J0 = minuitDe(CLE);
 const h = (heures, minutes = 0) => J0 + heures * 3600 + minutes * 60;

@@ -5,6 +5,9 @@ import {
   pisteSpeciale, prochainePiste, raisonDAttente,
 } from '../../../src/principale/musique/regles.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 // An audio element as the engine uses it; play() can be made to refuse.
 class AudioFactice {
   constructor(src, refuser) {

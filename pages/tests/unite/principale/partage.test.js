@@ -1,9 +1,12 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { stockageMemoire } from './aide.js';
 import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDImage, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
 import { lienDuClan, avecParrainage, hoteDuServeur, texteInvitation } from '../../../src/principale/partage/liens.js';
 import { regleDuParrainage } from '../../../src/principale/partage/parrainage.js';
 import { donneesDeCarte } from '../../../src/principale/partage/donnees.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const REF = 'Ab12Cd34Ef56Gh78';
 

@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/ecrans/progression/semaine.js';
 import { modeleVerdict, ligneSemaineGagnees, phraseSerie as phraseSerieDuJour } from '../../../src/principale/verdicts/verdict-jour.js';
 import { phraseSerie as phraseSerieQG } from '../../../src/principale/ecrans/aujourdhui/serie.js';
@@ -15,6 +15,9 @@ import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../.
 import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine, tempsDuJour } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
 import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const NB = '\u00a0';
 const resumeDeSemaineTravail = (semaine) => semaine.modeles.filter((x) => !x.futur).reduce((t, x) => t + x.workSeconds, 0);

@@ -7,6 +7,7 @@ import {
 import { creerEnregistreur, instantane, champsChanges } from '../../../src/principale/ecrans/reglages/difference.js';
 import { emailValide } from '../../../src/principale/arrivee/compte.js';
 
+
 process.env.TZ = 'Europe/Paris';
 
 describe('panels', () => {
@@ -353,18 +354,38 @@ describe('reading and writing through the canal', async () => {
     expect(m.gardeQuand).toBeGreaterThan(0);
   });
 
-  test('choosing a language sets the preference and the local key, and reloads only when the language in use changes', async () => {
+  test('choosing a language sets the preference and the local key, reloads only when the language in use changes, and the settings open again where they were', async () => {
     const stockage = stockageMemoire();
+    const session = new Map();
+    globalThis.sessionStorage = { getItem: (k) => session.get(k) ?? null, setItem: (k, v) => session.set(k, String(v)), removeItem: (k) => session.delete(k) };
     const c = nouveauDepart();
+    const { page } = await import('../../../src/principale/magasin.svelte.js');
     let recharges = 0;
     r.poserRechargement(() => { recharges += 1; });
     await r.changerLangue('en', 'fr'); // the page runs in English here
     expect(stockage.getItem('kavro.langue')).toBe('en');
     expect(recharges).toBe(0);
+    expect(r.rouvrirApresLangue()).toBe(false);
+    page.volet = 'p-acc';
+    r.etat.fenetre = true;
     await r.changerLangue('auto', 'fr');
     expect(stockage.getItem('kavro.langue')).toBeNull();
     expect(recharges).toBe(1);
     expect(c.appels.filter((a) => a.cmd === 'changer_preference').map((a) => a.args)).toEqual([{ nom: 'langue', valeur: 'en' }, { nom: 'langue', valeur: null }]);
+    // The reloaded page: the settings on the account panel, the window on the language panel, once.
+    page.ouvert = 'today';
+    page.volet = '';
+    const volets = [];
+    globalThis.window = new EventTarget();
+    window.addEventListener('kavro-volet', (e) => volets.push(e.detail));
+    try {
+      expect(r.rouvrirApresLangue()).toBe(true);
+      expect([page.ouvert, page.volet, volets]).toEqual(['set', 'p-acc', ['lang']]);
+      expect(r.rouvrirApresLangue()).toBe(false);
+    } finally {
+      delete globalThis.window;
+      delete globalThis.sessionStorage;
+    }
   });
 
   test('a refused start with the session reads the system back', async () => {

@@ -1,5 +1,8 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { routerPage, ecranDuRaccourci, onglets, ongletMarque, zoomDuCadre } from '../../../src/principale/logique/routage.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const ctx = (c = {}) => ({ arrivee: false, forcee: false, fonctions: { money: true, shareWeek: true, room: true }, aUnClan: true, ...c });
 

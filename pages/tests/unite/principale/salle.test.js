@@ -1,5 +1,5 @@
 // The lobby and the clan squads, in a time zone east of UTC and one west of it.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courbeDesPoints, departDuSprint, etatVide, fusionnerParRang, salleDepuisReponse, seauDeLHeure, texteSuivants } from '../../../src/principale/ecrans/salle/salle.js';
 import { ordonnerClans, phraseDuClan, phraseNonListes } from '../../../src/principale/ecrans/salle/clans.js';
 import {
@@ -7,6 +7,9 @@ import {
 } from '../../../src/shared/escouade.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 import { escouadeVue, lancerEscouade, lireEscouadeDuClan, rejoindreEscouade } from '../../../src/principale/services/salle.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 const FUSEAUX = ['Asia/Kolkata', 'America/Sao_Paulo'];
 const sp = (t) => String(t).replace(/[\u00a0\u202f]/g, ' ');

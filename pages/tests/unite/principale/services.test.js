@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, test } from 'vitest';
+import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
@@ -15,6 +15,9 @@ import { COMMANDES, SERVEUR } from '../../../src/principale/echantillons/index.j
 import { execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
+
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
 
 describe('copy keys', () => {
   test.each([

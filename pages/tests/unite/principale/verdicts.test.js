@@ -12,6 +12,9 @@ import { texteDesSegments } from '../../../src/principale/logique/toasts.js';
 import { minuitDe } from '../../../src/principale/jour/modele.js';
 import { stockageMemoire } from './aide.js';
 
+// These checks read the French texts of the pages.
+vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
+
 const sansNb = (t) => String(t).replaceAll('\u00a0', ' ').replaceAll('\u202f', ' ');
 const le = (a, m, j, h = 12, mi = 0) => new Date(a, m - 1, j, h, mi, 0);
 const t = (cle, h, m = 0) => minuitDe(cle) + h * 3600 + m * 60;

@@ -1,5 +1,6 @@
 // Apps and sites of the day, the call apps, and the add-an-app popover's catalogue.
 import { initiales } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 
 // Browsers by the names the core gives them (the known-app list, the desktop entry's
 // name of the others), and by executable name.
@@ -42,7 +43,7 @@ export function appsJour(apps, sites) {
   const surSites = [...parSite.values()].reduce((t, s) => t + s, 0);
   if (navigateurs.length && enNavigateur - surSites >= 300) {
     const premier = navigateurs.slice().sort(parTemps)[0];
-    sortie.push({ nom: `${premier.nom} · autres sites`, secondes: enNavigateur - surSites });
+    sortie.push({ nom: tr('%@ · other sites', premier.nom), secondes: enNavigateur - surSites });
   }
   return sortie.sort(parTemps);
 }
@@ -84,7 +85,7 @@ export function chercherApps(requete, deja = []) {
   return CATALOGUE.filter((a) => !exclues.has(a.nom.toLowerCase()) && (!q || sansAccents(a.nom).includes(q)));
 }
 
-export const texteAucuneApp = (requete) => `Aucune app trouvée pour « ${requete} »`;
+export const texteAucuneApp = (requete) => tr('No app found for “%@”', requete);
 
 // The popover under the clicked element, in the window's 1200-pixel-wide coordinates.
 export function placementPopover(boite, hauteurFenetre) {

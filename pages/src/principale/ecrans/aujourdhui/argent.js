@@ -1,35 +1,38 @@
 // Cash of the day: the sale word, the amounts, the hourly rate and the cash modal's texts.
 import { milliers, prenom } from '../../../shared/formats.js';
 import { JOBS } from '../../arrivee/profil.js';
+import { tr, francais } from '../../../shared/traduction.js';
 
 // The sale word of a precise job, then of a job group.
 const MOTS_METIER = {
-  setter: 'un rendez-vous posé', invest: 'un placement', consult: 'une mission signée', coach: 'un client signé',
-  designer: 'un projet payé', motion: 'un projet payé', photo: 'un projet payé', revente: 'une vente', bizdev: 'un client signé',
+  setter: 'a meeting booked', invest: 'an investment', consult: 'a signed assignment', coach: 'a signed client',
+  designer: 'a paid project', motion: 'a paid project', photo: 'a paid project', revente: 'a sale', bizdev: 'a signed client',
 };
 const MOTS_GROUPE = {
-  closer: 'une vente', saas: 'un client signé', form: 'une vente', ecom: 'une commande', agence: 'un client signé',
-  rep: 'une affaire', media: 'un client signé', free: 'un projet payé', monteur: 'une vidéo payée', crea: 'un partenariat',
-  trader: 'un trade gagnant', immo: 'une affaire', other: 'une vente',
+  closer: 'a sale', saas: 'a signed client', form: 'a sale', ecom: 'an order', agence: 'a signed client',
+  rep: 'a deal', media: 'a signed client', free: 'a paid project', monteur: 'a paid video', crea: 'a partnership',
+  trader: 'a winning trade', immo: 'a deal', other: 'a sale',
 };
 
 export function motDeVente(profil) {
   const mot = typeof profil?.motArgent === 'string' ? profil.motArgent.trim() : '';
   if (mot) return mot;
-  if (profil?.metier && MOTS_METIER[profil.metier]) return MOTS_METIER[profil.metier];
+  if (profil?.metier && MOTS_METIER[profil.metier]) return tr(MOTS_METIER[profil.metier]);
   const groupe = typeof profil?.job === 'number' ? JOBS[profil.job] : profil?.job;
-  return MOTS_GROUPE[groupe] ?? MOTS_GROUPE.other;
+  return tr(MOTS_GROUPE[groupe] ?? MOTS_GROUPE.other);
 }
 
 // "3 clients signés": the article dropped; above one, every word not ending in s, x or z takes an s.
-export function compteVentes(n, mot) {
-  const mots = String(mot).trim().replace(/^(un|une|des|le|la|les)\s+/i, '').replace(/^l['’]/i, '').split(/\s+/);
-  const accordes = n > 1 ? mots.map((w) => (/[sxz]$/i.test(w) ? w : `${w}s`)) : mots;
-  return `${milliers(n)} ${accordes.join(' ')}`;
+// In English ("3 signed clients") only the last word takes the s.
+export function compteVentes(n, mot, fr = francais) {
+  const mots = String(mot).trim().replace(fr ? /^(un|une|des|le|la|les)\s+/i : /^(a|an|the)\s+/i, '').replace(/^l['’]/i, '').split(/\s+/);
+  const pluriel = (w) => (/[sxz]$/i.test(w) ? w : `${w}s`);
+  const accordes = n > 1 ? mots.map((w, i) => (fr || i === mots.length - 1 ? pluriel(w) : w)) : mots;
+  return `${milliers(n, fr)} ${accordes.join(' ')}`;
 }
 
 // Euros with thousands separated by a no-break space.
-export const euros = (eur) => `${milliers(eur)} €`;
+export const euros = (eur) => tr('€%@', milliers(eur));
 
 // A typed amount: blanks and the euro sign removed, a comma read as a point, rounded;
 // anything that is not a number above 0 gives null (no amount, the button stays off).
@@ -50,11 +53,11 @@ export const tauxHoraire = (eur, secondes) => (secondes >= 1800 && eur > 0 ? Mat
 // The cash card's lines.
 export function carteArgent({ eur = 0, unites = 0 }, profil) {
   const compte = unites > 0 ? compteVentes(unites, motDeVente(profil)) : '';
-  if (!(eur > 0)) return { titre: '0 € encaissés aujourd\'hui, si tu notes une vente', detail: compte };
-  return { titre: `${euros(eur)} encaissés aujourd'hui`, detail: compte ? `${compte}, ${euros(eur)}` : '· tes ventes notées' };
+  if (!(eur > 0)) return { titre: tr('%@ cashed in today, if you note a sale', euros(0)), detail: compte };
+  return { titre: tr('%@ cashed in today', euros(eur)), detail: compte ? `${compte}, ${euros(eur)}` : tr('· your noted sales') };
 }
 
 export const apercuClan = (clan, nom, montant) =>
-  `Chaque membre de ${clan} reçoit une notification : « 💰 ${prenom(nom)} a collecté ${montant ? euros(montant) : '… €'} de cash »`;
+  tr('Every member of %@ gets a notification: “💰 %@ collected %@ in cash”', clan, prenom(nom), montant ? euros(montant) : tr('€%@', '…'));
 
-export const texteBoutonCash = (montant) => `💰 Cash collecté${montant ? ` : ${euros(montant)}` : ''}`;
+export const texteBoutonCash = (montant) => `💰 ${montant ? tr('Cash collected: %@', euros(montant)) : tr('Cash collected')}`;

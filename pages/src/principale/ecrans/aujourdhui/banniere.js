@@ -1,8 +1,7 @@
 // The banner at the top of the today screen (one at most) and the offline card's texts.
 import { libelleReessai } from '../../logique/horsligne.js';
-import { hhmm } from '../../../shared/formats.js';
-
-const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
+import { hhmm, jourEtMois } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 
 // In this order: the update being installed, an update that could not start (until seen), the arrival
 // notes, offline, an update ready and not put off.
@@ -15,7 +14,7 @@ export function banniere(p) {
   return null;
 }
 
-export const NOTES_PAR_DEFAUT = 'Kavro se ferme, s\'installe et se relance tout seul. Tes heures sont gardées.';
+export const NOTES_PAR_DEFAUT = tr('Kavro closes, installs and starts again on its own. Your hours are kept.');
 
 // "<HH>h<MM>" today, "hier à <HH>h<MM>", else "le <day> <month>".
 export function depuisQuand(depuisMs, maintenant = new Date()) {
@@ -25,37 +24,37 @@ export function depuisQuand(depuisMs, maintenant = new Date()) {
   if (jour(d) === jour(n)) return hhmm(d);
   const hier = new Date(n);
   hier.setDate(hier.getDate() - 1);
-  if (jour(d) === jour(hier)) return `hier à ${hhmm(d)}`;
-  return `le ${d.getDate()} ${MOIS[d.getMonth()]}`;
+  if (jour(d) === jour(hier)) return tr('yesterday at %@', hhmm(d));
+  return tr('on %@', jourEtMois(d));
 }
 
 // { titre, ligne, essai, bouton } of the offline card.
 export function carteHorsLigne({ horsRaison: raison, horsDepuisMs, horsLong, horsAttente, horsEssai, horsEnvoi }, maintenant = new Date()) {
-  const w = horsAttente > 1 ? `Les heures de ${horsAttente} jours attendent sur ce PC` : 'Tes heures attendent sur ce PC';
+  const w = horsAttente > 1 ? tr('The hours of %@ days are waiting on this PC', horsAttente) : tr('Your hours are waiting on this PC');
   let titre;
   let ligne;
   if (raison === 'account') {
-    titre = 'Ton compte doit se reconnecter';
-    ligne = `Le serveur ne reconnaît plus cette connexion. ${w}, elles partiront dès que tu te reconnectes.`;
+    titre = tr('Your account must sign in again');
+    ligne = tr('The server no longer knows this sign-in. %@, they’ll go out as soon as you sign in again.', w);
   } else if (raison === 'suspended') {
-    titre = 'Ton compte est suspendu';
-    ligne = `${w}, rien n'est effacé. Écris à Kavro pour comprendre pourquoi.`;
+    titre = tr('Your account is suspended');
+    ligne = tr('%@, nothing is erased. Write to Kavro to understand why.', w);
   } else {
-    titre = horsDepuisMs > 0 ? `Hors ligne depuis ${depuisQuand(horsDepuisMs, maintenant)}` : 'Hors ligne';
+    titre = horsDepuisMs > 0 ? tr('Offline since %@', depuisQuand(horsDepuisMs, maintenant)) : tr('Offline');
     if (horsLong) {
-      const debut = raison === 'noNetwork' ? 'Ce PC n\'a pas de réseau depuis plus d\'un jour.'
-        : raison === 'server' ? 'Le serveur de Kavro a un souci depuis plus d\'un jour.'
-          : 'Le serveur ne répond pas à ce PC depuis plus d\'un jour. Un VPN ou un pare-feu peut le bloquer.';
-      ligne = `${debut} ${w}, rien n'est perdu.`;
+      const debut = raison === 'noNetwork' ? tr('This PC has had no network for more than a day.')
+        : raison === 'server' ? tr('Kavro’s server has had a problem for more than a day.')
+          : tr('The server hasn’t answered this PC for more than a day. A VPN or a firewall may block it.');
+      ligne = `${debut} ${tr('%@, nothing is lost.', w)}`;
     } else {
       ligne = {
-        noNetwork: `Ce PC n'a pas de réseau. ${w}, elles partiront seules à son retour.`,
-        unreachable: 'Le réseau marche mais le serveur ne répond pas à ce PC. Kavro réessaie seul, rien ne se perd.',
-        server: 'Le serveur de Kavro a un souci passager. Kavro réessaie seul, rien ne se perd.',
-        answer: 'Le serveur a refusé l\'envoi. Kavro réessaie seul, tes heures restent sur ce PC.',
-      }[raison] ?? 'Tes heures comptent sur ce PC. Ton clan les reçoit dès le retour du réseau, rien ne se perd.';
+        noNetwork: tr('This PC has no network. %@, they’ll go out on their own when it’s back.', w),
+        unreachable: tr('The network works but the server doesn’t answer this PC. Kavro tries again on its own, nothing is lost.'),
+        server: tr('Kavro’s server has a passing problem. Kavro tries again on its own, nothing is lost.'),
+        answer: tr('The server refused the upload. Kavro tries again on its own, your hours stay on this PC.'),
+      }[raison] ?? tr('Your hours count on this PC. Your clan gets them as soon as the network is back, nothing is lost.');
     }
   }
-  const essai = !horsEnvoi && typeof horsEssai === 'number' ? `Essayé à ${hhmm(new Date(horsEssai * 1000))}` : null;
-  return { titre, ligne, essai, bouton: horsEnvoi ? 'Envoi…' : libelleReessai(raison, horsLong) };
+  const essai = !horsEnvoi && typeof horsEssai === 'number' ? tr('Tried at %@', hhmm(new Date(horsEssai * 1000))) : null;
+  return { titre, ligne, essai, bouton: horsEnvoi ? tr('Sending…') : libelleReessai(raison, horsLong) };
 }

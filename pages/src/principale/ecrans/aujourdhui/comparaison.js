@@ -1,9 +1,9 @@
 // The solo comparison card (no clan): this week so far against last week at the
 // same moment, and the best day.
 import { dureeBas as duree } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
-const SUR = 'la semaine dernière au même moment.';
 
 // The solo record from the 30-day player read: { jours: {day → s}, meilleure: {date, sec}, derniere }.
 export function recordSeul(d) {
@@ -35,14 +35,14 @@ export function carteComparaison(seul, { aujourdhuiSec, aujourdhui, lundi }) {
   let signe = 0;
   if (derniere === null) {
     grand = duree(semaine);
-    ligne = 'cette semaine. C\'est ta première semaine sur Kavro : dès lundi, elle devient celle à battre.';
+    ligne = tr('this week. It’s your first week on Kavro: from Monday, it’s the one to beat.');
   } else if (Math.abs(semaine - derniere) < 60) {
-    grand = 'À ÉGALITÉ';
-    ligne = 'avec la semaine dernière au même moment.';
+    grand = tr('EVEN');
+    ligne = tr('with last week at the same moment.');
   } else {
     signe = semaine > derniere ? 1 : -1;
     grand = `${signe > 0 ? '+' : '−'}${duree(Math.abs(semaine - derniere))}`;
-    ligne = `${signe > 0 ? 'd\'avance sur' : 'de retard sur'} ${SUR}`;
+    ligne = signe > 0 ? tr('ahead of last week at the same moment.') : tr('behind last week at the same moment.');
   }
   const echelle = Math.max(semaine, derniere ?? 0, 1);
   const record = meilleurJour(seul);
@@ -51,7 +51,7 @@ export function carteComparaison(seul, { aujourdhuiSec, aujourdhui, lundi }) {
     grand, ligne, signe,
     semaine, derniere,
     barres: { semaine: semaine / echelle, derniere: (derniere ?? 0) / echelle },
-    meilleure: meilleure > 0 ? duree(meilleure) : 'À VENIR',
+    meilleure: meilleure > 0 ? duree(meilleure) : tr('TO COME'),
     meilleureDate: meilleure > 0 ? (aujourdhuiSec >= (record?.sec ?? 0) && aujourdhuiSec > 0 ? aujourdhui : record?.date ?? null) : null,
   };
 }

@@ -2,6 +2,7 @@
 // lines shown and the user's sentence.
 import { milliers } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 
 const MONTRES = 6;
 
@@ -36,16 +37,16 @@ export function phraseDeCourse(ordre, parJetons = false) {
     if (parJetons) {
       const n = sien - mien + 1;
       return {
-        texte: mien < sien ? `Encore ${milliers(n)} tokens pour passer ${devant.nom}` : `À égalité avec ${devant.nom}`,
-        tete: mien < sien ? `ENCORE ${milliers(n)} TOKENS POUR PASSER ${devant.nom.toUpperCase()}` : `À ÉGALITÉ AVEC ${devant.nom.toUpperCase()}`,
+        texte: mien < sien ? tr('%@ more tokens to pass %@', milliers(n), devant.nom) : tr('Level with %@', devant.nom),
+        tete: (mien < sien ? tr('%@ more tokens to pass %@', milliers(n), devant.nom) : tr('Level with %@', devant.nom)).toUpperCase(),
         part: sien > 0 ? Math.min(1, mien / sien) : 1,
       };
     }
-    return { texte: mien < sien ? `Encore ${duree((sien - mien + 1) * 60)} pour passer ${devant.nom}` : `À égalité avec ${devant.nom}` };
+    return { texte: mien < sien ? tr('%@ more to pass %@', duree((sien - mien + 1) * 60), devant.nom) : tr('Level with %@', devant.nom) };
   }
   if (ordre.length < 2 || !(mien > 0)) return null;
-  if (parJetons) return { texte: 'Tu es 1er du clan', tete: 'TU ES 1ER DU CLAN', part: 1 };
+  if (parJetons) return { texte: tr('You’re 1st in the clan'), tete: tr('You’re 1st in the clan').toUpperCase(), part: 1 };
   const second = ordre[1];
   const ecart = mien - (second.valeur ?? 0);
-  return { texte: ecart > 0 ? `Tu es 1er, ${duree(ecart * 60)} d'avance sur ${second.nom}` : `Tu es 1er, à égalité avec ${second.nom}` };
+  return { texte: ecart > 0 ? tr('You’re 1st, %@ ahead of %@', duree(ecart * 60), second.nom) : tr('You’re 1st, level with %@', second.nom) };
 }

@@ -2,6 +2,7 @@
 // the state line, the K/D mark and the first day.
 import { ratioKD, texteRatio, phraseKD } from '../../../shared/kd.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
+import { trDe, tr } from '../../../shared/traduction.js';
 import { estCetteApplication } from '../../../shared/cette-application.js';
 
 // "off" when the counter is off or nothing runs, "pause" with a pause open,
@@ -27,22 +28,22 @@ export function secondesDeLEtat(etat, statut) {
 }
 
 export function boutonPrincipal(etat) {
-  if (etat === 'off') return { texte: 'Lancer une session', genre: 'start' };
-  if (etat === 'pause') return { texte: 'Reprendre la session', genre: 'resume' };
-  return { texte: 'Mettre en pause', genre: 'pause' };
+  if (etat === 'off') return { texte: tr('Start a session'), genre: 'start' };
+  if (etat === 'pause') return { texte: tr('Resume the session'), genre: 'resume' };
+  return { texte: tr('Pause it'), genre: 'pause' };
 }
 
 // { texte, ton } with ton live, meet or faint. `depuisSecondes`: the seconds of this PC's running
 // session (the clan board's liveSince lags behind and may belong to another PC).
 export function ligneEtat({ etat, depuisSecondes = null, app = '', appsDuJob = [], premierJour = false }) {
-  if (premierJour && etat === 'off') return { texte: 'Pas encore lancé', ton: 'faint' };
+  if (premierJour && etat === 'off') return { texte: tr('Not started yet'), ton: 'faint' };
   if (etat === 'run') {
     const depuis = typeof depuisSecondes === 'number' && depuisSecondes >= 0 ? ` · ${duree(depuisSecondes).toUpperCase()}` : '';
-    return { texte: `EN GAME${depuis} sur ${app || appsDuJob[0] || 'ton app'}`, ton: 'live' };
+    return { texte: tr('IN GAME%@ on %@', depuis, app || appsDuJob[0] || tr('your app')), ton: 'live' };
   }
-  if (etat === 'meet') return { texte: 'EN APPEL', ton: 'meet' };
-  if (etat === 'pause') return { texte: 'EN PAUSE', ton: 'faint' };
-  return { texte: 'PAS DE SESSION', ton: 'faint' };
+  if (etat === 'meet') return { texte: tr('ON A CALL'), ton: 'meet' };
+  if (etat === 'pause') return { texte: trDe('TodayView', 'PAUSED'), ton: 'faint' };
+  return { texte: trDe('TodayView', 'NO SESSION'), ton: 'faint' };
 }
 
 // The K/D mark from 3600 worked seconds: { texte, or (gold), titre } or null.

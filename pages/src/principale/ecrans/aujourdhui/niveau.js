@@ -2,15 +2,16 @@
 import { dureeBas } from '../../../shared/formats.js';
 import { cadreOuvertAu } from '../progression/niveaux.js';
 import { modeleTrophees, plusProche } from '../progression/trophees.js';
+import { tr, languePage } from '../../../shared/traduction.js';
 
 // "Niveau <n+1> dans <time>" with " : cadre <name>" when that level opens a frame.
 export function ligneNiveau(niveau, avantSecondes, { escouades = false } = {}) {
   if (typeof niveau !== 'number') return null;
   const suivant = niveau + 1;
-  if (niveau === 9 && escouades) return `Au niveau ${suivant}, tu lances ton escouade dans le lobby`;
+  if (niveau === 9 && escouades) return tr('At level %@, you start your squad in the lobby', suivant);
   const cadre = cadreOuvertAu(suivant);
-  const dans = typeof avantSecondes === 'number' ? ` dans ${dureeBas(Math.max(60, avantSecondes))}` : '';
-  return `Niveau ${suivant}${dans}${cadre ? ` : cadre ${cadre.nom}` : ''}`;
+  const niveauDans = typeof avantSecondes === 'number' ? tr('Level %@ in %@', suivant, dureeBas(Math.max(60, avantSecondes))) : tr('Level %@', suivant);
+  return cadre ? tr('%@: %@ frame', niveauDans, cadre.nom) : niveauDans;
 }
 
 export const TROPHEES_PAR_DEFAUT = 76;
@@ -22,6 +23,6 @@ export function tropheesDuJour(raw) {
   const p = plusProche(m.trophees);
   // Its name as written (the list shows names in capitals).
   const brut = p ? (Array.isArray(raw) ? raw : raw?.trophies ?? []).find((t) => t?.id === p.id) : null;
-  const nom = brut ? String(brut.fr ?? brut.en ?? brut.id) : p?.nom;
+  const nom = brut ? String(brut[languePage] ?? brut.fr ?? brut.en ?? brut.id) : p?.nom;
   return { gagnes: m.gagnes, total, proche: p ? { nom, texte: p.texteProgres || `${p.progres} %` } : null };
 }

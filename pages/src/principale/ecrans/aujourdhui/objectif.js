@@ -1,6 +1,7 @@
 // The dial of the today screen and the goal line under it.
 import { dureeBas as duree, hhmm } from '../../../shared/formats.js';
 import { objectifHeures } from '../../../shared/journee.js';
+import { tr } from '../../../shared/traduction.js';
 
 export { objectifHeures };
 
@@ -21,7 +22,6 @@ export function traitsRemplis(minutes, objectifH, jourDeTravail = true) {
 }
 
 
-const pourQui = (aUnClan) => (aUnClan ? 'pour ton clan' : 'dans ta semaine');
 
 // The finish time "vers <H>h<MM> à ce rythme", unless it falls on another day, before 06:00 or from 23:00.
 export function finDeJournee(maintenant, resteSecondes) {
@@ -37,17 +37,15 @@ export function ligneObjectif({ minutes, objectifH, jourDeTravail = true, etat =
   const D = Math.max(0, minutes) * 60;
   if (!jourDeTravail) {
     return D > 0
-      ? { grand: 'JOUR OFF', ligne: `${duree(D)} faites en plus, elles comptent ${pourQui(aUnClan)}.` }
-      : { grand: 'JOUR OFF', ligne: 'Pas d\'objectif aujourd\'hui. Si tu bosses, tes heures comptent quand même.' };
+      ? { grand: tr('DAY OFF'), ligne: aUnClan ? tr('%@ done on top, they count for your clan.', duree(D)) : tr('%@ done on top, they count in your week.', duree(D)) }
+      : { grand: tr('DAY OFF'), ligne: tr('No goal today. If you work, your hours count all the same.') };
   }
-  if (D >= G) return { grand: `${duree(G)} FAITES`, ligne: `Journée gagnée. Chaque heure en plus compte ${pourQui(aUnClan)}.` };
+  if (D >= G) return { grand: tr('%@ DONE', duree(G)), ligne: aUnClan ? tr('Day won. Every extra hour counts for your clan.') : tr('Day won. Every extra hour counts in your week.') };
   const reste = Math.ceil((G - D) / 60) * 60;
-  let suite;
-  if (etat === 'pause') suite = '. En pause, rien ne compte.';
-  else if (etat === 'off' || D < 600) suite = ' aujourd\'hui';
-  else {
-    const fin = finDeJournee(maintenant, reste);
-    suite = fin ? `, vers ${hhmm(fin)} à ce rythme` : ' aujourd\'hui';
-  }
-  return { grand: `ENCORE ${duree(reste)}`, ligne: `pour tes ${duree(G)}${suite}` };
+  let ligne;
+  const fin = etat === 'pause' || etat === 'off' || D < 600 ? null : finDeJournee(maintenant, reste);
+  if (etat === 'pause') ligne = tr('for your %@. Paused, nothing counts.', duree(G));
+  else if (fin) ligne = tr('for your %@, around %@ at this pace', duree(G), hhmm(fin));
+  else ligne = tr('for your %@ today', duree(G));
+  return { grand: tr('%@ TO GO', duree(reste)), ligne };
 }

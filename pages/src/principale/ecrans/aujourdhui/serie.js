@@ -1,35 +1,36 @@
 // The streak card: the week's marks, the series sentence and the weekly challenge.
 import { cleDuJour, dateDeCle } from '../../../shared/jours.js';
-import { hhmm } from '../../../shared/formats.js';
+import { heureRonde, hhmm, nomDuJour, ordinal } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { objectifHeures } from './objectif.js';
+import { francais, trCle, trDe, tr } from '../../../shared/traduction.js';
 import { semaineGagnee, tient } from '../progression/regle-semaine.js';
 
-const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
-const pluriel = (n, mot) => `${mot}${n > 1 ? 's' : ''}`;
+const JOURS = (d) => nomDuJour(d).toLowerCase();
 // "1re", "2e"… (une semaine).
-const ordinale = (n) => (n === 1 ? '1re' : `${n}e`);
+const ordinale = (n) => ordinal(n, undefined, true);
 
 // 90 % of the daily goal, rounded up to the minute, in seconds.
 export const seuilSerie = (objectifH) => Math.ceil((objectifHeures(objectifH) * 3600 * 0.9) / 60) * 60;
 
-export const texteSerie = (semaines) => (semaines > 0 ? `${semaines} ${pluriel(semaines, 'semaine')} d'affilée` : 'Pas encore de série');
+export const texteSerie = (semaines) => (semaines > 0 ? trCle('%lld weeks in a row', semaines) : tr('No streak yet'));
 
-export const phraseSeuil = (objectifH) => `Elle tient si tu fais au moins ${duree(seuilSerie(objectifH))} par jour de travail.`;
+export const phraseSeuil = (objectifH) => tr('It holds if you do at least %@ per work day.', duree(seuilSerie(objectifH)));
 
 // marques: the seven marks; i: today's index (0 Monday); travail: the seven work-day flags.
 export function phraseSerie({ marques, serie = 0, cible = 5, aujourdhuiIndex, travail }) {
   const gagnes = marques.filter(tient).length;
-  if (gagnes === 0 && serie === 0) return 'Ta semaine compte dès ta première journée de travail.';
+  if (gagnes === 0 && serie === 0) return tr('Your week counts from your first work day.');
   const reste = cible - gagnes;
-  if (semaineGagnee(gagnes, cible)) return `Semaine gagnée : ${ordinale(Math.max(1, serie))} d'affilée.`;
+  if (semaineGagnee(gagnes, cible)) return tr('Week won: %@ in a row.', ordinale(Math.max(1, serie)));
   let devant = 0;
   for (let i = aujourdhuiIndex; i < 7; i++) if (travail[i] && !(i === aujourdhuiIndex && marques[i])) devant++;
-  if (reste > devant) return 'La série repart la semaine prochaine.';
-  return `Encore ${reste} ${pluriel(reste, 'journée')} ${pluriel(reste, 'gagnée')} d'ici dimanche pour la ${ordinale(serie + 1)}.`;
+  if (reste > devant) return tr('The streak starts again next week.');
+  return trCle('%lld more won days by Sunday for the %@.', reste, ordinale(serie + 1));
 }
 
 const heureDe = (t) => hhmm(new Date(t * 1000));
+const heurePile = (h) => (francais ? `${h} h` : heureRonde(h));
 
 // The weekly challenge from this week's day models (Monday first, up to today).
 export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
@@ -37,8 +38,8 @@ export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
   const k = tries.findIndex((m) => m.lost.length > 0);
   if (k < 0) {
     return {
-      titre: 'Aucune chute cette semaine',
-      texte: 'Le défi : 2 jours sans écran rouge à l\'heure où tu décroches le plus. Il arrive à ta première chute.',
+      titre: tr('No fall this week'),
+      texte: tr('The challenge: 2 days without a red screen at the hour you drop off most. It comes with your first fall.'),
       progres: null,
     };
   }
@@ -54,27 +55,27 @@ export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
     const m = tries.find((x) => x.key === cle);
     const debut = (m?.day0 ?? new Date(d).setHours(0, 0, 0, 0) / 1000) + h * 3600;
     const rouge = (m?.reds ?? []).find((t) => t >= debut && t < debut + 3600);
-    const nom = cle === aujourdhui ? 'aujourd\'hui' : JOURS[d.getDay()];
-    if (rouge !== undefined) jours.push(`${nom} raté à ${heureDe(rouge)}`);
-    else if (cle === aujourdhui && maintenant < debut + 3600) jours.push('aujourd\'hui en cours');
+    const nom = cle === aujourdhui ? trDe('TodayView', 'today') : JOURS(d);
+    if (rouge !== undefined) jours.push(tr('%@ missed at %@', nom, heureDe(rouge)));
+    else if (cle === aujourdhui && maintenant < debut + 3600) jours.push(tr('today under way'));
     else {
       gagnes++;
-      jours.push(`${nom} réussi`);
+      jours.push(tr('%@ done', nom));
     }
   }
   let fin;
-  if (gagnes >= 2) fin = 'Défi réussi.';
+  if (gagnes >= 2) fin = tr('Challenge done.');
   else {
     const demain = dateDeCle(aujourdhui);
     demain.setDate(demain.getDate() + 1);
     const restants = [];
-    for (const d = new Date(demain); (d.getDay() + 6) % 7 !== 0; d.setDate(d.getDate() + 1)) restants.push(JOURS[d.getDay()]);
-    fin = restants.length > 1 ? `Reste ${restants[0]} à ${restants[restants.length - 1]}.` : restants.length === 1 ? `Reste ${restants[0]}.` : '';
+    for (const d = new Date(demain); (d.getDay() + 6) % 7 !== 0; d.setDate(d.getDate() + 1)) restants.push(JOURS(d));
+    fin = restants.length > 1 ? tr('%@ to %@ left.', restants[0], restants[restants.length - 1]) : restants.length === 1 ? tr('%@ left.', restants[0]) : '';
   }
   const phrase = [jours.length ? `${jours.join(', ')}.` : '', fin].filter(Boolean).join(' ');
   return {
-    titre: `2 jours sans écran rouge entre ${h} h et ${h + 1} h`,
+    titre: tr('2 days without a red screen between %@ and %@', heurePile(h), heurePile(h + 1)),
     texte: phrase,
-    progres: `${Math.min(2, gagnes)} sur 2`,
+    progres: tr('%@ of 2', Math.min(2, gagnes)),
   };
 }

@@ -1,5 +1,6 @@
 // The clan chat: its head, cash messages, the actions each message offers,
 // and the two ready-made lines.
+import { tr, francais } from '../../../shared/traduction.js';
 
 // "de Forge", "du Cercle" (for "le Cercle"), "des Loups" (for "les Loups").
 export function duClan(nom) {
@@ -17,8 +18,8 @@ export function auClan(nom) {
 }
 
 export function teteDuChat(nomClan, maison = false) {
-  if (maison) return { titre: 'Le chat du clan', champ: 'Écrire au clan' };
-  return { titre: `Le chat ${duClan(nomClan)}`, champ: `Écrire ${auClan(nomClan)}` };
+  if (maison) return { titre: tr('The clan chat'), champ: tr('Write to the clan') };
+  return { titre: tr('The %@ chat', francais ? duClan(nomClan) : nomClan), champ: tr('Write to %@', francais ? auClan(nomClan) : nomClan) };
 }
 
 export const SAC = '💰';
@@ -44,12 +45,12 @@ export function actionsDuMessage(m, { capitaine = false, signaler = false, bloqu
   };
 }
 
-export const lignePourRelancer = (nom) => `@${nom} reviens bosser, le clan te regarde.`;
-export const lignePourEncourager = (nom) => `@${nom} continue, tu tiens le clan debout.`;
+export const lignePourRelancer = (nom) => tr('@%@ come back to work, the clan is watching you.', nom);
+export const lignePourEncourager = (nom) => tr('@%@ keep going, you’re holding the clan up.', nom);
 
 export const RAISONS = [
-  { cle: 'spam', texte: 'Pub' },
-  { cle: 'insult', texte: 'Insulte' },
-  { cle: 'hate', texte: 'Haine' },
-  { cle: 'other', texte: 'Autre' },
+  { cle: 'spam', texte: tr('Spam') },
+  { cle: 'insult', texte: tr('Insult') },
+  { cle: 'hate', texte: tr('Hate') },
+  { cle: 'other', texte: tr('Other') },
 ];

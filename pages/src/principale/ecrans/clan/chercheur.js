@@ -2,6 +2,7 @@
 // after a newer search is dropped; a read gives up after 3 s.
 import { FAMILLES } from '../../arrivee/metiers.js';
 import { dureeBas } from '../../../shared/formats.js';
+import { trCle, tr } from '../../../shared/traduction.js';
 
 export const DELAI_CHERCHEUR_MS = 3000;
 
@@ -13,7 +14,7 @@ export function avecDelai(promesse, ms, minuterie = globalThis) {
 }
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
-const LANGUES = { fr: 'français', en: 'anglais', es: 'espagnol', de: 'allemand', it: 'italien', pt: 'portugais' };
+const LANGUES = { fr: 'French', en: 'English', es: 'Spanish', de: 'German', it: 'Italian', pt: 'Portuguese' };
 
 // A found clan as a row.
 export function ligneTrouvee(r) {
@@ -23,12 +24,12 @@ export function ligneTrouvee(r) {
   const famille = FAMILLES.find((f) => f.id === r.family);
   return {
     id: String(r.id ?? ''), nom: String(r.name ?? ''), ouvert: r.open === true,
-    langue: LANGUES[r.lang] ?? (typeof r.lang === 'string' ? r.lang : ''),
+    langue: LANGUES[r.lang] ? tr(LANGUES[r.lang]) : (typeof r.lang === 'string' ? r.lang : ''),
     famille: famille?.nom ?? '',
-    membres: `${membres} membre${membres > 1 ? 's' : ''}`,
-    enGame: `${enGame} en game`,
+    membres: trCle('%lld members', membres),
+    enGame: tr('%@ in game', enGame),
     heures: parMembre !== null ? dureeBas(parMembre) : null,
-    info: parMembre !== null ? `Heures de travail des 7 derniers jours : ${dureeBas(parMembre)} par membre en moyenne` : null,
+    info: parMembre !== null ? tr('Work hours of the last 7 days: %@ per member on average', dureeBas(parMembre)) : null,
   };
 }
 

@@ -1,6 +1,8 @@
 // The clan's common goal of the week and its celebration, and the clan's records.
 import { lundiDeLaSemaine } from '../../../shared/jours.js';
+import { jourMois } from '../progression/textes.js';
 import { dureeBas } from '../../../shared/formats.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -26,14 +28,13 @@ export function objectifDuClan(v) {
 
 export function texteObjectif(o) {
   if (!o) return null;
-  const jours = `${o.joursRestants} jour${o.joursRestants > 1 ? 's' : ''}`;
   return o.atteint
-    ? { titre: `Objectif commun de ${o.cible} h atteint`, reste: null }
-    : { titre: `Objectif commun : ${o.heures} h sur ${o.cible} h`, reste: `${dureeBas(o.resteSecondes)} à faire, ${jours} pour y arriver` };
+    ? { titre: tr('Shared goal of %@ reached', h(o.cible)), reste: null }
+    : { titre: tr('Shared goal: %@ of %@', h(o.heures), h(o.cible)), reste: trCle('%@ to do, %lld days to get there', o.joursRestants, dureeBas(o.resteSecondes)) };
 }
 
 // The bar under the board: "Objectif : <time> sur <target> h", at least 1 % wide.
-export const barreObjectif = (o) => (o ? { texte: `Objectif : ${o.heures} h sur ${o.cible} h`, largeur: Math.max(1, o.progres) } : null);
+export const barreObjectif = (o) => (o ? { texte: tr('Goal: %@ of %@', h(o.heures), h(o.cible)), largeur: Math.max(1, o.progres) } : null);
 
 // The Monday to celebrate, or null: this week reached on a Sunday from 18:00, or
 // last week reached, and that Monday not already seen.
@@ -52,18 +53,15 @@ export function lundiACelebrer(o, vus = [], maintenant = new Date()) {
 // The list of seen Mondays after one more (the last 8).
 export const vusApres = (vus, lundi) => [...(Array.isArray(vus) ? vus : []).filter((l) => l !== lundi), lundi].slice(-8);
 
-export const CELEBRATION = { titre: 'Objectif du clan tenu', grand: (h) => `${h} h ENSEMBLE`, texte: 'Semaine gagnée. Le trophée du clan avance.' };
+// Hours of the goal: "40 h" (English "40h").
+const h = (x) => (francais ? `${x} h` : `${x}h`);
 
-const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
-const jourMois = (cle) => {
-  const [, m, j] = String(cle ?? '').split('-').map(Number);
-  return m && j ? `${j === 1 ? '1er' : j} ${MOIS[m - 1]}` : '';
-};
+export const CELEBRATION = { titre: tr('Clan goal held'), grand: (x) => tr('%@ TOGETHER', h(x)).toUpperCase(), texte: tr('Week won. The clan’s trophy moves on.') };
 
 const RECORDS = [
-  { cle: 'bestDay', titre: 'Meilleure journée', info: 'La plus longue journée de travail du clan', quand: (d) => `, le ${jourMois(d)}` },
-  { cle: 'bestWeek', titre: 'Meilleure semaine', info: 'La meilleure semaine du clan, du lundi au dimanche', quand: (d) => `, à partir du ${jourMois(d)}` },
-  { cle: 'longestNoRed', titre: 'Plus longue session sans écran rouge', info: 'Le plus long moment de travail sans aucune pause de 3 min ou plus', quand: (d) => `, le ${jourMois(d)}` },
+  { cle: 'bestDay', titre: tr('Best day'), info: tr('The clan’s longest work day'), quand: (d) => tr(', on %@', jourMois(d)) },
+  { cle: 'bestWeek', titre: tr('Best week'), info: tr('The clan’s best week, Monday to Sunday'), quand: (d) => tr(', from %@', jourMois(d)) },
+  { cle: 'longestNoRed', titre: tr('Longest session without a red screen'), info: tr('The longest stretch of work without any pause of 3 min or more'), quand: (d) => tr(', on %@', jourMois(d)) },
 ];
 
 // The records of the clan, ignored when the reply names another clan, none when hidden.
@@ -76,6 +74,6 @@ export function recordsDuClan(v, idClan, codeMoi) {
     const x = v[r.cle] ?? parGenre[r.cle];
     if (!x || typeof x !== 'object' || !(nombre(x.seconds) > 0)) return [];
     const moi = codeMoi && x.code === codeMoi;
-    return [{ ...r, qui: moi ? 'Toi' : String(x.name ?? ''), temps: dureeBas(x.seconds), date: x.date ? r.quand(x.date) : '', code: x.code ?? null, tag: x.tag ?? null, handle: x.handle ?? null, moi }];
+    return [{ ...r, qui: moi ? tr('You') : String(x.name ?? ''), temps: dureeBas(x.seconds), date: x.date ? r.quand(x.date) : '', code: x.code ?? null, tag: x.tag ?? null, handle: x.handle ?? null, moi }];
   });
 }

@@ -1,6 +1,7 @@
 // Nudges by e-mail: the message sent, the characters left, the state after a
 // send, and the texts of the server's refusals.
 import { regleDuParrainage, TEXTE_ORBE } from '../../partage/parrainage.js';
+import { tr, languePage } from '../../../shared/traduction.js';
 
 export const MAX_SIGNES = 280;
 
@@ -20,7 +21,7 @@ export const signesRestants = (texte, max = MAX_SIGNES) => Math.max(0, max - Str
 
 export function corpsDeRelance({ clan, membre, texte, max = MAX_SIGNES }) {
   const message = messageDeRelance(texte, max);
-  return { clan, member: membre, lang: 'fr', ...(message ? { message } : {}) };
+  return { clan, member: membre, lang: languePage, ...(message ? { message } : {}) };
 }
 
 // The state of the clan's e-mail nudges from GET api/clan/mail-nudge.
@@ -62,23 +63,23 @@ export function erreurRelanceMail(erreur, { nom, etat, parrainage = null, necess
   switch (code) {
     case 'clan_needs_invites': return regleDuParrainage(parrainage, necessaires, true);
     case 'orb_locked': return TEXTE_ORBE;
-    case 'mail_nudge_limit': return `Tu as déjà envoyé tes ${parJour} relances par e-mail aujourd'hui. Elles reviennent demain.`;
-    case 'mail_nudge_full': return `${nom} a déjà reçu ${parJour} relances par e-mail aujourd'hui. Réessaie demain.`;
-    case 'mail_nudge_off': return `${nom} a coupé les relances par e-mail. La relance dans l'app marche toujours.`;
-    case 'mail_nudge_house': return 'Pas de relance par e-mail dans un clan Maison : ses joueurs ne se sont pas choisis.';
-    case 'mail_nudge_long': return `Ton mot est trop long : ${etat?.max ?? MAX_SIGNES} signes au plus.`;
-    case 'mail_off': return 'Kavro n\'envoie pas d\'e-mail pour l\'instant. Réessaie plus tard.';
-    case 'mail_failed': return 'L\'e-mail n\'est pas parti. Réessaie dans un moment.';
+    case 'mail_nudge_limit': return tr('You’ve already sent your %@ e-mail nudges today. They come back tomorrow.', parJour);
+    case 'mail_nudge_full': return tr('%@ already got %@ e-mail nudges today. Try again tomorrow.', nom, parJour);
+    case 'mail_nudge_off': return tr('%@ turned e-mail nudges off. The nudge in the app still works.', nom);
+    case 'mail_nudge_house': return tr('No e-mail nudges in a House clan: its players didn’t choose each other.');
+    case 'mail_nudge_long': return tr('Your note is too long: %@ characters at most.', etat?.max ?? MAX_SIGNES);
+    case 'mail_off': return tr('Kavro isn’t sending e-mails for now. Try again later.');
+    case 'mail_failed': return tr('The e-mail didn’t go out. Try again in a while.');
     default: break;
   }
   const statut = erreur?.statut ?? null;
-  if (statut === null) return 'Pas envoyé : Kavro ne répond pas. Réessaie dans un moment.';
-  if (statut === 404) return `${nom} n'est plus dans ce clan.`;
-  if (statut === 429) return 'Trop de relances par e-mail pour aujourd\'hui. Réessaie demain.';
-  return 'Pas envoyé. Réessaie dans un moment.';
+  if (statut === null) return tr('Not sent: Kavro isn’t answering. Try again in a while.');
+  if (statut === 404) return tr('%@ is no longer in this clan.', nom);
+  if (statut === 429) return tr('Too many e-mail nudges for today. Try again tomorrow.');
+  return tr('Not sent. Try again in a while.');
 }
 
 export const REGLAGES_MAIL = [
-  { cle: 'nudges', titre: 'Relances de ton clan par e-mail', texte: 'Un membre de ton clan peut t\'écrire quand tu décroches : ses heures du jour et un mot de lui. 3 par jour au plus.' },
-  { cle: 'news', titre: 'E-mails de Kavro', texte: 'Tes 30 premiers jours, et un rappel après 3 jours sans Kavro. Les codes de ton compte partent toujours.' },
+  { cle: 'nudges', titre: tr('E-mail nudges from your clan'), texte: tr('A member of your clan can write to you when you drop off: their hours of the day and a note from them. 3 a day at most.') },
+  { cle: 'news', titre: tr('E-mails from Kavro'), texte: tr('Your first 30 days, and a reminder after 3 days without Kavro. Your account’s codes always go out.') },
 ];

@@ -1,6 +1,7 @@
 // The rival card and the clans' mini-ranking of the week: the user's clan
 // compared, per member, with the closest ranked clans.
-import { dureeBas, ordinalFr } from '../../../shared/formats.js';
+import { dureeBas, ordinal } from '../../../shared/formats.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 const minutes = (secondes) => Math.floor(Math.max(0, secondes ?? 0) / 60);
 const duree = (m) => dureeBas(m * 60);
@@ -14,20 +15,21 @@ export function monClan(lignes, idClan) {
   return miens.find((l) => l.id === idClan) ?? miens[0] ?? lignes.find((l) => l.id === idClan) ?? null;
 }
 
-const jusqua = (dimanche) => (dimanche ? 'ce soir 23 h 59' : 'dimanche 23 h 59');
+const jusqua = (dimanche) => (dimanche ? tr('tonight %@', heureFin()) : tr('Sunday %@', heureFin()));
+const heureFin = () => (francais ? '23 h 59' : '23:59');
 
 // The explanation of a clan outside the ranking (also used under the ranking).
 export function explicationHorsClassement({ lignes, mien, rangSaison = null }) {
-  const saison = rangSaison ? ` ${ordinalFr(rangSaison)} des clans cette saison.` : '';
+  const saison = rangSaison ? ` ${tr('%@ of the clans this season.', ordinal(rangSaison))}` : '';
   if (!mien) {
-    return [`${lignes.length} clans`, 'Tu n\'as pas encore de clan.', 'Ceux marqués ouvert te prennent tout de suite, sans code.' + saison];
+    return [trCle('%lld clans', lignes.length), tr('You don’t have a clan yet.'), tr('Those marked open take you at once, without a code.') + saison];
   }
   if (mien.cache) {
-    return [`${mien.nom} garde ses heures pour lui.`, `Ton clan est listé à part, sans rang, parmi ${lignes.length} clans.${saison}`];
+    return [tr('%@ keeps its hours to itself.', mien.nom), tr('Your clan is listed apart, without a rank, among %@ clans.', lignes.length) + saison];
   }
   const manque = 3 - mien.membres;
-  const lignesTexte = [`${mien.nom} entre au classement dès 3 membres.`];
-  if (manque > 0) lignesTexte.push(`Ton clan en a ${mien.membres} : invite ${manque === 1 ? 'un joueur' : `${manque} joueurs`} pour y entrer.`);
+  const lignesTexte = [tr('%@ enters the ranking from 3 members.', mien.nom)];
+  if (manque > 0) lignesTexte.push(trCle('Your clan has %@: invite %lld players to get in.', manque, mien.membres));
   lignesTexte[lignesTexte.length - 1] += saison;
   return lignesTexte;
 }
@@ -46,13 +48,13 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
     const eux = minutes(parMembre(dessus));
     return {
       genre: 'rival', titre: 'CLAN RIVAL', clan: dessus.nom,
-      ligne: `${dessus.nom}, une place au-dessus`,
-      detail: `${duree(eux)} par membre contre ${duree(nous)} pour vous · ${ordinalFr(mien.rang)} des clans`,
-      grand: `+${duree(Math.max(0, eux - nous) + 1).toUpperCase()} / MEMBRE`,
-      sous: `pour les passer, avant ${jusqua(dimanche)}`,
+      ligne: tr('%@, one place above', dessus.nom),
+      detail: `${tr('%@ per member against %@ for you', duree(eux), duree(nous))} · ${tr('%@ of the clans', ordinal(mien.rang))}`,
+      grand: tr('+%@ / MEMBER', duree(Math.max(0, eux - nous) + 1).toUpperCase()),
+      sous: tr('to pass them, before %@', jusqua(dimanche)),
     };
   }
-  const titre = `${ordinalFr(mien.rang).toUpperCase()} DES CLANS`;
+  const titre = tr('%@ of the clans', ordinal(mien.rang)).toUpperCase();
   const dessous = autres.filter((l) => l.rang >= mien.rang).sort((a, b) => parMembre(b) - parMembre(a))[0];
   if (!dessous) {
     return { genre: 'seul', titre, or: mien.rang === 1, ligne: 'Premier de Kavro', detail: `${duree(nous)} par membre cette semaine, seul clan classé` };
@@ -61,14 +63,14 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
   if (eux >= nous) {
     return {
       genre: 'egalite', titre, or: mien.rang === 1, clan: dessous.nom,
-      ligne: `${dessous.nom}, à égalité`, detail: `${duree(nous)} par membre, pour vous comme pour eux`,
-      grand: 'À ÉGALITÉ', sous: `à la minute près, jusqu'à ${jusqua(dimanche)}`,
+      ligne: tr('%@, level', dessous.nom), detail: tr('%@ per member, for you as for them', duree(nous)),
+      grand: tr('EVEN'), sous: tr('to the minute, until %@', jusqua(dimanche)),
     };
   }
   return {
     genre: 'avance', titre, or: mien.rang === 1, clan: dessous.nom,
-    ligne: `${dessous.nom}, une place en dessous`, detail: `${duree(nous)} par membre contre ${duree(eux)} pour eux`,
-    grand: `+${duree(nous - eux).toUpperCase()} / MEMBRE`, sous: `d'avance, jusqu'à ${jusqua(dimanche)}`,
+    ligne: tr('%@, one place below', dessous.nom), detail: tr('%@ per member against %@ for them', duree(nous), duree(eux)),
+    grand: tr('+%@ / MEMBER', duree(nous - eux).toUpperCase()), sous: tr('ahead, until %@', jusqua(dimanche)),
   };
 }
 
@@ -82,13 +84,13 @@ export function miniClassement({ lignes, idClan }) {
   const rangs = classes.slice(debut, debut + 3).map((l) => ({ ...l, parMembre: duree(minutes(parMembre(l))) }));
   const nous = minutes(parMembre(mien));
   let ligne;
-  if (classes.length === 1) ligne = 'Premier de Kavro, seul clan classé';
+  if (classes.length === 1) ligne = tr('First on Kavro, the only ranked clan');
   else if (i > 0) {
     const eux = minutes(parMembre(classes[i - 1]));
-    ligne = eux === nous ? `À égalité avec ${classes[i - 1].nom}, à la minute près` : `${duree(eux - nous + 1)} par membre pour passer ${classes[i - 1].nom}`;
+    ligne = eux === nous ? tr('Level with %@, to the minute', classes[i - 1].nom) : tr('%@ per member to pass %@', duree(eux - nous + 1), classes[i - 1].nom);
   } else {
     const eux = minutes(parMembre(classes[1]));
-    ligne = eux === nous ? `À égalité avec ${classes[1].nom}, à la minute près` : `${duree(nous - eux)} d'avance par membre sur ${classes[1].nom}`;
+    ligne = eux === nous ? tr('Level with %@, to the minute', classes[1].nom) : tr('%@ ahead per member of %@', duree(nous - eux), classes[1].nom);
   }
   return { rangs, ligne };
 }

@@ -1,13 +1,14 @@
 // The clan's board: order, paging, the figures of each row, its live phrase,
 // tags and rank change, the user's line and the row's hover card.
-import { dureeBas, milliers, ordinalFr } from '../../../shared/formats.js';
+import { dureeBas, milliers, ordinal } from '../../../shared/formats.js';
 import { nomDeLieu } from './lieux.js';
+import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
 
 export const PAGE_DU_TABLEAU = 60;
 export const PERIODES = [
-  { cle: 'jour', onglet: 'Aujourd\'hui', texte: 'aujourd\'hui', rouges: 'écrans rouges aujourd\'hui' },
-  { cle: 'semaine', onglet: 'Semaine', texte: 'cette semaine', rouges: 'écrans rouges cette semaine' },
-  { cle: 'saison', onglet: 'Saison', texte: 'cette saison', rouges: 'écrans rouges cette saison' },
+  { cle: 'jour', onglet: tr('Today'), texte: trDe('TodayView', 'today'), rouges: tr('red screens today') },
+  { cle: 'semaine', onglet: tr('Week'), texte: tr('this week'), rouges: tr('red screens this week') },
+  { cle: 'saison', onglet: tr('Season'), texte: tr('this season'), rouges: tr('red screens this season') },
 ];
 export const periodeDe = (cle) => PERIODES.find((p) => p.cle === cle) ?? PERIODES[1];
 
@@ -18,7 +19,7 @@ export function texteTokens(n) {
   if (v < 1000) return String(v);
   if (v < 1e6) return `${Math.floor(v / 1000)}k`;
   const m = Math.floor(v / 1e5) / 10;
-  return `${String(m).replace('.', ',').replace(/,0$/, '')}M`;
+  return `${String(m).replace(/\.0$/, '').replace('.', francais ? ',' : '.')}M`;
 }
 
 export const tokensDe = (m, periode) => {
@@ -51,9 +52,9 @@ export function pagination(lignes, montres = PAGE_DU_TABLEAU) {
   return {
     visibles,
     suite: {
-      autres: `${reste} autre${reste > 1 ? 's' : ''} membre${reste > 1 ? 's' : ''}`,
-      lien: `${rangMoi ? `Toi : ${ordinalFr(rangMoi)} sur ${lignes.length} · ` : ''}Voir la suite ›`,
-      info: `Montre ${k} membre${k > 1 ? 's' : ''} de plus`,
+      autres: trCle('%lld other members', reste),
+      lien: `${rangMoi ? `${tr('You: %@ of %@', ordinal(rangMoi), lignes.length)} · ` : ''}${tr('See the rest')} ›`,
+      info: trCle('Shows %lld more members', k),
       plus: k,
     },
   };
@@ -65,15 +66,15 @@ export function phraseEnDirect(m) {
   const cache = !lieu && (m.sitesCaches?.count ?? 0) > 0;
   const depuis = dureeBas((m.minutes ?? 0) * 60);
   switch (m.etat) {
-    case 'live': return lieu ? `en game sur ${lieu}` : cache ? 'en game, site caché' : 'en game';
-    case 'meet': return lieu ? `en réunion sur ${lieu}` : 'en réunion';
-    case 'pause': return cache ? 'en pause, site caché' : 'en pause';
-    case 'lost': return lieu ? `sur ${lieu} depuis ${depuis}` : `décroché depuis ${depuis}`;
-    default: return String(m.phrase ?? 'pas en game').split(' · ')[0] || 'pas en game';
+    case 'live': return lieu ? tr('in game on %@', lieu) : cache ? tr('in game, site hidden') : tr('in game');
+    case 'meet': return lieu ? tr('in a meeting on %@', lieu) : tr('in a meeting');
+    case 'pause': return cache ? tr('paused, site hidden') : tr('paused');
+    case 'lost': return lieu ? tr('on %@ for %@', lieu, depuis) : tr('dropped off for %@', depuis);
+    default: return String(m.phrase ?? tr('not in game')).split(' · ')[0] || tr('not in game');
   }
 }
 
-export const ETATS_POINT = { live: 'en game', meet: 'en réunion', pause: 'en pause', lost: 'décroché', off: 'pas en game' };
+export const ETATS_POINT = { live: tr('in game'), meet: tr('in a meeting'), pause: tr('paused'), lost: tr('dropped off'), off: tr('not in game') };
 
 // BOSS for the member the season tags boss; BROKIE for the last row when more than 2.
 export function etiquetteDe(m, index, total) {
@@ -86,10 +87,9 @@ export function etiquetteDe(m, index, total) {
 export function changementDeRang(rangAvant, rang) {
   if (typeof rangAvant !== 'number' || !rangAvant || rangAvant === rang) return null;
   const n = rangAvant - rang;
-  const places = `${Math.abs(n)} place${Math.abs(n) > 1 ? 's' : ''}`;
   return n > 0
-    ? { texte: `▲ ${n}`, monte: true, info: `Monté de ${places} depuis la semaine dernière (${ordinalFr(rangAvant)})` }
-    : { texte: `▼ ${-n}`, monte: false, info: `Descendu de ${places} depuis la semaine dernière (${ordinalFr(rangAvant)})` };
+    ? { texte: `▲ ${n}`, monte: true, info: trCle('Up %lld places since last week (%@)', n, ordinal(rangAvant)) }
+    : { texte: `▼ ${-n}`, monte: false, info: trCle('Down %lld places since last week (%@)', -n, ordinal(rangAvant)) };
 }
 
 // The time of a row: "<m> min" or "<h> h <mm>".
@@ -105,22 +105,28 @@ export function ligneDuJoueur(lignes, periode, mode, nomDe = (m) => m.nom) {
   if (avant) {
     if (mode === 'tokens') {
       const ecart = (tokensDe(avant, periode) ?? 0) - (tokensDe(moi, periode) ?? 0);
-      dessus = ecart > 0 ? `${milliers(ecart + 1)} tokens pour passer ${nomDe(avant)}` : `À égalité avec ${nomDe(avant)}`;
+      dessus = ecart > 0 ? tr('%@ tokens to pass %@', milliers(ecart + 1), nomDe(avant)) : tr('Level with %@', nomDe(avant));
     } else {
       const minutes = Math.floor(secondesDe(avant, periode) / 60) - Math.floor(secondesDe(moi, periode) / 60);
-      dessus = minutes > 0 ? `${dureeBas((minutes + 1) * 60)} pour passer ${nomDe(avant)}` : `À égalité avec ${nomDe(avant)}`;
+      dessus = minutes > 0 ? tr('%@ to pass %@', dureeBas((minutes + 1) * 60), nomDe(avant)) : tr('Level with %@', nomDe(avant));
     }
   }
   let dessous = null;
   if (periode === 'semaine' && mode === 'heures') {
-    if (avant) dessous = `à ${dureeBas(secondesDe(avant, periode) - secondesDe(moi, periode))} de ${nomDe(avant)}`;
-    else if (lignes[i + 1]) dessous = `${dureeBas(secondesDe(moi, periode) - secondesDe(lignes[i + 1], periode))} d'avance sur ${nomDe(lignes[i + 1])}`;
-    if (dessous && typeof moi.rangAvant === 'number' && moi.rangAvant > 0) dessous += ` · ${ordinalFr(moi.rangAvant)} la semaine dernière`;
+    if (avant) dessous = tr('%@ behind %@', dureeBas(secondesDe(avant, periode) - secondesDe(moi, periode)), nomDe(avant));
+    else if (lignes[i + 1]) dessous = tr('%@ ahead of %@', dureeBas(secondesDe(moi, periode) - secondesDe(lignes[i + 1], periode)), nomDe(lignes[i + 1]));
+    if (dessous && typeof moi.rangAvant === 'number' && moi.rangAvant > 0) dessous += ` · ${tr('%@ last week', ordinal(moi.rangAvant))}`;
   }
   return { dessous, dessus };
 }
 
-const ETATS_DEPUIS = { live: 'En game', meet: 'En réunion', pause: 'En pause', lost: 'Décroché' };
+// A state with its duration, or alone when the reply gives none.
+const ETATS_DEPUIS = {
+  live: { depuis: 'In game for %@', seul: 'In game' },
+  meet: { depuis: 'In a meeting for %@', seul: 'In a meeting' },
+  pause: { depuis: 'Paused for %@', seul: 'Paused' },
+  lost: { depuis: 'Dropped off for %@', seul: 'Dropped off' },
+};
 
 // The row's hover card, in order.
 export function carteSurvol(m, { periode, etiquette, argent = false }) {
@@ -128,18 +134,19 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   const lignes = [];
   if (etiquette === 'BOSS') lignes.push({ texte: '1er du clan sur la saison', fort: 'BOSS' });
   if (etiquette === 'BROKIE') lignes.push({ texte: 'dernier du classement affiché', fort: 'BROKIE' });
-  if (ETATS_DEPUIS[m.etat]) lignes.push({ texte: typeof m.minutes === 'number' ? `${ETATS_DEPUIS[m.etat]} depuis ${dureeBas(m.minutes * 60)}` : ETATS_DEPUIS[m.etat] });
+  const etat = ETATS_DEPUIS[m.etat];
+  if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
   if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
   if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });
-  if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: 'Écrans rouges aujourd\'hui', valeur: String(m.jour.rouges) });
-  if ((m[periode]?.declare ?? 0) > 0) lignes.push({ texte: `Déclaré à la main ${p.texte}`, valeur: dureeBas(m[periode].declare * 60) });
-  if (m.trophee) lignes.push({ texte: 'Trophée porté' });
+  if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: tr('Red screens today'), valeur: String(m.jour.rouges) });
+  if ((m[periode]?.declare ?? 0) > 0) lignes.push({ texte: tr('Declared by hand %@', p.texte), valeur: dureeBas(m[periode].declare * 60) });
+  if (m.trophee) lignes.push({ texte: tr('Trophy worn') });
   return lignes;
 }
 
 // Hidden sites or apps of a row: "<n> site(s) caché(s)".
 export function cachesDe(m) {
   const s = m.sitesCaches?.count ?? 0;
-  return s > 0 ? `${s} site${s > 1 ? 's' : ''} caché${s > 1 ? 's' : ''}` : null;
+  return s > 0 ? trCle('%lld sites hidden', s) : null;
 }

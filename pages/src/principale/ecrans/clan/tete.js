@@ -1,12 +1,12 @@
 // The clan's head: totals, facts, the house clan's arrival line and its
 // captain of the week, and the rail's lines.
-import { dureeBas, ordinalFr } from '../../../shared/formats.js';
+import { dureeBas, ordinal } from '../../../shared/formats.js';
 import { periodeDe } from './tableau.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 
-const pluriel = (n, mot) => `${n} ${mot}${n > 1 ? 's' : ''}`;
 const enMs = (t) => (typeof t === 'number' && Number.isFinite(t) ? (t > 1e11 ? t : t * 1000) : null);
 
-export const ENTREES = { open: 'Ouvert à tous', cand: 'Sur candidature', inv: 'Sur invitation' };
+export const ENTREES = { open: tr('Open to all'), cand: tr('By application'), inv: tr('By invitation') };
 
 // "Clan · <time> <period>" with " · <n> sur <members> en game", and the average per member.
 export function totauxDuClan(membres, periode) {
@@ -14,8 +14,8 @@ export function totauxDuClan(membres, periode) {
   const enGame = membres.filter((m) => m.etat === 'live' || m.etat === 'meet').length;
   const p = periodeDe(periode);
   return {
-    total: `Clan · ${dureeBas(total)} ${p.texte}${enGame ? ` · ${enGame} sur ${membres.length} en game` : ''}`,
-    moyenne: membres.length > 1 ? `${dureeBas(Math.floor(total / membres.length))} par membre` : null,
+    total: `${tr('Clan')} · ${dureeBas(total)} ${p.texte}${enGame ? ` · ${tr('%@ of %@ in game', enGame, membres.length)}` : ''}`,
+    moyenne: membres.length > 1 ? tr('%@ per member', dureeBas(Math.floor(total / membres.length))) : null,
     enGame,
   };
 }
@@ -24,14 +24,14 @@ export function totauxDuClan(membres, periode) {
 export function faitsDuClan({ n, maison = null, entree = 'inv', rangSemaine = null, rangSaison = null }) {
   const faits = [];
   if (maison) {
-    faits.push({ texte: `${pluriel(n, 'membre')} sur ${maison.capacite}`, info: 'Places du clan de la semaine : quand il est plein, le suivant s\'ouvre tout seul' });
-    faits.push({ texte: n >= maison.capacite ? 'Complet' : 'Ouvert aux nouveaux' });
+    faits.push({ texte: trCle('%lld members of %@', n, maison.capacite), info: tr('Places of the clan of the week: when it is full, the next one opens on its own') });
+    faits.push({ texte: n >= maison.capacite ? tr('Full') : tr('Open to newcomers') });
   } else {
-    faits.push({ texte: pluriel(n, 'membre') });
+    faits.push({ texte: trCle('%lld members', n) });
     faits.push({ texte: ENTREES[entree] ?? ENTREES.inv });
   }
-  if (rangSemaine) faits.splice(1, 0, { texte: `${ordinalFr(rangSemaine)} des clans`, info: 'Le rang de ton clan cette semaine, en heures par membre' });
-  if (rangSaison) faits.push({ texte: `${ordinalFr(rangSaison)} des clans cette saison` });
+  if (rangSemaine) faits.splice(1, 0, { texte: tr('%@ of the clans', ordinal(rangSemaine)), info: tr('Your clan’s rank this week, in hours per member') });
+  if (rangSaison) faits.push({ texte: tr('%@ of the clans this season', ordinal(rangSaison)) });
   return faits;
 }
 
@@ -39,12 +39,12 @@ export function faitsDuClan({ n, maison = null, entree = 'inv', rangSemaine = nu
 export function ligneArriveeMaison({ maison, nomClan, membres, maintenantMs = Date.now() }) {
   const arrivee = enMs(maison?.arriveeA);
   if (!maison || arrivee === null || maintenantMs - arrivee > 86400000 || maintenantMs < arrivee) return null;
-  const debut = maison.apresPlein ? `Le premier clan de la semaine est complet, tu entres dans ${nomClan}` : `Tu entres dans ${nomClan}`;
-  if (membres.length <= 1) return `${debut} : tu es le premier, les prochains nouveaux arrivent ici.`;
+  const debut = maison.apresPlein ? tr('The first clan of the week is full, you enter %@', nomClan) : tr('You enter %@', nomClan);
+  if (membres.length <= 1) return tr('%@: you’re the first, the next newcomers arrive here.', debut);
   const enGame = membres.filter((m) => m.etat === 'live' || m.etat === 'meet').length;
   return enGame
-    ? `${debut} : ${membres.length} joueurs, dont ${enGame} en game.`
-    : `${debut} : ${membres.length} joueurs, personne en game pour l'instant.`;
+    ? tr('%@: %@ players, %@ of them in game.', debut, membres.length, enGame)
+    : tr('%@: %@ players, nobody in game for now.', debut, membres.length);
 }
 
 // The house clan record of a clan entry, or null.
@@ -67,52 +67,52 @@ export function maisonDe(clan) {
 // The captain panel of a house clan.
 export function panneauCapitaine(maison) {
   if (!maison) return null;
-  const info = `Lundi, le volontaire le plus régulier (au moins ${maison.joursRequis} jours en game sur les 7 derniers) devient chef de la semaine. Il peut retirer un message du chat, rien de plus : il ne retire personne et ne voit rien de plus que toi.`;
-  if (maison.capitaine) return { texte: 'Tu es chef cette semaine : tu peux retirer un message du chat.', bouton: null, info };
+  const info = tr('On Monday, the most regular volunteer (at least %@ days in game out of the last 7) becomes chief of the week. They can take a message out of the chat, nothing more: they remove nobody and see nothing more than you.', maison.joursRequis);
+  if (maison.capitaine) return { texte: tr('You’re chief this week: you can take a message out of the chat.'), bouton: null, info };
   if (maison.volontaire) {
-    return { texte: `Tu es volontaire pour lundi : il faut au moins ${maison.joursRequis} jours en game sur les 7 derniers.`, bouton: 'Ne plus être volontaire', offre: false, info };
+    return { texte: tr('You’re a volunteer for Monday: it takes at least %@ days in game out of the last 7.', maison.joursRequis), bouton: tr('Stop volunteering'), offre: false, info };
   }
-  return { texte: null, bouton: 'Être chef la semaine prochaine', offre: true, info };
+  return { texte: null, bouton: tr('Be chief next week'), offre: true, info };
 }
 
 // The errors of the captain offer and of a message's removal.
 export function erreurCapitaine(erreur, genre) {
   const s = erreur?.statut ?? null;
-  if (s === null) return 'Kavro ne répond pas. Vérifie ta connexion, puis réessaie.';
+  if (s === null) return tr('Kavro isn’t answering. Check your connection, then try again.');
   if (s === 404 || s === 405 || s === 501 || erreur?.inconnue === true) {
     return genre === 'retrait' ? 'Ce message n\'est plus dans le chat.' : 'Kavro ne connaît pas encore le chef de la semaine. Réessaie après la mise à jour.';
   }
   if (s === 403) {
     if (genre !== 'retrait') return 'Tu n\'es plus dans ce clan.';
     const mots = `${erreur?.erreur ?? ''} ${erreur?.raison ?? ''}`.toLowerCase();
-    return /system|kavro/.test(mots) ? 'Les messages de Kavro restent dans le chat.' : 'Seul le chef de la semaine peut retirer un message.';
+    return /system|kavro/.test(mots) ? tr('Kavro’s messages stay in the chat.') : tr('Only the chief of the week can take a message out.');
   }
   if (s === 400 && genre !== 'retrait') return 'Seul un clan Maison a un chef de la semaine.';
-  if (s === 429) return 'Trop d\'essais d\'un coup. Réessaie dans une minute.';
+  if (s === 429) return tr('Too many tries at once. Try again in a minute.');
   return genre === 'retrait' ? 'Pas retiré. Réessaie dans un moment.' : 'Pas enregistré. Réessaie dans un moment.';
 }
 
 // The rail's line of the user's clan.
 export function ligneDuRail(n, role) {
-  return `${pluriel(n, 'membre')}${role === 'chef' ? ', tu es le chef' : role === 'adjoint' ? ', tu es adjoint' : ''}`;
+  return trCle('%lld members', n) + (role === 'chef' ? tr(', you’re the chief') : role === 'adjoint' ? tr(', you’re a deputy') : '');
 }
 
 // A pending join request: "Demande envoyée à l'instant" or "il y a <d>".
 export function texteDemandeEnvoyee(createdAt, maintenantMs = Date.now()) {
   const t = enMs(createdAt);
   const minutes = t === null ? 0 : Math.floor((maintenantMs - t) / 60000);
-  if (minutes < 1) return 'Demande envoyée à l\'instant';
-  if (minutes < 60) return `Demande envoyée il y a ${minutes} min`;
-  if (minutes < 1440) return `Demande envoyée il y a ${Math.floor(minutes / 60)} h`;
-  return `Demande envoyée il y a ${pluriel(Math.floor(minutes / 1440), 'jour')}`;
+  if (minutes < 1) return tr('Request sent just now');
+  if (minutes < 60) return tr('Request sent %@ min ago', minutes);
+  if (minutes < 1440) return tr('Request sent %@ ago', francais ? `${Math.floor(minutes / 60)} h` : `${Math.floor(minutes / 60)}h`);
+  return tr('Request sent %@ ago', trCle('%lld days', Math.floor(minutes / 1440)));
 }
 
 // Texts of a request's decision, and of a removed member let back.
 export function texteDecision(nom, accepte) {
-  return accepte ? `${nom} entre dans le clan.` : `Demande de ${nom} refusée. Personne ne le lui dit.`;
+  return accepte ? tr('%@ enters the clan.', nom) : tr('%@’s request turned down. Nobody tells them.', nom);
 }
 export function erreurDecision(erreur) {
   if (erreur?.statut === 409) return 'Cette demande a déjà été décidée.';
   if (erreur?.statut === null || erreur?.statut === undefined) return 'Kavro ne répond pas. Vérifie ta connexion, puis réessaie.';
-  return erreur.erreur || 'Kavro ne répond pas. Vérifie ta connexion, puis réessaie.';
+  return erreur.erreur || tr('Kavro isn’t answering. Check your connection, then try again.');
 }

@@ -2,6 +2,7 @@
 // week duel and the facts.
 import { dureeBas } from '../../../shared/formats.js';
 import { axeDeSemaine, modeleDuJour } from '../../jour/modele.js';
+import { tr } from '../../../shared/traduction.js';
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 const texte = (v) => typeof v === 'string';
@@ -70,33 +71,33 @@ export function duelDeLaSemaine({ moi, lui, nom, declare = 0 }) {
   const ecart = Math.floor((moi ?? 0) / 60) - Math.floor((lui ?? 0) / 60);
   return {
     part: a / (a + b),
-    texte: ecart > 0 ? `tu as ${dureeBas(ecart * 60)} d'avance` : ecart < 0 ? `${nom} a ${dureeBas(-ecart * 60)} d'avance` : 'à égalité',
-    declare: declare > 0 ? ` + ${dureeBas(declare)} notée à la main, hors classement` : '',
+    texte: ecart > 0 ? tr('you’re %@ ahead', dureeBas(ecart * 60)) : ecart < 0 ? tr('%@ is %@ ahead', nom, dureeBas(-ecart * 60)) : tr('level'),
+    declare: declare > 0 ? ` ${tr('+ %@ noted by hand, outside the ranking', dureeBas(declare))}` : '',
   };
 }
 
 // The band's foot line.
 export function piedDesBandes(nom, { sitesCaches, maitrise = false }) {
-  return `${sitesCaches ? `${nom} cache ses sites : son temps perdu est là, sans nom.` : `${nom} montre ses sites.`} ${maitrise
-    ? 'Le clan voit le total de ses outils, jamais l\'heure où il s\'en sert.'
-    : 'Ses apps de travail ne sortent jamais de son ordinateur.'}`;
+  return `${sitesCaches ? tr('%@ hides their sites: their lost time is there, without a name.', nom) : tr('%@ shows their sites.', nom)} ${maitrise
+    ? tr('The clan sees the total of their tools, never the hour they use them.')
+    : tr('Their work apps never leave their computer.')}`;
 }
 
 // What the band says when there is none.
 export function texteSansBande({ moi, nom, enCours, aDuTemps }) {
-  if (moi) return 'Ta bande se remplit dès que tu travailles.';
-  if (enCours) return 'Sa bande arrive…';
-  if (aDuTemps) return 'Journée détaillée pas encore reçue.';
-  return `Pas encore de bande pour ${nom} aujourd'hui.`;
+  if (moi) return tr('Your band fills as soon as you work.');
+  if (enCours) return tr('Their band is coming…');
+  if (aDuTemps) return tr('Detailed day not received yet.');
+  return tr('No band for %@ today yet.', nom);
 }
 
 // The removal sheet's texts.
 export function feuilleRetrait(nom, clan) {
   return {
-    titre: `Retirer ${nom} du clan ${clan} ?`,
-    texte: `${nom} sort du classement et de la discussion. Ses heures lui restent. Un retour n'est possible que si tu l'acceptes, depuis « Retirés du clan ».`,
-    garder: `Garder ${nom}`,
-    retirer: 'Retirer du clan',
+    titre: tr('Remove %@ from the clan %@?', nom, clan),
+    texte: tr('%@ leaves the ranking and the chat. Their hours stay theirs. They can come back only if you let them, from “Removed from the clan”.', nom),
+    garder: tr('Keep %@', nom),
+    retirer: tr('Remove from the clan'),
   };
 }
 

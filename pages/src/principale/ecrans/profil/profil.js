@@ -3,6 +3,8 @@
 import { dureeBas } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
 import { prochainCadre, secondesAvantCadre } from '../progression/niveaux.js';
+import { MOIS } from '../progression/textes.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 const RANGS = ['mythique', 'legendaire', 'epique', 'rare', 'commun'];
 const COURTS = { myth: 'mythique', leg: 'legendaire', epic: 'epique', com: 'commun' };
@@ -25,20 +27,21 @@ export function prochainDeblocage(niveau, secondesAvantSuivant = null, { escouad
   if (typeof niveau !== 'number') return null;
   const cadre = prochainCadre(niveau);
   if (!cadre) return null;
-  const titre = `Prochain déblocage au niveau ${cadre.niveau} : cadre ${cadre.nom}${cadre.niveau === 10 && escouades ? ' et ton escouade dans le lobby' : ''}`;
+  const titre = cadre.niveau === 10 && escouades ? tr('Next unlock at level %@: %@ frame and your squad in the lobby', cadre.niveau, cadre.nom)
+    : tr('Next unlock at level %@: %@ frame', cadre.niveau, cadre.nom);
   const secondes = typeof secondesAvantSuivant === 'number' ? secondesAvantCadre(niveau, secondesAvantSuivant) : null;
-  return { titre, dans: secondes ? `Dans ${dureeBas(secondes)} de travail.` : null };
+  return { titre, dans: secondes ? tr('In %@ of work.', dureeBas(secondes)) : null };
 }
 
-const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
 
 // "comptées depuis le <date>" from the profile's first day.
 export function depuisLe(profil) {
   const brut = profil?.onboardedAt ?? profil?.accountCreatedAt;
   if (typeof brut !== 'string' || !/^\d{4}-\d{2}-\d{2}/.test(brut)) return null;
   const d = dateDeCle(brut.slice(0, 10));
-  return `comptées depuis le ${d.getDate() === 1 ? '1er' : d.getDate()} ${MOIS[d.getMonth()]} ${d.getFullYear()}`;
+  const date = francais ? `le ${d.getDate() === 1 ? '1er' : d.getDate()} ${MOIS[d.getMonth()]} ${d.getFullYear()}` : `${MOIS[d.getMonth()]} ${d.getDate()}, ${d.getFullYear()}`;
+  return tr('counted since %@', date);
 }
 
-export const texteSerie = (n) => `${n} semaine${n > 1 ? 's' : ''} gagnée${n > 1 ? 's' : ''} d'affilée`;
-export const texteTrophees = (n, total) => `${n} sur ${total || 76} trophées gagnés`;
+export const texteSerie = (n) => trCle('%lld won weeks in a row', n);
+export const texteTrophees = (n, total) => tr('%@ of %@ trophies won', n, total || 76);

@@ -5,6 +5,7 @@ import { dateDeCle, jourAvant } from '../../../shared/jours.js';
 import { modeleDuJour, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
 import { dureeBas } from '../../../shared/formats.js';
 import { s } from './textes.js';
+import { trCle, tr } from '../../../shared/traduction.js';
 
 // A day record made of the week's blocks (each block a session), for a day this PC did not store.
 export function enregistrementDesBlocs(cle, blocs) {
@@ -44,8 +45,8 @@ export function sessionsProfondes(modeles) {
   const plusLongue = profondes.reduce((t, p) => Math.max(t, p.secondes), 0);
   return {
     phrase: profondes.length
-      ? `${profondes.length} session${s(profondes.length)} de 50 min et plus sans décrocher, la plus longue ${dureeBas(plusLongue)}`
-      : 'Aucune session de 50 min et plus sans décrocher',
+      ? trCle('%lld sessions of 50 min and more without dropping off, the longest %@', profondes.length, dureeBas(plusLongue))
+      : tr('No session of 50 min and more without dropping off'),
     toutes: pieces.sort((a, b) => a.start - b.start),
   };
 }
@@ -72,7 +73,7 @@ export function sourcesDeLaSemaine(m, semaine) {
   return {
     travail: m.total,
     perdu: m.perdu.secondes,
-    titrePerdu: cePC ? 'Temps perdu sur ce PC' : 'Temps perdu',
-    note: cePC ? 'Les bandes, les sessions et les sites perdus sont ceux de ce PC ; les heures et les apps, celles de ton compte (tous tes PC).' : '',
+    titrePerdu: cePC ? tr('Time lost on this PC') : tr('Time lost'),
+    note: cePC ? tr('The bands, sessions and lost sites are this PC’s; the hours and apps are your account’s (all your PCs).') : '',
   };
 }

@@ -3,16 +3,17 @@
 import { dureeBas } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
 import { s, euros } from './textes.js';
+import { trCle, tr } from '../../../shared/traduction.js';
 
 export const JOURS_EN_ARRIERE = 27;
 export const DUREE_RELECTURE_MS = 10000;
 export const FIN_TETE_MS = 700;
-export const REGLE = '1 min sur un site qui te vole, c\'est du temps perdu. 3 min sans bouger, l\'écran devient rouge. Juste après un retour, Kavro attend 5 min.';
+export const REGLE = tr('1 min on a site that steals from you is lost time. 3 min without moving, the screen turns red. Right after a return, Kavro waits 5 min.');
 export const LEGENDE = [
-  { genre: 'work', texte: 'au travail' },
-  { genre: 'lost', texte: 'perdu, retiré' },
-  { genre: 'red', texte: 'écran rouge' },
-  { genre: 'away', texte: 'pas devant le PC' },
+  { genre: 'work', texte: tr('at work') },
+  { genre: 'lost', texte: tr('lost, taken off') },
+  { genre: 'red', texte: tr('red screen') },
+  { genre: 'away', texte: tr('away from the PC') },
 ];
 
 // ‹ goes back at most 27 days, › never past today.
@@ -23,17 +24,17 @@ export const flechesDuJour = (decalage) => ({ avant: decalage < JOURS_EN_ARRIERE
 export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail = true } = {}) {
   const vide = m.first === null;
   let perdu;
-  if (m.lostSeconds < 60) perdu = 'Aucune minute perdue, rien retiré de ton total.';
+  if (m.lostSeconds < 60) perdu = tr('No minute lost, nothing taken off your total.');
   else {
     const minutes = Math.floor(m.lostSeconds / 60);
     const eur = valeurHeure > 0 ? Math.round((m.lostSeconds / 3600) * valeurHeure) : 0;
     perdu = eur > 0
-      ? `${dureeBas(m.lostSeconds)} perdue${s(minutes)}, retirée${s(minutes)} de ton total, environ ${euros(eur)} € (estimation).`
-      : `${dureeBas(m.lostSeconds)} perdue${s(minutes)}, retirée${s(minutes)} de ton total.`;
+      ? trCle('%@ lost, taken off your total, about %@ (estimate).', minutes, dureeBas(m.lostSeconds), tr('€%@', euros(eur)))
+      : trCle('%@ lost, taken off your total.', minutes, dureeBas(m.lostSeconds));
   }
   const absent = m.band.filter((b) => b.kind === 'away').reduce((t, b) => t + (b.end - b.start), 0);
   return {
-    vide: vide ? (aujourdhui ? 'Ta bande se remplit minute par minute dès que tu travailles.' : 'Ce jour-là n\'a pas été compté sur ce PC.') : '',
+    vide: vide ? (aujourdhui ? tr('Your band fills minute by minute as soon as you work.') : tr('That day wasn’t counted on this PC.')) : '',
     off: !jourDeTravail,
     compte: dureeBas(m.workSeconds),
     appel: m.callSeconds >= 60 ? dureeBas(m.callSeconds) : '',
@@ -42,10 +43,10 @@ export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail =
     // Nothing lost is no loss: written plainly, not in the loss colour.
     sansPerte: m.lostSeconds < 60,
     // Under "Sur quoi" when no app has a minute.
-    sansApps: m.lanes.some((l) => l.minutes > 0) ? '' : aujourdhui ? 'Tes apps s\'affichent ici dès ta première minute comptée.' : 'Aucune app comptée ce jour-là sur ce PC.',
+    sansApps: m.lanes.some((l) => l.minutes > 0) ? '' : aujourdhui ? tr('Your apps show here from your first counted minute.') : tr('No app counted that day on this PC.'),
     absent: absent >= 60 ? dureeBas(absent) : '',
-    ventes: m.salesCount > 0 ? `${m.salesCount} vente${s(m.salesCount)} notée${s(m.salesCount)}` : '',
-    encaisse: m.cash > 0 ? `${euros(m.cash)} € encaissés` : 'Rien d\'encaissé',
+    ventes: m.salesCount > 0 ? trCle('%lld sales noted', m.salesCount) : '',
+    encaisse: m.cash > 0 ? tr('%@ cashed in', tr('€%@', euros(m.cash))) : tr('Nothing cashed in'),
   };
 }
 

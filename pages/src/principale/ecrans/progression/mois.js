@@ -1,9 +1,10 @@
 // The month view's rules: navigation, figures, sentences, chart scale, best
 // hours, apps and the clan's month. Pure: today and the replies are given.
 import { addMonths, differenceInCalendarMonths, getDaysInMonth } from 'date-fns';
-import { NBSP, dureeBas, lettresDuNom } from '../../../shared/formats.js';
+import { NBSP, dureeBas, heureRonde, lettresDuNom } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
 import { MOIS, MOIS_COURTS, JOURS, JOURS_COURTS, nombreOu, texteOu, liste, s, majuscule, heuresEtMinutes, numeroDuJour } from './textes.js';
+import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
 
 // ---------- the chosen month ----------
 
@@ -58,7 +59,7 @@ export function premiereSemaine({ courant, donnees, joues90 }) {
 // "aujourd'hui", a weekday (1 to 6 days back, not before this week's Monday), else "<d> <short month>".
 export function motsDuJour(cle, maintenant) {
   const aujourdhui = cleDuJour(maintenant);
-  if (cle === aujourdhui) return { genre: 'aujourdhui', texte: 'aujourd\'hui' };
+  if (cle === aujourdhui) return { genre: 'aujourdhui', texte: trDe('TodayView', 'today') };
   const d = dateDeCle(cle);
   const ecart = Math.round((dateDeCle(aujourdhui) - d) / 86400000);
   if (ecart >= 1 && ecart <= 6 && cle >= lundiDeLaSemaine(maintenant)) return { genre: 'jour', texte: JOURS[d.getDay()] };
@@ -67,20 +68,19 @@ export function motsDuJour(cle, maintenant) {
 
 export function depuis(cle, maintenant) {
   const m = motsDuJour(cle, maintenant);
-  if (m.genre === 'aujourdhui') return 'depuis ce matin';
-  if (m.genre === 'jour') return `depuis ${m.texte}`;
-  return `depuis le ${m.texte}`;
+  if (m.genre === 'aujourdhui') return tr('since this morning');
+  if (m.genre === 'jour') return tr('since %@', m.texte);
+  return tr('since %@', francais ? `le ${m.texte}` : m.texte);
 }
 
 // ---------- heading ----------
 
 export function entete({ total, joues, ecoules }, m, { premiere = false, premierJour = null, maintenant }) {
-  const j = (n) => `jour${s(n)} joué${s(n)}`;
   if (premiere && premierJour) {
     const depuisPremier = Math.round((dateDeCle(cleDuJour(maintenant)) - dateDeCle(premierJour)) / 86400000);
-    return { total: heuresEtMinutes(total), ligne: `de taf ${depuis(premierJour, maintenant)}, ${joues} ${j(joues)} sur ${Math.max(joues, depuisPremier + 1)}` };
+    return { total: heuresEtMinutes(total), ligne: trCle('of work %@, %lld days played of %@', joues, depuis(premierJour, maintenant), Math.max(joues, depuisPremier + 1)) };
   }
-  return { total: heuresEtMinutes(total), ligne: `de taf en ${MOIS[m.mois]}, ${joues} ${j(joues)} sur ${Math.max(1, ecoules)}` };
+  return { total: heuresEtMinutes(total), ligne: trCle('of work in %@, %lld days played of %@', joues, MOIS[m.mois], Math.max(1, ecoules)) };
 }
 
 const nomDuMoisCle = (cle, maintenant) => {
@@ -93,24 +93,24 @@ export function phraseMeilleurMois(meilleur, m, f, maintenant) {
   const sec = nombreOu(meilleur?.seconds, 0);
   const cle = texteOu(meilleur?.month);
   if (!meilleur || sec <= 0 || !cle) return { phrase: '', barre: null };
-  if (cle === cleDuMois(m)) return { phrase: 'C\'est ton meilleur mois.', barre: null };
+  if (cle === cleDuMois(m)) return { phrase: tr('It’s your best month.'), barre: null };
   const nom = nomDuMoisCle(cle, maintenant);
   const barre = Math.min(1, f.total / sec);
   if (f.total >= sec) {
-    return { phrase: f.courant ? `Ton meilleur mois jusqu'ici. Avant, c'était ${nom} : **${heuresEtMinutes(sec)}**.` : `Plus que ton meilleur mois d'avant, ${nom} : **${heuresEtMinutes(sec)}**.`, barre };
+    return { phrase: f.courant ? tr('Your best month so far. Before, it was %@: **%@**.', nom, heuresEtMinutes(sec)) : tr('More than your best month before, %@: **%@**.', nom, heuresEtMinutes(sec)), barre };
   }
-  let phrase = `Ton meilleur mois, c'est ${nom} : **${heuresEtMinutes(sec)}**.`;
+  let phrase = tr('Your best month is %@: **%@**.', nom, heuresEtMinutes(sec));
   if (f.courant) {
     const ecart = heuresEtMinutes(sec - f.total);
-    phrase += f.restants === 0 ? ` Encore **${ecart}** aujourd'hui pour le battre.` : ` Encore **${ecart}** en ${f.restants} jour${s(f.restants)} pour le battre.`;
+    phrase += ' ' + (f.restants === 0 ? tr('**%@** more today to beat it.', ecart) : trCle('**%@** more in %lld days to beat it.', f.restants, ecart));
   }
   return { phrase, barre };
 }
 
 export function secondeLigne({ premiere, topSemaine, meilleur, m, f, maintenant }) {
   if (premiere) {
-    const top = typeof topSemaine === 'number' && topSemaine <= 50 ? `Top ${Math.round(topSemaine)}${NBSP}% de Kavro cette semaine. ` : '';
-    return { phrase: `${top}Ta 1re semaine se termine dimanche soir.`, barre: null };
+    const top = typeof topSemaine === 'number' && topSemaine <= 50 ? `${tr('Top %@ of Kavro this week.', francais ? `${Math.round(topSemaine)}${NBSP}%` : `${Math.round(topSemaine)}%`)} ` : '';
+    return { phrase: `${top}${tr('Your 1st week ends on Sunday evening.')}`, barre: null };
   }
   return phraseMeilleurMois(meilleur, m, f, maintenant);
 }
@@ -139,7 +139,7 @@ export function barresDuMois(m, parDate, maintenant, objectifH) {
       cle, jour: i + 1, secondes: sec, futur, aujourdhui: cle === aujourdhui,
       genre: futur || sec < 60 ? 'pale' : sec >= objectifH * 3600 ? 'orange' : 'sombre',
       etiquette: lundi ? (i < 7 ? `${JOURS_COURTS[1]} ${i + 1}` : String(i + 1)) : '',
-      bulle: `${numeroDuJour(i + 1)} ${MOIS[m.mois]} : ${futur ? 'à venir' : sec >= 60 ? dureeBas(sec) : 'rien'}`,
+      bulle: tr('%@: %@', `${numeroDuJour(i + 1)} ${MOIS[m.mois]}`, futur ? tr('to come') : sec >= 60 ? dureeBas(sec) : tr('nothing')),
     };
   });
 }
@@ -152,8 +152,8 @@ export function moyenne(f) {
   };
 }
 
-export const texteMoyenne = (sec) => `TA MOYENNE ${heuresEtMinutes(sec).toUpperCase()}`;
-export const texteAJouer = (n) => `${n} jour${s(n)} à jouer`;
+export const texteMoyenne = (sec) => tr('YOUR AVERAGE %@', heuresEtMinutes(sec).toUpperCase());
+export const texteAJouer = (n) => trCle('%lld days to play', n);
 
 // First-week columns: Monday to Sunday of this week.
 export function colonnesPremiereSemaine(parDate, maintenant, premierJour, objectifH) {
@@ -165,7 +165,7 @@ export function colonnesPremiereSemaine(parDate, maintenant, premierJour, object
     const avantKavro = premierJour && cle < premierJour;
     return {
       cle, secondes: sec, aujourdhui: cle === aujourdhui, futur: cle > aujourdhui,
-      avantKavro, etiquette: avantKavro ? `${JOURS[dateDeCle(cle).getDay()]} avant Kavro` : JOURS_COURTS[dateDeCle(cle).getDay()],
+      avantKavro, etiquette: avantKavro ? tr('%@ before Kavro', JOURS[dateDeCle(cle).getDay()]) : JOURS_COURTS[dateDeCle(cle).getDay()],
       orange: sec >= objectifH * 3600,
     };
   });
@@ -174,11 +174,12 @@ export function colonnesPremiereSemaine(parDate, maintenant, premierJour, object
 // ---------- best hours ----------
 
 export function meilleuresHeures(joues, fenetre, m) {
-  if (joues < 7) return `Tes meilleures heures s'affichent après 7 jours joués. Encore **${7 - joues}**.`;
+  if (joues < 7) return tr('Your best hours show after 7 days played. **%@** more.', 7 - joues);
   const de = nombreOu(fenetre?.from, null);
   const a = nombreOu(fenetre?.to, null);
   if (de === null || a === null || !(a > de)) return null;
-  return `Tes meilleures heures : **de ${de} h à ${Math.min(24, a)} h**, là où tu as le plus travaillé en ${MOIS[m.mois]}.`;
+  const h = (x) => (francais ? `${x} h` : heureRonde(x));
+  return tr('Your best hours: **from %@ to %@**, where you worked most in %@.', h(de), h(Math.min(24, a)), MOIS[m.mois]);
 }
 
 // ---------- apps ----------
@@ -200,7 +201,7 @@ export function appsDuMois(apps, totalSecondes) {
   }
   const quatre = lignes.slice(0, 4);
   const reste = total - quatre.reduce((t, a) => t + a.minutes, 0);
-  return reste > 0 ? [...quatre, { nom: 'Autres', minutes: reste, autres: true }] : quatre;
+  return reste > 0 ? [...quatre, { nom: tr('Others'), minutes: reste, autres: true }] : quatre;
 }
 
 // ---------- the clan's month ----------
@@ -212,7 +213,7 @@ export function amisDuMois(lignes) {
   const tries = liste(lignes).filter((l) => typeof l === 'object')
     .map((l) => ({ nom: texteOu(l.name), secondes: Math.max(0, nombreOu(l.seconds, 0)), moi: l.isMe === true }))
     .sort((a, b) => b.secondes - a.secondes)
-    .map((l, i) => ({ ...l, rang: i + 1, lettres: deuxLettres(l.nom), affiche: l.moi ? 'Toi' : l.nom }));
+    .map((l, i) => ({ ...l, rang: i + 1, lettres: deuxLettres(l.nom), affiche: l.moi ? tr('You') : l.nom, moi: l.moi === true }));
   const moi = tries.find((l) => l.moi);
   const montres = moi && moi.rang > 5 ? [...tries.slice(0, 4), moi] : tries.slice(0, 5);
   const tete = tries[0]?.secondes ?? 0;
@@ -225,9 +226,9 @@ function ligneDeTete(tries, moi) {
     const suivant = tries[1];
     if (!suivant) return '';
     const ecart = moi.secondes - suivant.secondes;
-    return ecart >= 60 ? `Tu mènes de ${dureeBas(ecart)} sur ${suivant.nom}` : `À égalité avec ${suivant.nom}`;
+    return ecart >= 60 ? tr('You lead %@ by %@', suivant.nom, dureeBas(ecart)) : tr('Level with %@', suivant.nom);
   }
   const devant = tries[moi.rang - 2];
   const ecart = devant.secondes - moi.secondes;
-  return ecart >= 60 ? `${devant.nom} a ${dureeBas(ecart)} d'avance` : `À égalité avec ${devant.nom}`;
+  return ecart >= 60 ? tr('%@ is %@ ahead', devant.nom, dureeBas(ecart)) : tr('Level with %@', devant.nom);
 }

@@ -1,16 +1,17 @@
 // Levels against counted hours, and the photo frames that levels open.
 // The level itself, its progress and the time to the next level come from the
 // today model; these rules only draw levels against hours.
+import { tr } from '../../../shared/traduction.js';
 
 export const NIVEAU_MAX = 200;
 
 // `couleur` draws the frame; `texte` writes in its colour (a darker shade on light surfaces).
-export const FER = { nom: 'Fer', niveau: 0, couleur: '#8d949b', texte: 'var(--texte-fer)' };
+export const FER = { nom: tr('Iron'), niveau: 0, couleur: '#8d949b', texte: 'var(--texte-fer)' };
 export const CADRES = [
-  { nom: 'Cobalt', niveau: 10, couleur: '#5AA9FF', texte: 'var(--texte-cobalt)' },
-  { nom: 'Améthyste', niveau: 20, couleur: '#B07CFF', texte: 'var(--texte-amethyste)' },
-  { nom: 'Or', niveau: 35, couleur: '#F5C451', texte: 'var(--texte-or)' },
-  { nom: 'Prisme', niveau: 50, couleur: '#ff8a5c', texte: 'var(--texte-prisme)' },
+  { nom: tr('Cobalt'), niveau: 10, couleur: '#5AA9FF', texte: 'var(--texte-cobalt)' },
+  { nom: tr('Amethyst'), niveau: 20, couleur: '#B07CFF', texte: 'var(--texte-amethyste)' },
+  { nom: tr('Gold'), niveau: 35, couleur: '#F5C451', texte: 'var(--texte-or)' },
+  { nom: tr('Prism'), niveau: 50, couleur: '#ff8a5c', texte: 'var(--texte-prisme)' },
 ];
 
 // Counted hours needed for level L: 0 up to level 1, then round(10 000 × ((L − 1) / 49)^2.2).

@@ -1,18 +1,19 @@
 // Tool mastery: tiers by verified hours on a tool, the list, the card's three, the ladder.
-import { dureeBas } from '../../../shared/formats.js';
+import { dureeBas, heures } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant } from '../../../shared/jours.js';
 import { JOURS, nombreOu, texteOu, liste, s, jourMois, pourcentage } from './textes.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 export const PALIERS = [
-  { nom: 'Fer', heures: 10 },
-  { nom: 'Cobalt', heures: 50 },
-  { nom: 'Améthyste', heures: 150 },
-  { nom: 'Or', heures: 300 },
-  { nom: 'Prisme', heures: 500 },
-  { nom: 'Palier caché', heures: null },
+  { nom: tr('Iron'), heures: 10 },
+  { nom: tr('Cobalt'), heures: 50 },
+  { nom: tr('Amethyst'), heures: 150 },
+  { nom: tr('Gold'), heures: 300 },
+  { nom: tr('Prism'), heures: 500 },
+  { nom: tr('Hidden tier'), heures: null },
 ];
 
-export const REGLE_PALIERS = 'Chaque outil monte avec les heures vérifiées passées dessus : Fer à 10 h, Cobalt à 50 h, Améthyste à 150 h, Or à 300 h, Prisme à 500 h. Après, un palier caché.';
+export const REGLE_PALIERS = tr('Each tool goes up with the verified hours spent on it: Iron at 10 h, Cobalt at 50 h, Amethyst at 150 h, Gold at 300 h, Prism at 500 h. After that, a hidden tier.');
 
 // The tier index: `tierIndex` limited to −1…5 when given, else the highest tier whose hours are reached.
 export function indexDuPalier(outil) {
@@ -23,7 +24,7 @@ export function indexDuPalier(outil) {
   return i;
 }
 
-export const nomDuPalier = (i) => (i < 0 ? 'Pas encore Fer' : PALIERS[i].nom);
+export const nomDuPalier = (i) => (i < 0 ? tr('Not Iron yet') : PALIERS[i].nom);
 
 // Seconds to the next tier: the reply's, else from the hours; null at the top.
 export function resteAuSuivant(outil, i) {
@@ -51,7 +52,7 @@ function vue(outil) {
     cle: texteOu(outil.key, texteOu(outil.name)), nom: texteOu(outil.name, texteOu(outil.key)), secondes: nombreOu(outil.seconds, 0),
     index: i, palier: nomDuPalier(i), reste,
     suivant: reste === null ? null : PALIERS[i + 1].nom,
-    ligneSuivant: reste === null ? 'au sommet' : `${PALIERS[i + 1].nom} dans ${dureeBas(reste)}`,
+    ligneSuivant: reste === null ? tr('at the top') : tr('%@ in %@', PALIERS[i + 1].nom, dureeBas(reste)),
     part: partDuPalier(outil, i),
     depuis: texteOu(outil.since), premier: texteOu(outil.firstDate), recent: nombreOu(outil.recentSeconds, 0),
     rarete: outil.rarity && typeof outil.rarity === 'object' ? outil.rarity : null,
@@ -69,8 +70,8 @@ export function modeleOutils(raw) {
   const petitsSec = petits.reduce((t, x) => t + x.secondes, 0);
   return {
     outils: liste_,
-    autres: petits.length ? `+ ${dureeBas(petitsSec)} sur ${petits.length} autre${s(petits.length)} app${s(petits.length)}, chacune sous 1 h : elles montent dès qu'elles passent 10 h.` : '',
-    tete: total > 0 ? `${dureeBas(total)} vérifiées${premier ? ` depuis le ${jourMois(premier)}` : ''}` : '',
+    autres: petits.length ? trCle('+ %@ on %lld other apps, each under 1 h: they go up once they pass 10 h.', petits.length, dureeBas(petitsSec)) : '',
+    tete: total > 0 ? (premier ? tr('%@ verified since %@', dureeBas(total), francais ? `le ${jourMois(premier)}` : jourMois(premier)) : tr('%@ verified', dureeBas(total))) : '',
     surLaCarte: tous.filter((t) => t.index >= 0).sort((a, b) => b.index - a.index || b.secondes - a.secondes).slice(0, 3),
     montrer: r.showTools !== false,
     cache: r.hiddenTier && typeof r.hiddenTier === 'object' ? { revele: r.hiddenTier.revealed === true, joueurs: nombreOu(r.hiddenTier.players, 0) } : null,
@@ -81,8 +82,8 @@ export function modeleOutils(raw) {
 export function depuisLe(cle, maintenant) {
   if (!cle) return '';
   const d = dateDeCle(cle);
-  if (cle >= jourAvant(6, maintenant) && cle <= cleDuJour(maintenant)) return `depuis ${JOURS[d.getDay()]} ${jourMois(cle)}`;
-  return `depuis le ${jourMois(cle)}`;
+  if (cle >= jourAvant(6, maintenant) && cle <= cleDuJour(maintenant)) return tr('since %@', `${JOURS[d.getDay()]} ${jourMois(cle)}`);
+  return tr('since %@', francais ? `le ${jourMois(cle)}` : jourMois(cle));
 }
 
 // "Au rythme de cette semaine, vers le <date>." from 10 minutes this week, left out beyond 365 days.
@@ -90,7 +91,7 @@ export function prevision(outil, maintenant) {
   if (outil.reste === null || outil.recent < 600) return '';
   const jours = Math.round((outil.reste / outil.recent) * 7);
   if (jours > 365) return '';
-  return `Au rythme de cette semaine, vers le ${jourMois(jourAvant(-jours, maintenant))}.`;
+  return tr('At this week’s pace, around %@.', francais ? `le ${jourMois(jourAvant(-jours, maintenant))}` : jourMois(jourAvant(-jours, maintenant)));
 }
 
 // The ladder of the six tiers on a tool, with the lobby's share holding each.
@@ -99,13 +100,14 @@ export function echelleDePaliers(outil, lobby) {
   return PALIERS.map((p, k) => ({
     nom: k === 5 ? '?' : p.nom,
     heures: p.heures,
-    etat: k === outil.index ? 'ton palier' : k < outil.index ? 'passé' : '',
-    part: typeof parts[k] === 'number' ? `${pourcentage(parts[k])} des ${lobby}` : '',
+    etat: k === outil.index ? tr('your tier') : k < outil.index ? tr('passed') : '',
+    moi: k === outil.index, passe: k < outil.index,
+    part: typeof parts[k] === 'number' ? tr('%@ of the %@', pourcentage(parts[k]), lobby) : '',
     joueurs: k === 5 ? nombreOu(outil.rarete?.hiddenCount, null) : null,
   }));
 }
 
-export const joueursDuCache = (n) => `${n} joueur${s(n)} ${n > 1 ? 'l\'ont' : 'l\'a'}`;
+export const joueursDuCache = (n) => trCle('%lld players have it', n);
 
 // "Chez <clan>, le plus haut sur <tool> : <name>, <en <tier> | pas encore Fer>, <hours>." when a member is above the user.
 export function meilleurDuClan(outil, membres, clan) {
@@ -116,5 +118,5 @@ export function meilleurDuClan(outil, membres, clan) {
   }
   if (!m) return '';
   const i = indexDuPalier(m.t);
-  return `Chez ${clan}, le plus haut sur ${outil.nom} : ${m.nom}, ${i < 0 ? 'pas encore Fer' : `en ${PALIERS[i].nom}`}, ${Math.floor(m.t.seconds / 3600)} h.`;
+  return tr('At %@, the highest on %@: %@, %@, %@.', clan, outil.nom, m.nom, i < 0 ? tr('not Iron yet') : tr('at the %@ tier', PALIERS[i].nom), francais ? `${Math.floor(m.t.seconds / 3600)} h` : heures(Math.floor(m.t.seconds / 3600)));
 }

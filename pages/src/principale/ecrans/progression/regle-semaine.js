@@ -8,8 +8,3 @@ export const tient = (marque) => marque === 'w' || marque === 'q';
 
 export const semaineGagnee = (tenus, cible) => cible > 0 && tenus >= cible;
 
-// "4 journées gagnées", "4 journées gagnées et 1 presque".
-export function journeesTenues(gagnees, presque) {
-  const g = `${gagnees} journée${gagnees > 1 ? 's' : ''} gagnée${gagnees > 1 ? 's' : ''}`;
-  return presque > 0 ? `${g} et ${presque} presque` : g;
-}

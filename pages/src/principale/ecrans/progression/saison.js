@@ -1,7 +1,11 @@
 // The season: api/season/me, the level road of the season view and its texts.
-import { dureeBas } from '../../../shared/formats.js';
+import { dureeBas, heures } from '../../../shared/formats.js';
 import { nombreOu, texteOu, liste, s, jourMois } from './textes.js';
 import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from './niveaux.js';
+import { francais, tr, trCle, selonLangue } from '../../../shared/traduction.js';
+
+// Hours as the road writes them: "240 h" (English "240h").
+const enHeures = (h) => (francais ? `${h} h` : heures(h));
 
 const objet = (v) => (v && typeof v === 'object' ? v : null);
 
@@ -12,7 +16,7 @@ export function modeleSaison(raw, { niveau = null, secondesAvantSuivant = null, 
   const l = nombreOu(niveau, nombreOu(r.level, 0));
   return {
     numero: nombreOu(r.number, null),
-    nom: texteOu(r.name?.fr ?? r.name, r.number ? `Saison ${r.number}` : ''),
+    nom: selonLangue(r.name, r.number ? tr('Season %@', r.number) : ''),
     restants: nombreOu(r.daysLeft, null),
     debut: texteOu(r.start), fin: texteOu(r.end),
     niveau: l,
@@ -22,7 +26,7 @@ export function modeleSaison(raw, { niveau = null, secondesAvantSuivant = null, 
     heures: Math.floor(nombreOu(r.seconds, 0) / 3600),
     clan: clan ? {
       rang: nombreOu(clan.rank, 0), de: nombreOu(clan.of, 0),
-      devant: objet(clan.ahead) ? `${texteOu(clan.ahead.name)} (${Math.floor(nombreOu(clan.ahead.seconds, 0) / 3600)} h)` : '',
+      devant: objet(clan.ahead) ? `${texteOu(clan.ahead.name)} (${heures(Math.floor(nombreOu(clan.ahead.seconds, 0) / 3600))})` : '',
     } : null,
     salle: salle ? { rang: nombreOu(salle.rank, 0), de: nombreOu(salle.of, 0), metier: texteOu(salle.job) } : null,
     perdu: objet(r.lost) ? { heures: Math.floor(nombreOu(r.lost.seconds, 0) / 3600), eur: nombreOu(r.lost.eur, 0) } : null,
@@ -33,25 +37,25 @@ export function modeleSaison(raw, { niveau = null, secondesAvantSuivant = null, 
 
 // "<season> · encore <n> jour(s)" or " · dernier jour", and "finit le <date>".
 export function teteSaison(m) {
-  const reste = m.restants === 0 ? ' · dernier jour' : m.restants !== null ? ` · encore ${m.restants} jour${s(m.restants)}` : '';
-  return { titre: `${m.nom}${reste}`, fin: m.fin ? `finit le ${jourMois(m.fin)}` : '' };
+  const reste = m.restants === 0 ? ` · ${tr('last day')}` : m.restants !== null ? ` · ${trCle('%lld days left', m.restants)}` : '';
+  return { titre: `${m.nom}${reste}`, fin: m.fin ? tr('ends on %@', jourMois(m.fin)) : '' };
 }
 
 // "Au <n>, ta photo prend le cadre <tier>" (the next level) or "Au niveau <n>, …" (further on).
 export function ligneProchainCadre(niveau) {
   const c = prochainCadre(niveau);
   if (!c) return '';
-  return c.niveau === niveau + 1 ? `Au ${c.niveau}, ta photo prend le cadre ${c.nom}` : `Au niveau ${c.niveau}, ta photo prend le cadre ${c.nom}`;
+  return c.niveau === niveau + 1 ? tr('At %@, your photo takes the %@ frame', c.niveau, c.nom) : tr('At level %@, your photo takes the %@ frame', c.niveau, c.nom);
 }
 
 // What each level gate opens: a short name for the road (a column 1/15 wide)
 // and the sentence its tooltip says.
 export const NOMS_DEBLOCAGES = {
-  roomSquad: 'Lance ton escouade dans le lobby',
-  directInvites: 'Chaque semaine, ton pote entre dans le clan sans attendre le chef.',
-  publicFeatured: 'Ta page publique passe en tête des joueurs de ton lobby.',
+  roomSquad: tr('Start your squad in the lobby'),
+  directInvites: tr('Every week, your friend enters the clan without waiting for the chief.'),
+  publicFeatured: tr('Your public page goes to the top of your lobby’s players.'),
 };
-export const NOMS_COURTS_DEBLOCAGES = { roomSquad: 'Ton escouade', directInvites: 'Invitations directes', publicFeatured: 'Page en vedette' };
+export const NOMS_COURTS_DEBLOCAGES = { roomSquad: tr('Your squad'), directInvites: tr('Direct invites'), publicFeatured: tr('Featured page') };
 
 // Fifteen levels from max(1, min(level at the season's start, level − 3)), with their hours,
 // frames, the level gates' unlocks and the hour trophies that fall on them.
@@ -64,18 +68,18 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const phrase = g.kind === 'frame' && cadre ? `cadre ${cadre.nom}` : texteOu(g.fr, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
+      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : selonLangue(g, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
       const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
-      return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : `Niveau ${n} : ${phrase}, à ${h} h` };
+      return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : tr('Level %@: %@, at %@', n, phrase, enHeures(h)) };
     });
     const suivant = heuresDuNiveau(n + 1);
     const trophs = trophees.filter((t) => typeof t.heures === 'number' && t.heures >= h && t.heures < suivant).map((t) => ({
       id: t.id, nom: t.nom, gagne: t.gagne,
-      etat: t.gagne ? 'Gagné.' : `dans ${dureeBas(Math.max(0, (t.heures - heuresMoi) * 3600))}`, texte: `À ${t.heures} heures.`,
+      etat: t.gagne ? tr('Won.') : tr('in %@', dureeBas(Math.max(0, (t.heures - heuresMoi) * 3600))), texte: trCle('At %lld hours.', t.heures),
     }));
     route.push({
-      niveau: n, heures: h, texteHeures: `${h} h`, atteint: n <= m.niveau, moi: n === m.niveau,
-      cadre: cadre ? `Niveau ${n} : cadre ${cadre.nom}` : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
+      niveau: n, heures: h, texteHeures: enHeures(h), atteint: n <= m.niveau, moi: n === m.niveau,
+      cadre: cadre ? tr('Level %@: %@ frame', n, cadre.nom) : '', nomCadre: cadre ? tr('%@ frame', cadre.nom) : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
     });
   }
   return route;
@@ -86,5 +90,5 @@ export function tropheeDeSaison(vues, m) {
   let t = null;
   for (const x of vues.filter((v) => v.famille === 'season' && !v.gagne && !v.secret && v.progres > 0)) if (!t || x.progres > t.progres) t = x;
   if (!t) return null;
-  return { ...t, titre: `Trophée ${m.nom || 'de la saison'}${m.fin ? ` · avant le ${jourMois(m.fin)}` : ''}` };
+  return { ...t, titre: (m.nom ? tr('%@ trophy', m.nom) : tr('Season trophy')) + (m.fin ? ` · ${tr('before %@', jourMois(m.fin))}` : '') };
 }

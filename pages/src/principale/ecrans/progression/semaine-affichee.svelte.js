@@ -5,6 +5,7 @@ import { services } from '../../services/index.js';
 import { cleDuJour } from '../../../shared/jours.js';
 import { modeleSemaine, titreSemaine } from './semaine.js';
 import { lundiDuDecalage } from '../../services/lectures.js';
+import { tr } from '../../../shared/traduction.js';
 
 export const affichee = $state({ decalage: 0, etat: 'attente' });
 
@@ -36,5 +37,5 @@ export function gardeAffichee() {
   return page.semaine.passee?.decalage === affichee.decalage ? page.semaine.passee.gardeQuand ?? 0 : 0;
 }
 
-export const TEXTE_ATTENTE = 'Chargement de tes heures…';
-export const TEXTE_HORS = 'Pas de réponse du serveur pour l\'instant : cette vue revient dès qu\'il répond. Tes heures sont gardées.';
+export const TEXTE_ATTENTE = tr('Loading your hours…');
+export const TEXTE_HORS = tr('No answer from the server for now: this view comes back as soon as it answers. Your hours are kept.');

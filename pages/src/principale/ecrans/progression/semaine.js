@@ -1,21 +1,22 @@
 // The week screen's model: api/week {offset} turned into the texts and rows the
 // week views draw. Pure: "today" is given.
-import { NBSP, dureeBas } from '../../../shared/formats.js';
+import { NBSP, dureeBas, milliers as grouper, ordinal } from '../../../shared/formats.js';
 import { dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
 import { MOIS, nombreOu, texteOu, liste, s, heuresOuMinutes, euros } from './textes.js';
 import { phraseSerie } from '../../verdicts/verdict-jour.js';
+import { tr, trCle, francais } from '../../../shared/traduction.js';
 import { semaineGagnee } from './regle-semaine.js';
 
-export const JOURS_SEMAINE = ['LUN', 'MAR', 'MER', 'JEU', 'VEN', 'SAM', 'DIM'];
-export const LIBELLES_ETAT = { g: 'GAGNÉE', p: 'PERDUE', n: 'EN COURS', f: 'À VENIR', q: 'PRESQUE', o: 'REPOS' };
+export const JOURS_SEMAINE = tr('MON TUE WED THU FRI SAT SUN').split(' ');
+export const LIBELLES_ETAT = { g: tr('WON'), p: tr('LOST'), n: tr('UNDER WAY'), f: tr('TO COME'), q: tr('NEARLY'), o: tr('REST') };
 
 // "6 AU 12 OCTOBRE", across months "28 SEPTEMBRE AU 4 OCTOBRE".
 export function titreSemaine(lundi) {
   const d = dateDeCle(lundi);
   const dimanche = dateDeCle(jourAvant(-6, d));
   const mois = (x) => MOIS[x.getMonth()].toUpperCase();
-  if (d.getMonth() === dimanche.getMonth()) return `${d.getDate()} AU ${dimanche.getDate()} ${mois(dimanche)}`;
-  return `${d.getDate()} ${mois(d)} AU ${dimanche.getDate()} ${mois(dimanche)}`;
+  if (d.getMonth() === dimanche.getMonth()) return tr('%@ TO %@', d.getDate(), `${dimanche.getDate()} ${mois(dimanche)}`);
+  return tr('%@ TO %@', `${d.getDate()} ${mois(d)}`, `${dimanche.getDate()} ${mois(dimanche)}`);
 }
 
 // A list of {name|site|host, seconds} or a map name → seconds, sorted by time.
@@ -36,7 +37,7 @@ export function lieuxPerdus(sites, perduSecondes) {
   if (nombreOu(perduSecondes, 0) - somme >= 60) {
     const trois = tous.slice(0, 3);
     const reste = perduSecondes - trois.reduce((t, x) => t + x.secondes, 0);
-    return [...trois.map(enMinutes), { nom: 'Autres', minutes: Math.round(reste / 60), autres: true }];
+    return [...trois.map(enMinutes), { nom: tr('Others'), minutes: Math.round(reste / 60), autres: true }];
   }
   return tous.slice(0, 4).map(enMinutes);
 }
@@ -46,12 +47,12 @@ export function motsIA(n) {
   const v = nombreOu(n, 0);
   if (v >= 1e6) {
     const m = Math.round(v / 1e5) / 10;
-    const texte = (Number.isInteger(m) ? String(m) : m.toFixed(1)).replace('.', ',');
-    return `${texte} million${m >= 2 ? 's' : ''} de mots`;
+    const texte = Number.isInteger(m) ? String(m) : m.toFixed(1);
+    return m >= 2 ? tr('%@ million words', francais ? texte.replace('.', ',') : texte) : tr('%@ million word', francais ? texte.replace('.', ',') : texte);
   }
   const milliers = Math.round(v / 1000) * 1000;
   if (milliers <= 0) return null;
-  return `${String(milliers).replace(/\B(?=(\d{3})+(?!\d))/g, NBSP)} mots`;
+  return tr('%@ words', grouper(milliers));
 }
 
 // One day's state letter: n today, f future, o not a work day, g won with time, q nearly with time, else p.
@@ -69,10 +70,11 @@ export const marqueDuJour = (etat, gagne) => (etat === 'n' ? (gagne ? 'w' : 't')
 
 // "Journées gagnées" line of the stats view; `tenues`: the days won or nearly won.
 export function phraseJourneesGagnees({ tenues, cible, serie, restants, enCours }) {
-  if (semaineGagnee(tenues, cible)) return `Semaine gagnée : ${Math.max(1, serie)}e semaine d'affilée.`;
-  if (enCours && cible > 0 && restants >= cible - tenues) return `Encore ${cible - tenues} d'ici dimanche pour gagner la semaine, ta ${serie + 1}e d'affilée.`;
-  if (tenues === 0 && !enCours) return 'Aucune journée gagnée.';
-  return `Il en fallait ${cible} : la série repart la semaine prochaine.`;
+  const e = (n) => (francais ? `${n}e` : ordinal(n));
+  if (semaineGagnee(tenues, cible)) return tr('Week won: %@ week in a row.', e(Math.max(1, serie)));
+  if (enCours && cible > 0 && restants >= cible - tenues) return tr('%@ more by Sunday to win the week, your %@ in a row.', cible - tenues, e(serie + 1));
+  if (tenues === 0 && !enCours) return tr('No day won.');
+  return tr('It took %@: the streak starts again next week.', cible);
 }
 
 // The week model. `options`: aujourdhui (day key), objectifJour (s), joursTravail (profile, 0 = Sunday…),
@@ -141,10 +143,9 @@ export const quatreEnMinutes = (lignes) => lignes.slice(0, 4).map((x) => ({ nom:
 
 // "<€> € perdus cette semaine" comparisons of the stats view.
 export function lignePerduSemaine(p) {
-  if (p.secondes < 60) return 'Aucune minute perdue cette semaine.';
-  let t = `${dureeBas(p.secondes)} perdue${s(Math.floor(p.secondes / 60))}, retirée${s(Math.floor(p.secondes / 60))} de ton total`;
-  if (p.eur > 0) t += `, soit ${euros(p.eur)} €`;
-  t += '.';
-  if (p.semaineDerniere >= 60) t += ` La semaine d'avant : ${dureeBas(p.semaineDerniere)}${p.semaineDerniereEur > 0 ? `, ${euros(p.semaineDerniereEur)} €` : ''}.`;
+  if (p.secondes < 60) return tr('No minute lost this week.');
+  const minutes = Math.floor(p.secondes / 60);
+  let t = p.eur > 0 ? trCle('%@ lost, taken off your total, that is %@.', minutes, dureeBas(p.secondes), tr('€%@', euros(p.eur))) : trCle('%@ lost, taken off your total.', minutes, dureeBas(p.secondes));
+  if (p.semaineDerniere >= 60) t += ' ' + tr('The week before: %@.', p.semaineDerniereEur > 0 ? `${dureeBas(p.semaineDerniere)}, ${tr('€%@', euros(p.semaineDerniereEur))}` : dureeBas(p.semaineDerniere));
   return t;
 }

@@ -1,6 +1,7 @@
 // The trophy list of api/trophies: names, progress, order, counts, the nearest and the rarest.
 import { nombreOu, texteOu, liste } from './textes.js';
 import { rareteFr } from '../../verdicts/verdict-jour.js';
+import { tr, francais, languePage, selonLangue } from '../../../shared/traduction.js';
 
 export const ORDRE_CONNU = ['intouchable', 'millier', 'machine', 'nolife', 'boss', 'monk', 'top30', 'recruiter', 'cleanweek', 'early', 'sniper', 'firstblood', 'centurion'];
 export const RARETES = ['commun', 'rare', 'épique', 'légendaire', 'mythique'];
@@ -16,9 +17,9 @@ export function progresPourcent(t) {
 export function vueTrophee(t) {
   return {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
-    nom: String(t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: texteOu(t.frDesc),
+    nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: texteOu(francais ? t.frDesc : t.enDesc ?? t.frDesc),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
-    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: texteOu(t.progress?.fr).replace(/(\d) H\b/g, '$1 h'),
+    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: selonLangue(t.progress).replace(/(\d) H\b/g, '$1 h'),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),
     groupe: texteOu(t.group), niveau: nombreOu(t.level, 0), numerote: t.numbered === true, enAttente: t.pending === true,
   };
@@ -41,7 +42,7 @@ export function modeleTrophees(raw) {
   const gagnes = nombreOu(r.earned, vues.filter((t) => t.gagne).length);
   const total = nombreOu(r.total, vues.length);
   const gagnant = r.lastWinner && typeof r.lastWinner === 'object' && typeof r.lastWinner.season === 'number'
-    ? `Saison ${r.lastWinner.season} : ${texteOu(r.lastWinner.name)}` : '';
+    ? tr('Season %@: %@', r.lastWinner.season, texteOu(r.lastWinner.name)) : '';
   return { trophees: vues, gagnes, total, gagnant };
 }
 

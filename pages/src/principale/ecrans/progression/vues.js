@@ -1,14 +1,15 @@
 // The views of the week screen, in their tab order; "outils" only with the flag mastery.
-// "Trophées" (flag trophyRoom) is the trophy room's own screen, opened from here.
+// "Trophies" (flag trophyRoom) is the trophy room's own screen, opened from here.
+import { tr, trDe } from '../../../shared/traduction.js';
 export const VUES = [
-  { cle: 'jour', titre: 'Jour' },
-  { cle: 'barres', titre: 'Semaine' },
-  { cle: 'heures', titre: 'Heure par heure' },
-  { cle: 'mois', titre: 'Mois' },
-  { cle: 'records', titre: 'Records' },
-  { cle: 'outils', titre: 'Outils', drapeau: 'mastery' },
-  { cle: 'saison', titre: 'Saison' },
-  { cle: 'trophees', titre: 'Trophées', drapeau: 'trophyRoom', ecran: 'season' },
+  { cle: 'jour', titre: trDe('ProgressView', 'Day') },
+  { cle: 'barres', titre: tr('Week') },
+  { cle: 'heures', titre: tr('Hour by hour') },
+  { cle: 'mois', titre: tr('Month') },
+  { cle: 'records', titre: tr('Records') },
+  { cle: 'outils', titre: tr('Tools'), drapeau: 'mastery' },
+  { cle: 'saison', titre: tr('Season') },
+  { cle: 'trophees', titre: tr('Trophies'), drapeau: 'trophyRoom', ecran: 'season' },
 ];
 
 export const vuesVisibles = (fonctions) => VUES.filter((v) => !v.drapeau || fonctions?.[v.drapeau]);

@@ -5,37 +5,37 @@ import { appeler, essayer, lire, poster } from '../../services/canal.js';
 import { emailValide } from '../../arrivee/compte.js';
 import { cleDuJour } from '../../../shared/jours.js';
 import { languePage } from '../../../shared/langue.js';
-import { trDeux as T } from '../../../shared/traduction.js';
+import { trDe, tr } from '../../../shared/traduction.js';
 import { telecharger } from '../../../shared/telechargement.js';
 import { nomDeLExport } from './modele.js';
 
 const sansStatut = (e) => !e || e.statut === null || e.statut === undefined;
 const erreurDe = (x) => (x && typeof x === 'object' ? x : { erreur: typeof x === 'string' ? x : 'no reply', statut: null });
 
-export const sansReponse = () => T('Kavro isn’t answering. Check your connection, then try again.', 'Kavro ne répond pas. Vérifie ta connexion, puis réessaie.');
-const motDePasseFaux = () => T('This isn’t your password. Try again.', 'Ce n’est pas ton mot de passe.');
+export const sansReponse = () => tr('Kavro isn’t answering. Check your connection, then try again.');
+const motDePasseFaux = () => tr('This isn’t your password. Try again.');
 
 // The text of a failed request: no answer, else the error's own text (with its reason).
 export function texteDErreur(e) {
   if (sansStatut(e)) return sansReponse();
   const t = String(e.erreur ?? '').trim();
-  if (!t) return T('It didn’t work. Try again in a minute.', 'Ça n’a pas marché. Réessaie dans une minute.');
+  if (!t) return tr('It didn’t work. Try again in a minute.');
   return e.raison ? `${t} (${e.raison})` : t;
 }
 
 // ---- E-mail ----
 
 export function verifierNouvelEmail(email, actuel) {
-  if (!emailValide(email)) return T('Check this email: it needs an @ and a domain.', 'Vérifie ce mail : il faut un @ et un nom de domaine.');
-  if (String(email).trim().toLowerCase() === String(actuel ?? '').trim().toLowerCase()) return T('This is already your email.', 'C’est déjà ton mail.');
+  if (!emailValide(email)) return tr('Check this email: it needs an @ and a domain.');
+  if (String(email).trim().toLowerCase() === String(actuel ?? '').trim().toLowerCase()) return tr('This is already your email.');
   return '';
 }
 
 export function erreurChangementEmail(e) {
   if (sansStatut(e)) return sansReponse();
   if (e.raison === 'password' || e.statut === 401) return motDePasseFaux();
-  if (e.raison === 'taken') return T('This email already has an account.', 'Ce mail a déjà un compte Kavro.');
-  if (e.raison === 'same') return T('This is already your email.', 'C’est déjà ton mail.');
+  if (e.raison === 'taken') return tr('This email already has an account.');
+  if (e.raison === 'same') return tr('This is already your email.');
   return texteDErreur(e);
 }
 
@@ -44,14 +44,14 @@ export async function demanderChangementEmail(email, motDePasse, actuel) {
   if (refus) return { ok: false, texte: refus };
   const r = await poster('api/account/email/change', { email: String(email).trim(), password: motDePasse, lang: languePage });
   if (!r.ok) return { ok: false, texte: erreurChangementEmail(r.erreur) };
-  return { ok: true, texte: T('Sent to %@. It works for 30 minutes.', 'Envoyé à %@. Il marche 30 min.', String(email).trim()) };
+  return { ok: true, texte: tr('Sent to %@. It works for 30 minutes.', String(email).trim()) };
 }
 
 export async function confirmerEmail(code, emailTape) {
   const r = await poster('api/account/email/confirm', { code, lang: languePage });
   if (!r.ok) {
     if (sansStatut(r.erreur)) return { ok: false, texte: sansReponse() };
-    return { ok: false, texte: T('Wrong code. Check the 6 digits.', 'Ce code ne marche pas. Vérifie les 6 chiffres, ou demande-en un autre.') };
+    return { ok: false, texte: tr('Wrong code. Check the 6 digits.') };
   }
   const email = typeof r.v?.email === 'string' && r.v.email ? r.v.email : String(emailTape).trim();
   return { ok: true, email };
@@ -60,13 +60,13 @@ export async function confirmerEmail(code, emailTape) {
 // An unconfirmed address asks for a code, then confirms it.
 export async function envoyerCodeDeVerification() {
   const r = await poster('api/account/verify/send', { lang: languePage });
-  if (!r.ok) return { ok: false, texte: r.erreur?.statut === 429 ? T('Wait a minute before asking for another one.', 'Attends une minute avant d’en redemander un.') : texteDErreur(r.erreur) };
-  return { ok: true, texte: T('New code sent', 'Nouveau code envoyé') };
+  if (!r.ok) return { ok: false, texte: r.erreur?.statut === 429 ? tr('Wait a minute before asking for another one.') : texteDErreur(r.erreur) };
+  return { ok: true, texte: tr('New code sent') };
 }
 
 export async function confirmerVerification(code) {
   const r = await poster('api/account/verify/confirm', { code });
-  if (!r.ok) return { ok: false, texte: sansStatut(r.erreur) ? sansReponse() : T('Wrong code. Check the 6 digits.', 'Mauvais code. Vérifie les 6 chiffres.') };
+  if (!r.ok) return { ok: false, texte: sansStatut(r.erreur) ? sansReponse() : trDe('SettingsView', 'Wrong code. Check the 6 digits.') };
   return { ok: true };
 }
 
@@ -78,10 +78,10 @@ export async function changerMotDePasse(actuel, nouveau) {
   if (!actuel || String(nouveau).length < LONGUEUR_MOT_DE_PASSE) return { ok: false, texte: '' };
   try {
     await appeler('changer_mot_de_passe', { actuel, nouveau });
-    return { ok: true, texte: T('Password changed. Your other computers are logged out, this one stays logged in.', 'Mot de passe changé. Tes autres ordis sont déconnectés, celui-ci reste connecté.') };
+    return { ok: true, texte: tr('Password changed. Your other computers are logged out, this one stays logged in.') };
   } catch (x) {
     const e = erreurDe(x);
-    if (e.statut === 401 || e.statut === 403) return { ok: false, texte: T('This isn’t your current password. Try again.', 'Ce n’est pas ton mot de passe actuel.') };
+    if (e.statut === 401 || e.statut === 403) return { ok: false, texte: tr('This isn’t your current password. Try again.') };
     return { ok: false, texte: texteDErreur(e) };
   }
 }
@@ -95,10 +95,10 @@ export async function exporterMesDonnees({ maintenant = new Date(), enregistrer 
   const nom = nomDeLExport(maintenant);
   const ecrit = await enregistrer(nom, JSON.stringify(r.v, null, 2) + '\n', 'application/json');
   if (!ecrit.ok) {
-    return { ok: false, texte: T('The file couldn’t be saved in your Downloads (%@). Nothing was lost: try again.', 'Le fichier n’a pas pu être écrit dans tes Téléchargements (%@). Rien n’est perdu : réessaie.', ecrit.erreur ?? '?') };
+    return { ok: false, texte: tr('The file couldn’t be saved in your Downloads (%@). Nothing was lost: try again.', ecrit.erreur ?? '?') };
   }
   const fichier = String(ecrit.fichier ?? nom).split('/').pop();
-  return { ok: true, fichier, texte: T('Done: the file is in your Downloads (%@).', 'C’est fait : le fichier est dans tes Téléchargements (%@).', fichier) };
+  return { ok: true, fichier, texte: tr('Done: the file is in your Downloads (%@).', fichier) };
 }
 
 // ---- Leaving ----

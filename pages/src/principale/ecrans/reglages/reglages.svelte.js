@@ -7,7 +7,7 @@ import { lireGarde } from '../../services/lecture.js';
 import { ecrireCopie, lireCopie } from '../../services/copies.js';
 import { ouvrirEcran, toast } from '../../navigation.js';
 import { languePage, francais } from '../../../shared/langue.js';
-import { trDeux as T } from '../../../shared/traduction.js';
+import { tr } from '../../../shared/traduction.js';
 import { ecrireStockage, effacerStockage } from '../../../shared/stockage.js';
 import { appliquerPreferenceSon, reglagesSons } from '../../../shared/sons.js';
 import { modeleParDefaut, modeleDepuis, rechargerPourLaLangue, etatMiseAJour, adressePageServeur } from './modele.js';
@@ -105,14 +105,44 @@ async function essai(cmd, args) {
 }
 
 // The language: the preference (null for automatic), "kavro.langue", and a reload
-// when the language in use changes.
+// when the language in use changes, after which the settings open again where they were.
 export async function changerLangue(langue, systeme = modele.langueSysteme) {
   marquer('changer_preference');
   await ecrirePref('langue', langue === 'auto' ? null : langue);
   if (langue === 'auto') effacerStockage('kavro.langue');
   else ecrireStockage('kavro.langue', langue);
-  if (rechargerPourLaLangue(languePage, langue, systeme)) recharger();
+  if (rechargerPourLaLangue(languePage, langue, systeme)) {
+    ecrireSession(CLE_RETOUR, JSON.stringify({ volet: page.volet ?? '', fenetre: etat.fenetre ? 'lang' : '' }));
+    recharger();
+  }
   return { ok: true };
+}
+
+const CLE_RETOUR = 'kavro.retour-langue';
+
+function ecrireSession(cle, valeur) {
+  try { sessionStorage.setItem(cle, valeur); } catch { /* no session storage: the page opens as usual */ }
+}
+
+function prendreSession(cle) {
+  try {
+    const v = sessionStorage.getItem(cle);
+    sessionStorage.removeItem(cle);
+    return v;
+  } catch {
+    return null;
+  }
+}
+
+// After the reload of a language change: the settings screen on its panel, and the
+// "Plus de réglages" window on its panel when it was open. True when it reopened them.
+export function rouvrirApresLangue() {
+  let retour = null;
+  try { retour = JSON.parse(prendreSession(CLE_RETOUR) ?? 'null'); } catch { retour = null; }
+  if (!retour || typeof retour !== 'object') return false;
+  ouvrirEcran('set', { volet: typeof retour.volet === 'string' ? retour.volet : '' });
+  if (VOLETS.includes(retour.fenetre)) demanderVolet(retour.fenetre);
+  return true;
 }
 
 export async function executer(e) {
@@ -145,9 +175,9 @@ export async function executer(e) {
 }
 
 export function texteDEchec(ecriture) {
-  if (ecriture?.genre === 'demarrage') return T('Linux refused. Try again.', 'Linux a refusé. Réessaie.');
-  if (ecriture?.genre === 'serveur') return T('The server refused. Try again.', 'Le serveur a refusé. Réessaie.');
-  return T('Not saved. Try again.', 'Pas enregistré. Réessaie.');
+  if (ecriture?.genre === 'demarrage') return tr('Linux refused. Try again.');
+  if (ecriture?.genre === 'serveur') return tr('The server refused. Try again.');
+  return tr('Not saved. Try again.');
 }
 
 export const enregistreur = creerEnregistreur({

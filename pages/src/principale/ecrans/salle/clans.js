@@ -1,5 +1,6 @@
 // The lobby's clans: the ranking's order and ranks, and the texts of a clan's page.
 import { dureeBas as duree } from '../../../shared/formats.js';
+import { tr, trCle } from '../../../shared/traduction.js';
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 
@@ -46,7 +47,7 @@ export function membresDeLaPage(v) {
     return {
       code: m.code ?? null, nom: String(m.name ?? ''), moi: m.isMe === true, cache: m.hoursHidden === true,
       secondes: m.hoursHidden === true ? null : nombre(m.periodRealSeconds) ?? nombre(m.seconds) ?? 0,
-      serie: serie !== null ? `${serie} sem.` : nombre(m.streakDays) !== null ? `${m.streakDays} j` : null,
+      serie: serie !== null ? tr('%@ wk', serie) : nombre(m.streakDays) !== null ? tr('%@ d', m.streakDays) : null,
       etat: ETATS[m.liveState] ?? (m.working === true ? 'travail' : 'off'),
       trophee: m.bestTrophy ?? null,
       rouges: m.redScreensHidden === true ? null : nombre(m.redScreensWeek),
@@ -56,22 +57,22 @@ export function membresDeLaPage(v) {
 }
 
 export const phraseNonListes = (n) => (n > 0
-  ? `${n} autre${n > 1 ? 's' : ''} membre${n > 1 ? 's' : ''} ${n > 1 ? 'ont' : 'a'} choisi de ne pas apparaître dans le classement de tous.`
+  ? trCle('%lld other members chose not to appear in everyone’s ranking.', n)
   : null);
 
 export function phraseAcces(v) {
-  if (v?.isMine) return 'C\'est ton clan.';
-  return v?.open ? 'Clan ouvert : on y entre sans code.' : 'Sur invitation ou candidature.';
+  if (v?.isMine) return tr('It’s your clan.');
+  return v?.open ? tr('Open clan: you enter without a code.') : tr('By invitation or application.');
 }
 
 const verbe = (nom) => (/^les\s/i.test(nom) ? 'ont' : 'a');
 
 // The comparison sentence of a clan's page; `periode` reads "cette semaine" or "aujourd'hui".
 export function phraseDuClan(v, { periode }) {
-  const nom = String(v?.name ?? 'Ce clan');
+  const nom = String(v?.name ?? tr('This clan'));
   const membres = nombre(v?.memberCount) ?? 0;
-  if (membres < 3) return `${nom} a moins de 3 membres : son total reste privé. Tu vois ses membres et qui bosse en ce moment.`;
-  if (v?.hoursHidden) return `${nom} garde ses heures pour lui. Tu vois ses membres et qui bosse en ce moment.`;
+  if (membres < 3) return tr('%@ has fewer than 3 members: its total stays private. You see its members and who is working right now.', nom);
+  if (v?.hoursHidden) return tr('%@ keeps its hours to itself. You see its members and who is working right now.', nom);
   const leurs = nombre(v?.periodSeconds) ?? nombre(v?.weekSeconds);
   const nous = nombre(v?.myClanPeriodSeconds);
   if (v?.isMine || !v?.myClanName || leurs === null || nous === null) return null;
@@ -79,19 +80,19 @@ export function phraseDuClan(v, { periode }) {
   const a = parMembre(leurs, membres);
   const b = parMembre(nous, nombre(v.myClanMemberCount) ?? 1);
   let t;
-  if (Math.abs(a - b) < 60) t = `${nom} et ${v.myClanName} sont à égalité ${periode}.`;
-  else if (a > b) t = `${nom} ${verbe(nom)} ${duree(a - b)} d'avance sur ${v.myClanName} ${periode}.`;
-  else t = `${v.myClanName} ${verbe(v.myClanName)} ${duree(b - a)} d'avance sur ${nom} ${periode}.`;
-  t += ` Chez vous : ${duree(b)} par membre.`;
+  if (Math.abs(a - b) < 60) t = tr('%@ and %@ are level %@.', nom, v.myClanName, periode);
+  else if (a > b) t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', nom, verbe(nom), duree(a - b), v.myClanName, periode);
+  else t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', v.myClanName, verbe(v.myClanName), duree(b - a), nom, periode);
+  t += ' ' + tr('In yours: %@ per member.', duree(b));
   const semaine = nombre(v.weekSeconds);
   const notreSemaine = nombre(v.myClanWeekSeconds);
-  if (periode !== 'cette semaine' && semaine !== null && notreSemaine !== null) t += ` Cette semaine : ${duree(semaine)} contre ${duree(notreSemaine)}.`;
+  if (periode !== tr('this week') && semaine !== null && notreSemaine !== null) t += ' ' + tr('This week: %@ against %@.', duree(semaine), duree(notreSemaine));
   return t;
 }
 
 export function phraseEntree(v) {
   if (v?.isMine || v?.open) return null;
   return v?.hoursHidden
-    ? 'Ce clan choisit qui entre : sur invitation de son chef, ou avec son code. Tu vois déjà ses membres.'
-    : 'Ce clan choisit qui entre : sur invitation de son chef, ou avec son code. Tu vois déjà ses membres et ses heures.';
+    ? tr('This clan chooses who enters: by invitation from its chief, or with its code. You already see its members.')
+    : tr('This clan chooses who enters: by invitation from its chief, or with its code. You already see its members and its hours.');
 }

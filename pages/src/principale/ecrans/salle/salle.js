@@ -1,5 +1,6 @@
 // The lobby: its reply shaped for the screen (curve, seats, place, sprint), and its texts.
 import { hhmm, initiales, prenom } from '../../../shared/formats.js';
+import { tr, trCle } from '../../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const enMs = (t) => (t > 1e11 ? t : t * 1000);
@@ -45,10 +46,10 @@ const liste = (v) => (Array.isArray(v) ? v.filter((x) => x && typeof x === 'obje
 export function departDuSprint(sprint, maintenantMs) {
   if (!sprint) return null;
   const debut = enMs(nombre(sprint.startsAt, NaN));
-  if (sprint.state === 'live' || sprint.state === 'running') return { heure: Number.isFinite(debut) ? hhmm(new Date(debut)) : '', quand: 'en cours' };
+  if (sprint.state === 'live' || sprint.state === 'running') return { heure: Number.isFinite(debut) ? hhmm(new Date(debut)) : '', quand: tr('under way') };
   if (!Number.isFinite(debut)) return null;
   const minutes = Math.ceil((debut - maintenantMs) / 60000);
-  return { heure: hhmm(new Date(debut)), quand: minutes <= 0 ? 'maintenant' : `dans ${minutes} min` };
+  return { heure: hhmm(new Date(debut)), quand: minutes <= 0 ? tr('now') : tr('in %@ min', minutes) };
 }
 
 // The reply of api/room for the store; `avant` is what the screen shows already.
@@ -86,12 +87,12 @@ export function ligneLobbyDuMetier(metier, enGame) {
   if (!metier || !enGame) return null;
   const min = nombre(enGame.min, 10);
   const n = nombre(enGame.metiers?.[metier.id]);
-  if (n >= min) return { titre: `Lobby ${metier.un ?? metier.nom} · ${n} en game aujourd'hui`, note: null };
+  if (n >= min) return { titre: tr('%@ lobby · %@ in game today', metier.un ?? metier.nom, n), note: null };
   const famille = metier.famille;
   const nf = nombre(enGame.familles?.[famille?.id]);
   return {
-    titre: `Lobby ${famille?.nom ?? ''} · ${nf} en game aujourd'hui`,
-    note: `${metier.nom} : ${n} en game aujourd'hui. Sous ${min}, tu joues dans le lobby de la famille.`,
+    titre: tr('%@ lobby · %@ in game today', famille?.nom ?? '', nf),
+    note: tr('%@: %@ in game today. Under %@, you play in the family’s lobby.', metier.nom, n, min),
   };
 }
 
@@ -99,10 +100,10 @@ export function ligneLobbyDuMetier(metier, enGame) {
 export function etatVide(salle) {
   if (salle.places.length) return null;
   const autres = salle.autres.reduce((t, o) => t + o.n, 0);
-  if (!salle.jour.length) return { titre: 'Personne dans le lobby à cette heure. Tu l\'ouvres.', ligne: null };
+  if (!salle.jour.length) return { titre: tr('Nobody in the lobby at this hour. You open it.'), ligne: null };
   return {
-    titre: `${salle.jour.length} ont bossé aujourd'hui`,
-    ligne: autres > 0 ? `Personne en direct ici, ${autres} en game dans les autres lobbies.` : 'Personne en direct à cette heure. Tu ouvres le lobby.',
+    titre: trCle('%lld worked today', salle.jour.length),
+    ligne: autres > 0 ? tr('Nobody live here, %@ in game in the other lobbies.', autres) : tr('Nobody live at this hour. You open the lobby.'),
   };
 }
 
@@ -125,7 +126,7 @@ export function ligneDeClassement(r) {
 export function texteSuivants(charges, total) {
   const reste = total - charges;
   if (reste <= 0) return null;
-  if (reste === 1) return 'Voir le dernier';
-  if (reste <= 50) return `Voir les ${reste} derniers`;
-  return 'Voir les 50 suivants';
+  if (reste === 1) return tr('See the last one');
+  if (reste <= 50) return tr('See the last %@', reste);
+  return tr('See the next 50');
 }
