@@ -160,13 +160,13 @@ def main():
                 attendre(lambda: present(pilote, "[data-test=carte-image]"), quoi="the week card")
                 photo(bureau, pid, "carte-semaine.png")
                 cliquer(pilote, "[data-test=enregistrer-image]")
+                # The toast comes once the program has written the file: the file is read after it.
+                attendre(lambda: "Images › Kavro" in texte(pilote, "[data-test=toast]"), delai=20, quoi="the saved toast")
                 dossier = os.path.join(images, "Kavro")
-                fichier = attendre(lambda: [f for f in os.listdir(dossier) if f.endswith(".png")] if os.path.isdir(dossier) else None,
-                                   delai=20, quoi="the PNG in the pictures folder")
+                fichier = [f for f in os.listdir(dossier) if f.endswith(".png")] if os.path.isdir(dossier) else None
                 assert fichier == [f"Kavro-semaine-{semaine['week']}.png"], fichier
                 largeur, hauteur = taille_png(os.path.join(dossier, fichier[0]))
                 assert largeur == 1080 and hauteur > 600, (largeur, hauteur)
-                attendre(lambda: "Images › Kavro" in texte(pilote, "[data-test=toast]"), quoi="the saved toast")
                 cliquer(pilote, "[data-test=fermer-progression]")
                 serveur.oublier("GET", "api/week-verdict")
             v.verifier("the season recap, then the week verdict, both marked seen; the week card lands a 1080-pixel PNG in ~/Images/Kavro",
