@@ -46,9 +46,6 @@ struct ConfigurationFenetre {
   bool toujours_dessus = false;
   bool barre_des_taches = false;
   bool touches_zoom = false;
-  // Each time it shows, the window stays unseen until its page says it has drawn
-  // (window|drawn), so no blank or bare background is ever on screen.
-  bool montree_apres_dessin = false;
 };
 
 // "principale" then "barre".

@@ -174,7 +174,6 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_user_content_manager_add_script(contenu, script_utilisateur);
   webkit_user_script_unref(script_utilisateur);
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "kavro", nullptr);
-  webkit_user_content_manager_register_script_message_handler(contenu, "kavroDessin");
   if (etiquette == "principale" && !options_.mesure_premiere_reponse.empty()) mesurer_peinture(contenu, this);
 
   auto* reglages = webkit_settings_new();
@@ -262,7 +261,6 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
     GdkRGBA fond{c.fond->rouge / 255.0, c.fond->vert / 255.0, c.fond->bleu / 255.0, c.fond->alpha / 255.0};
     webkit_web_view_set_background_color(vue, &fond);
   }
-  if (c.montree_apres_dessin) fenetre->montrer_apres_dessin();
   fenetre->charger(c.page);
   if (c.visible) fenetre->montrer();
   return ajouter(std::move(fenetre));

@@ -66,11 +66,6 @@ class ReponseEnAttente {
   std::atomic<bool> donnee_{false};
 };
 
-// How long a window that shows once drawn waits for its page: its first show
-// (the page may still be loading) and any later one.
-constexpr guint attente_premier_dessin_ms = 12000;
-constexpr guint attente_dessin_ms = 1500;
-
 // Physical rectangles as a region in GDK's logical pixels, rounded outwards.
 cairo_region_t* region_logique(const std::vector<Rect>& rectangles, int facteur) {
   cairo_region_t* region = cairo_region_create();
@@ -101,7 +96,6 @@ FenetreGtk::FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automa
 
   auto* contenu = webkit_web_view_get_user_content_manager(vue_);
   g_signal_connect(contenu, "script-message-with-reply-received::kavro", G_CALLBACK(sur_message), this);
-  g_signal_connect(contenu, "script-message-received::kavroDessin", G_CALLBACK(sur_dessin), this);
   g_signal_connect(vue_, "decide-policy", G_CALLBACK(sur_politique), this);
   g_signal_connect(vue_, "button-press-event", G_CALLBACK(sur_appui), this);
   g_signal_connect(vue_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
@@ -128,7 +122,6 @@ FenetreGtk::FenetreGtk(CoquilleGtk& coquille, std::string etiquette, bool automa
 
 FenetreGtk::~FenetreGtk() {
   oublier_compositeur();
-  oublier_delai_dessin();
   if (fenetre_) {
     g_signal_handlers_disconnect_by_data(fenetre_, this);
     gtk_widget_destroy(GTK_WIDGET(fenetre_));
@@ -339,7 +332,6 @@ gboolean FenetreGtk::sur_appui(GtkWidget*, GdkEvent* evenement, gpointer moi) {
 void FenetreGtk::sur_destruction(GtkWidget*, gpointer moi) {
   auto* fenetre = static_cast<FenetreGtk*>(moi);
   fenetre->oublier_compositeur();
-  fenetre->oublier_delai_dessin();
   fenetre->fenetre_ = nullptr;
   fenetre->vue_ = nullptr;
   fenetre->coquille_.oublier(fenetre);
@@ -352,49 +344,10 @@ int FenetreGtk::facteur() const {
 }
 
 void FenetreGtk::montrer() {
-  if (!fenetre_) return;
-  if (apres_dessin_ && !gtk_widget_get_visible(GTK_WIDGET(fenetre_))) cacher_jusqu_au_dessin();
-  gtk_widget_show(GTK_WIDGET(fenetre_));
+  if (fenetre_) gtk_widget_show(GTK_WIDGET(fenetre_));
 }
 void FenetreGtk::cacher() {
-  if (!fenetre_) return;
-  dessin_attendu_ = false;
-  oublier_delai_dessin();
-  gtk_widget_hide(GTK_WIDGET(fenetre_));
-}
-
-// ---- Shown once drawn ----
-
-void FenetreGtk::cacher_jusqu_au_dessin() {
-  poser_forme(GenreForme::contour, std::vector<Rect>{});
-  dessin_attendu_ = true;
-  oublier_delai_dessin();
-  delai_dessin_ = g_timeout_add(deja_dessinee_ ? attente_dessin_ms : attente_premier_dessin_ms,
-                                [](gpointer moi) -> gboolean {
-                                  auto* fenetre = static_cast<FenetreGtk*>(moi);
-                                  fenetre->delai_dessin_ = 0;
-                                  fenetre->page_dessinee();
-                                  return G_SOURCE_REMOVE;
-                                },
-                                this);
-}
-
-void FenetreGtk::sur_dessin(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer moi) {
-  auto* fenetre = static_cast<FenetreGtk*>(moi);
-  if (fenetre->page_locale()) fenetre->page_dessinee();
-}
-
-void FenetreGtk::page_dessinee() {
-  if (!dessin_attendu_ || !fenetre_) return;
-  dessin_attendu_ = false;
-  deja_dessinee_ = true;
-  oublier_delai_dessin();
-  appliquer_forme_visible();
-}
-
-void FenetreGtk::oublier_delai_dessin() {
-  if (delai_dessin_) g_source_remove(delai_dessin_);
-  delai_dessin_ = 0;
+  if (fenetre_) gtk_widget_hide(GTK_WIDGET(fenetre_));
 }
 void FenetreGtk::focaliser() {
   if (fenetre_) gtk_window_present(fenetre_);
@@ -520,7 +473,6 @@ void FenetreGtk::forme_visible(const std::optional<std::vector<Rect>>& rectangle
 }
 
 void FenetreGtk::appliquer_forme_visible() {
-  if (dessin_attendu_) return;  // unseen until drawn; the shape comes back then
   const bool composite = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(fenetre_)));
   poser_forme(GenreForme::contour, composite ? std::nullopt : forme_visible_);
 }

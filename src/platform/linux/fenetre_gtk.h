@@ -23,8 +23,6 @@ class FenetreGtk : public FenetreWeb {
   GtkWindow* fenetre_gtk() const { return fenetre_; }
   WebKitWebView* vue() const { return vue_; }
   bool ouverte() const { return fenetre_ != nullptr; }
-  // From now on each show keeps the window unseen until its page has drawn.
-  void montrer_apres_dessin() { apres_dessin_ = true; }
   void charger(std::string_view page);
   void executer_script(const std::string& script);
   // The page shown is one of ours (its address is under our origin).
@@ -76,15 +74,11 @@ class FenetreGtk : public FenetreWeb {
   static gboolean sur_appui(GtkWidget*, GdkEvent*, gpointer moi);
   static void sur_destruction(GtkWidget*, gpointer moi);
   static void sur_compositeur(GdkScreen*, gpointer moi);
-  static void sur_dessin(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer moi);
 
   enum class GenreForme { entree, contour };
   void poser_forme(GenreForme genre, const std::optional<std::vector<Rect>>& rectangles);
   void appliquer_forme_visible();
   void oublier_compositeur();
-  void cacher_jusqu_au_dessin();
-  void page_dessinee();
-  void oublier_delai_dessin();
 
   void recevoir(JSCValue* valeur, WebKitScriptMessageReply* reponse);
   // A built-in operation: its result, or an error text for the page.
@@ -105,12 +99,6 @@ class FenetreGtk : public FenetreWeb {
   bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
   std::optional<std::vector<Rect>> forme_visible_;  // kept while a compositor runs
   gulong suivi_compositeur_ = 0;                    // "composited-changed" of its screen
-  // Shown once drawn: mapped with an empty shape (WebKit draws a mapped view only),
-  // given its whole shape when the page says it has drawn, or when the wait ends.
-  bool apres_dessin_ = false;
-  bool dessin_attendu_ = false;
-  bool deja_dessinee_ = false;
-  guint delai_dessin_ = 0;
 };
 
 }  // namespace kavro

@@ -77,8 +77,7 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
       },
       adresseLocale: (p) => 'kavro-fichier://localhost/' + encodeURIComponent(p),
       fenetre: { minimize: operation('minimize'), toggleMaximize: operation('toggleMaximize'), hide: operation('hide'),
-        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize'),
-        dessinee: operation('dessinee') },
+        isMaximized: operation('isMaximized'), startDragging: operation('startDragging'), internalToggleMaximize: operation('internalToggleMaximize') },
     };
   })();`;
   await page.addInitScript({ content: contenu });

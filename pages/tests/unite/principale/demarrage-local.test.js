@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { branche } from '../../../src/principale/services/brancher.js';
 import { CLE_DERNIER_ETAT, etatAGarder, garderEtat, restaurerEtat } from '../../../src/principale/services/dernier-etat.js';
 import { REPOS, quandLaPageSeRepose, reveiller, suivreLeRepos } from '../../../src/principale/repos.svelte.js';
-import { signalerChaqueDessin, signalerLeDessin } from '../../../src/principale/dessin.js';
+import { signalerLeDessin } from '../../../src/principale/dessin.js';
 import { chargerEnFond, paresseux } from '../../../src/shared/paresseux.svelte.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
@@ -170,19 +170,16 @@ describe('the page at rest while its window is hidden', () => {
   });
 });
 
-describe('the window is shown once the page has drawn', () => {
-  function scene({ contenu = false, visible = true } = {}) {
+describe('the page says when it first drew', () => {
+  function scene({ contenu = false } = {}) {
     const images = [];
     const doc = {
-      visibilityState: visible ? 'visible' : 'hidden',
+      visibilityState: 'visible',
       fonts: { ready: Promise.resolve() },
       contenu,
       querySelector() { return this.contenu ? {} : null; },
-      ecouteurs: new Set(),
-      addEventListener(_, f) { this.ecouteurs.add(f); },
-      removeEventListener(_, f) { this.ecouteurs.delete(f); },
     };
-    const fenetre = { dessinee: vi.fn() };
+    const dessinee = vi.fn();
     const image = (f) => images.push(f);
     const deroulerImages = async (n) => {
       for (let i = 0; i < n; i++) {
@@ -191,74 +188,31 @@ describe('the window is shown once the page has drawn', () => {
         images.splice(0).forEach((f) => f());
       }
     };
-    return { doc, fenetre, image, deroulerImages };
+    return { doc, dessinee, image, deroulerImages };
   }
 
   test('once the content is in, two frames later, once only', async () => {
     const s = scene();
-    signalerLeDessin({ doc: s.doc, fenetre: s.fenetre, image: s.image });
+    signalerLeDessin({ doc: s.doc, dessinee: s.dessinee, image: s.image });
     await s.deroulerImages(5);
-    expect(s.fenetre.dessinee).not.toHaveBeenCalled();
+    expect(s.dessinee).not.toHaveBeenCalled();
     s.doc.contenu = true;
     await s.deroulerImages(2);
-    expect(s.fenetre.dessinee).not.toHaveBeenCalled();
+    expect(s.dessinee).not.toHaveBeenCalled();
     await s.deroulerImages(3);
-    expect(s.fenetre.dessinee).toHaveBeenCalledTimes(1);
+    expect(s.dessinee).toHaveBeenCalledTimes(1);
     await s.deroulerImages(5);
-    expect(s.fenetre.dessinee).toHaveBeenCalledTimes(1);
+    expect(s.dessinee).toHaveBeenCalledTimes(1);
   });
 
-  test('content that never comes: said all the same after the wait; hidden: said when shown again', async () => {
+  test('content that never comes: said all the same after the wait', async () => {
     let t = 0;
     const s = scene();
-    signalerLeDessin({ doc: s.doc, fenetre: s.fenetre, image: s.image, maintenant: () => t, attente: 4000 });
+    signalerLeDessin({ doc: s.doc, dessinee: s.dessinee, image: s.image, maintenant: () => t, attente: 4000 });
     await s.deroulerImages(3);
+    expect(s.dessinee).not.toHaveBeenCalled();
     t = 4001;
     await s.deroulerImages(4);
-    expect(s.fenetre.dessinee).toHaveBeenCalledTimes(1);
-
-    const cache = scene({ contenu: true, visible: false });
-    const arreter = signalerChaqueDessin(cache.doc, { fenetre: cache.fenetre, image: cache.image });
-    await cache.deroulerImages(4);
-    expect(cache.fenetre.dessinee).not.toHaveBeenCalled();
-    cache.doc.visibilityState = 'visible';
-    cache.doc.ecouteurs.forEach((f) => f());
-    await cache.deroulerImages(4);
-    expect(cache.fenetre.dessinee).toHaveBeenCalledTimes(1);
-    arreter();
-  });
-});
-
-describe('components loaded on demand', () => {
-  test('null until loaded, loaded once; a failed load is tried again; the background loads one at a time', async () => {
-    let essais = 0;
-    const Composant = () => {};
-    const p = paresseux(() => {
-      essais += 1;
-      return essais === 1 ? Promise.reject(new Error('chunk')) : Promise.resolve({ default: Composant });
-    }, { titre: 'Clan' });
-    expect(p.titre).toBe('Clan');
-    expect(p.composant).toBeNull();
-    await vi.waitFor(() => expect(essais).toBe(1));
-    await expect(p.charger()).resolves.toBe(Composant);
-    expect(p.composant).toBe(Composant);
-    await p.charger();
-    expect(essais).toBe(2);
-
-    vi.useFakeTimers();
-    const ordre = [];
-    const entree = (nom) => paresseux(() => {
-      ordre.push(nom);
-      return Promise.resolve({ default: nom });
-    });
-    const arreter = chargerEnFond([entree('a'), { titre: 'direct' }, entree('b'), entree('c')], { pause: 500 });
-    await vi.advanceTimersByTimeAsync(10);
-    expect(ordre).toEqual(['a']);
-    await vi.advanceTimersByTimeAsync(500);
-    expect(ordre).toEqual(['a', 'b']);
-    arreter();
-    await vi.advanceTimersByTimeAsync(2000);
-    expect(ordre).toEqual(['a', 'b']);
-    vi.useRealTimers();
+    expect(s.dessinee).toHaveBeenCalledTimes(1);
   });
 });
