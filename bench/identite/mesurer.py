@@ -11,7 +11,10 @@ processes (from /proc) over each phase:
 Each phase lasts --secondes (60 by default) and runs --tours times (2), taking
 turns, so that the machine's other load falls on both; medians are printed.
 
-    python3 bench/identite/mesurer.py --kavro build/src/kavro [--secondes 60] [--tours 2]
+WebKit draws the pages without GL, as the program does outside automation (under
+WebDriver it would use GL: llvmpipe without a GPU); --gl keeps WebKit's default.
+
+    python3 bench/identite/mesurer.py --kavro build/src/kavro [--secondes 60] [--tours 2] [--gl]
 """
 import os
 import statistics
@@ -60,6 +63,8 @@ def main():
     resultats = {}
     with Bureau() as bureau, BusPrive(trousseau=True) as bus, ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
+        if "--gl" not in sys.argv:
+            donnees.env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
         serveur.toujours("GET", "api/trophy-room", corps=salle_a_celebrer())
         pilote = WebDriver(donnees)
         try:

@@ -62,3 +62,46 @@ def memoire_ko(pid):
 def est_webkit(pid):
     """A process of WebKit's own (not bubblewrap or the D-Bus proxy around it)."""
     return nom(pid).startswith("WebKit")
+
+
+# Kinds of mapping in a WebKit process, tried in order on the mapping's path.
+GENRES_DE_MAPPAGE = (
+    ("GL driver", ("libLLVM", "/dri/", "libgallium", "mesa_shader_cache", "libGLX_mesa", "libEGL_mesa")),
+    ("shared bitmaps", ("/memfd:", "/dev/shm/", "SYSV")),
+    ("fonts", (".ttf", ".otf", ".ttc", ".woff", "/fonts/")),
+    ("libraries", (".so",)),
+)
+
+
+def memoire_par_genre(pid):
+    """PSS in KiB by kind of mapping: "malloc heap" ([heap], the C library's), "anonymous" (every
+    other mapping backed by no file: JavaScript and WebKit heaps, decoded images, layers), "stacks",
+    the kinds of GENRES_DE_MAPPAGE, and "other files"; empty when unreadable."""
+    genres = {}
+    genre = None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for ligne in f:
+                morceaux = ligne.split(None, 5)
+                if len(morceaux) >= 5 and "-" in morceaux[0] and ":" in morceaux[3]:
+                    genre = _genre_de_mappage(morceaux[5].strip() if len(morceaux) > 5 else "")
+                elif morceaux and morceaux[0] == "Pss:" and genre:
+                    genres[genre] = genres.get(genre, 0) + int(morceaux[1])
+    except OSError:
+        return {}
+    return genres
+
+
+def _genre_de_mappage(chemin):
+    if not chemin:
+        return "anonymous"
+    if chemin == "[heap]":
+        return "malloc heap"
+    if chemin.startswith("[stack"):
+        return "stacks"
+    if chemin.startswith("["):
+        return "anonymous"
+    for genre, motifs in GENRES_DE_MAPPAGE:
+        if any(m in chemin for m in motifs):
+            return genre
+    return "other files"

@@ -2,7 +2,8 @@
 with an unseen trophy raises the celebration over the whole window; "Partager la
 carte" leaves a PNG on the clipboard; "Ranger dans ma salle" posts it seen; the
 season screen draws the room's medals; started at login (--au-demarrage, the
-window hidden) the celebration is still open 12 s later. Screenshots and the
+window hidden) the celebration is still due 12 s later and shows when the window
+opens (the hidden page may have put its screens to rest meanwhile). Screenshots and the
 attach-to-drawn times are kept next to the test's build output."""
 import base64
 import json
@@ -16,7 +17,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre,  # noqa: E402
-                       demarrer_connecte, geometries_kavro, page_posee)
+                       demarrer_connecte, geometries_kavro, lancer, page_posee)
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
@@ -224,9 +225,14 @@ def main():
                          quoi="the celebration in the hidden window")
                 visible = pilote.script("return document.visibilityState;")
                 time.sleep(12)
-                assert pilote.script("return !!document.querySelector('[data-test=cadre-identite-unlock]');"), "the celebration was given up"
+                # A second launch shows the main window, as the tray's icon or the desktop's menu would.
+                seconde = lancer(donnees)
+                assert seconde.wait(timeout=15) == 0, seconde.stderr.read()
+                attendre(lambda: pilote.script("return document.visibilityState === 'visible'"
+                                               " && !!document.querySelector('[data-test=cadre-identite-unlock]');"),
+                         delai=15, quoi="the celebration once the window shows (it was given up)")
                 mesures["hidden window at login"] = visible
-            v.verifier("started at login, the celebration is still open 12 s later", au_demarrage)
+            v.verifier("started at login, the celebration is still due 12 s later and shows with the window", au_demarrage)
         finally:
             pilote.fermer()
     for nom, valeur in mesures.items():

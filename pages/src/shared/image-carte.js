@@ -1,7 +1,7 @@
 // Pictures of the pages' cards: an element drawn into a PNG with html-to-image,
 // its faces inlined by us, and the two ways out (the clipboard, or base64 for
-// the core's enregistrer_image).
-import { toBlob } from 'html-to-image';
+// the core's enregistrer_image). html-to-image is a chunk of its own, loaded by
+// the first picture made.
 
 function enDataUrl(adresse, fenetre) {
   return fenetre.fetch(adresse).then((r) => {
@@ -47,7 +47,12 @@ export async function policesDuDocument(fenetre, familles = null) {
   return textes.join('\n');
 }
 
-const policesGardees = new WeakMap();
+let policesGardees = new WeakMap();
+
+// The inlined faces are read again by the next picture.
+export function oublierPolices() {
+  policesGardees = new WeakMap();
+}
 
 // The inlined faces of a window, read once per window and list of families.
 export function policesEnCache(fenetre, familles = null) {
@@ -71,6 +76,7 @@ export async function rendrePng(noeud, { pixelRatio = 3, largeur, hauteur, fond,
   if (largeur) options.width = largeur;
   if (hauteur) options.height = hauteur;
   if (fond) options.backgroundColor = fond;
+  const { toBlob } = await import('html-to-image');
   const blob = await toBlob(noeud, options);
   if (!blob || blob.size === 0) throw new Error('no image');
   return blob;

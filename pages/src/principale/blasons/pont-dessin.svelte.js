@@ -10,6 +10,11 @@ export const LOOKS = $state({});
 const cache = new Map();
 let defsPosees = false;
 
+// The markup is drawn again when next asked.
+export function viderDessins() {
+  cache.clear();
+}
+
 export const artPret = () => kitDessin() !== null;
 
 export function defsDessins() {

@@ -46,6 +46,13 @@ export function lireJours({ forcer = false, maintenant = () => Date.now(), cible
   return enCours;
 }
 
+// The records are read again (in full) by the next screen that needs them.
+export function oublierJours(cible = jours) {
+  cible.fichiers = {};
+  cible.jetons = {};
+  cible.lu = 0;
+}
+
 // A past day's quarter tokens, read once per day shown.
 export async function lireJetonsDuJour(cle, cible = jours) {
   if (cible.jetons[cle]) return cible.jetons[cle];

@@ -1,6 +1,6 @@
 // Start-up of the main frame (app mode) and the timers that keep its figures fresh.
 import { page, viderPourLeDirect } from '../magasin.svelte.js';
-import { essayer, lire } from './canal.js';
+import { canal, essayer, lire } from './canal.js';
 import { lireConfig, lireEtatMaj } from './config.js';
 import { lireCompte, poserCompteDansLeMagasin } from './compte.js';
 import { lireProfil } from './profil.js';
@@ -16,6 +16,9 @@ import { chargerJournee, appliquerStatut } from '../../shared/journee.js';
 import { lirePreference, suivreCompteur } from '../../shared/api.js';
 import { cleDuJour, decalageMinutes } from '../../shared/jours.js';
 import { poserBase } from '../blasons/pont-dessin.svelte.js';
+import { poserCompte } from './copies.js';
+import { garderEtat, oublierEtat, restaurerEtat, PREMIER_LANCEMENT } from './dernier-etat.js';
+import { attendrePremierDessin } from '../dessin.js';
 
 // The hooks the screens add to the periodic work (verdict checks, squads…), by period in seconds.
 const crochets = new Map();
@@ -51,9 +54,25 @@ export async function lireTokensDuJour(maintenant = new Date()) {
   page.tokensDuJour = (Number(paire?.[0]) || 0) + (Number(paire?.[1]) || 0);
 }
 
+// The kept state belonged to another account, or to none now: the store forgets it.
+function oublierEtatGarde(c) {
+  oublierEtat();
+  viderPourLeDirect();
+  if (c.connecte !== true) Object.assign(page, { compte: c, aUnClan: false, club: null, moi: { ...page.moi, nom: '', ini: '?', photo: '' } });
+}
+
+// The arrival drawn before the core answers, on a first run.
+function preouvrirArrivee() {
+  page.etapesArrivee = listeDesEtapes({ sansCompte: true });
+  page.etapeArrivee = page.etapesArrivee[0];
+  page.arrivee = true;
+}
+
 // The account read at start-up; without one the sign-in arrival opens and start-up waits for it.
-async function compteOuArrivee() {
+async function compteOuArrivee({ gardee = null, preouverte = false } = {}) {
   let c = await lireCompte();
+  if (c && gardee && (c.connecte !== true || c.code !== gardee)) oublierEtatGarde(c);
+  if (preouverte && !(c && c.connecte !== true)) page.arrivee = false;
   if (c && c.connecte !== true) {
     const lien = await essayer('lien_en_cours', {}, null) ?? await essayer('invitation_en_attente', {}, null);
     const code = typeof lien === 'string' ? lien : lien?.code ?? null;
@@ -81,11 +100,23 @@ async function ouvrirArriveeSiBesoin(compte) {
   ouvrirArrivee(listeDesEtapes({ sansCompte: !compte?.connecte, revenant }));
 }
 
+// Between the waves of start-up reads (none in preview mode, whose samples answer at once).
+export const ECART_DEMARRAGE_MS = 800;
+const pauseDeDemarrage = () => (canal().enDirect ? new Promise((r) => setTimeout(r, ECART_DEMARRAGE_MS)) : Promise.resolve());
+
 export async function branche({ toast } = {}) {
   viderPourLeDirect();
-  await lireEtatMaj();
+  // The last state first: the frame and the first screen are drawn from it at once.
+  const gardee = canal().enDirect ? restaurerEtat(page) : null;
+  if (gardee) poserCompte(page.compte);
+  const preouverte = !gardee && canal().enDirect && PREMIER_LANCEMENT;
+  if (preouverte) preouvrirArrivee();
+  // The first screen is drawn before the replies are taken in: their work would hold it up.
+  const etatMaj = lireEtatMaj();
+  if (canal().enDirect) await attendrePremierDessin();
+  await etatMaj;
   await lireConfig();
-  const { compte, nouveau } = await compteOuArrivee();
+  const { compte, nouveau } = await compteOuArrivee({ gardee, preouverte });
   if (compte?.connecte) {
     poserCompteDansLeMagasin(compte);
     poserBase(compte.serveur);
@@ -95,30 +126,53 @@ export async function branche({ toast } = {}) {
   if (!nouveau) await ouvrirArriveeSiBesoin(compte);
   const connecte = compte?.connecte === true;
   const siConnecte = (f) => (connecte ? f() : Promise.resolve());
+  // What the first screen shows first; the rest in two waves a moment apart, so the
+  // start-up reads never come all at once.
   await Promise.all([
     lireJour(),
     siConnecte(() => (page.aUnClan ? relireMonClan() : lireSeul())),
-    siConnecte(relireSalle),
-    siConnecte(relireTrophees),
-    siConnecte(lirePhoto),
     lireTokensDuJour(),
-    siConnecte(lireParrainage),
+    lireSemaine(0),
   ]);
+  await pauseDeDemarrage();
   await Promise.all([
-    lireSemaine(0), siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
+    siConnecte(relireSalle), siConnecte(relireTrophees), siConnecte(lirePhoto), siConnecte(lireParrainage),
+    siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
   ]);
+  await pauseDeDemarrage();
   // The day and week verdict checks run among the start-up hooks (verdicts/controles.js).
   await siConnecte(() => Promise.all([lireMaitrise(), lirePortes(), lireEscouades(), lancerCrochets('demarrage')]));
+  if (canal().enDirect) garderEtat(page);
 }
+
+// The periods' offsets in seconds: with these, 15, 20, 30, 60, 300 and 600 never meet
+// (the 3 s update-state read is one command).
+export const DECALAGES = { 3: 0, 15: 0, 20: 7, 30: 11, 60: 23, 300: 43, 600: 53 };
+export const ECART_LECTURES_MS = 1500;
 
 // Starts everything; returns the function that stops every timer and listener.
 export function brancher({ toast, minuterie = globalThis, fenetre = typeof window !== 'undefined' ? window : null } = {}) {
   const arrets = [];
   let fini = false;
+  // Each period runs from its own offset, so no two of them ever fire in the same second.
   const tous = (secondes, travail) => {
-    const id = minuterie.setInterval(() => { if (!fini) travail(); }, secondes * 1000);
-    arrets.push(() => minuterie.clearInterval(id));
+    let id = null;
+    const depart = minuterie.setTimeout(() => {
+      id = minuterie.setInterval(() => { if (!fini) travail(); }, secondes * 1000);
+    }, (DECALAGES[secondes] ?? 0) * 1000);
+    arrets.push(() => {
+      minuterie.clearTimeout(depart);
+      if (id !== null) minuterie.clearInterval(id);
+    });
   };
+  // A period's several reads run one after the other, ECART_LECTURES_MS apart.
+  const etaler = (travaux) => travaux.forEach((travail, i) => {
+    if (i === 0) travail();
+    else {
+      const id = minuterie.setTimeout(() => { if (!fini) travail(); }, i * ECART_LECTURES_MS);
+      arrets.push(() => minuterie.clearTimeout(id));
+    }
+  });
   const pret = branche({ toast }).catch(() => {});
 
   arrets.push(suivreCompteur((statut) => {
@@ -134,25 +188,21 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
     tours30 += 1;
     if (page.ouvert === 'salle' || tours30 % 4 === 0) relireSalle();
   });
-  tous(60, () => {
-    lireTokensDuJour();
-    lireCompte();
-    lireJour();
-    if (page.aUnClan) relireMonClan(); else lireDemandeClan();
-    lireRelances(toast);
-    lireArgentJour();
-    lancerCrochets(60);
-  });
-  tous(300, () => {
-    lireSemaine(0);
-    lireSaison();
-    relireTrophees();
-    lireMaitrise();
-    lirePortes();
-    lireEscouades();
-    lireParrainage();
-    lancerCrochets(300);
-  });
+  tous(60, () => etaler([
+    () => { lireCompte(); lireTokensDuJour(); },
+    lireJour,
+    () => (page.aUnClan ? relireMonClan() : lireDemandeClan()),
+    () => { lireRelances(toast); lireArgentJour(); },
+    () => lancerCrochets(60),
+  ]));
+  tous(300, () => etaler([
+    () => lireSemaine(0),
+    () => { lireSaison(); relireTrophees(); },
+    () => { lireMaitrise(); lirePortes(); },
+    () => { lireEscouades(); lireParrainage(); },
+    () => lancerCrochets(300),
+    () => { if (canal().enDirect) garderEtat(page); },
+  ]));
   tous(600, lireConfig);
   for (const s of [15, 20]) tous(s, () => lancerCrochets(s));
 
@@ -166,7 +216,11 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
         minuterie.setTimeout(() => lireCompte(), 3000);
       }
     };
-    const visible = () => { if (fenetre.document?.visibilityState !== 'hidden') revoir(); };
+    // Hidden, the page keeps its state for the next start.
+    const visible = () => {
+      if (fenetre.document?.visibilityState !== 'hidden') revoir();
+      else if (canal().enDirect) garderEtat(page);
+    };
     const enLigne = () => {
       if (!page.horsLigne) return;
       essayer('envoyer_bientot');

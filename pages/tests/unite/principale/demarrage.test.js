@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { branche, brancher, chaque } from '../../../src/principale/services/brancher.js';
+import { branche, brancher, chaque, DECALAGES, ECART_LECTURES_MS } from '../../../src/principale/services/brancher.js';
 import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
 import { reessayerReseau } from '../../../src/principale/services/compte.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
@@ -59,7 +59,7 @@ describe('start-up', () => {
     expect(page.etapesArrivee).toEqual(['ob1', 'ob2', 'ob3', 'ob4']);
   });
 
-  test('timers: 3 s update state, 60 s account and day, 600 s config; stopping clears them', async () => {
+  test('timers: 3 s update state, 60 s account and day, 600 s config, each from its offset; stopping clears them', async () => {
     vi.useFakeTimers();
     const c = nouveauDepart();
     const b = brancher({ toast: () => {}, fenetre: null });
@@ -71,8 +71,13 @@ describe('start-up', () => {
     const comptes = compter('etat_compte');
     const crochet = vi.fn();
     const retirer = chaque(60, crochet);
-    await vi.advanceTimersByTimeAsync(60000);
+    // The 60 s reads first run at 23 + 60 s, one after the other; the hooks last.
+    await vi.advanceTimersByTimeAsync((DECALAGES[60] + 60) * 1000 - 3200);
+    expect(compter('etat_compte')).toBe(comptes);
+    await vi.advanceTimersByTimeAsync(200);
     expect(compter('etat_compte')).toBeGreaterThan(comptes);
+    expect(crochet).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(4 * ECART_LECTURES_MS);
     expect(crochet).toHaveBeenCalledTimes(1);
     retirer();
     const config = compter('api/app-config');
@@ -84,6 +89,24 @@ describe('start-up', () => {
     expect(c.appels.length).toBe(apres);
     vi.useRealTimers();
   });
+
+  test('no burst: over an hour, no two periods\' hooks run in the same second', async () => {
+    vi.useFakeTimers();
+    nouveauDepart();
+    const parSeconde = new Map();
+    const noter = (p) => () => {
+      const s = Math.floor(Date.now() / 1000);
+      parSeconde.set(s, [...(parSeconde.get(s) ?? []), p]);
+    };
+    const retraits = [15, 20, 60, 300].map((p) => chaque(p, noter(p)));
+    const b = brancher({ toast: () => {}, fenetre: null });
+    await vi.advanceTimersByTimeAsync(3600 * 1000);
+    expect([...parSeconde.values()].filter((periodes) => periodes.length > 1)).toEqual([]);
+    expect(new Set([...parSeconde.values()].flat())).toEqual(new Set([15, 20, 60, 300]));
+    retraits.forEach((r) => r());
+    b.arreter();
+    vi.useRealTimers();
+  }, 20000); // an hour of timers: about 1.5 s alone, past 5 s on a busy machine
 });
 
 describe('retry', () => {

@@ -391,6 +391,32 @@ describe('the checks against the fixture canal', async () => {
     await fermerMoment(moment);
     expect([page.moment, m.ecrites.veritePremierJour]).toEqual([null, '2026-03-04']);
   });
+
+  test('the first moment check waits for the start-up: a day verdict it raises comes first, none due lets the moment come; no account, no wait', async () => {
+    const { chercherMoment } = await import('../../../src/principale/verdicts/chercher-moment.js');
+    const moments = { choisir: (compte) => choisirLeMoment(compte, le(2026, 3, 4, 21)), horsConnexion: vi.fn() };
+    const avecCompte = async () => ({ connecte: true });
+    const laisserFiler = async () => { for (let i = 0; i < 20; i += 1) await new Promise((r) => setTimeout(r, 0)); };
+    // The start-up reads still running when the check fires; their verdict check follows them.
+    for (const [heure, attendu] of [[21, { ov: 'verdict', moment: null }], [19, { ov: '', moment: 'soir' }]]) {
+      depart({ videoMajEdition: 3, saisonVue: 9 });
+      page.statut = { statut: 'NO SESSION', sessionEnCours: false };
+      page.version = '1.24.0';
+      let finirLectures;
+      const lectures = new Promise((r) => { finirLectures = r; });
+      const demarrage = lectures.then(() => verifierVerdictDuJour(le(2026, 3, 4, heure)));
+      const recherche = chercherMoment({ moments, avant: demarrage, compteActuel: avecCompte });
+      await laisserFiler();
+      expect(page.moment).toBeNull();
+      finirLectures();
+      await recherche;
+      expect({ ov: page.ov, moment: page.moment?.genre ?? null }).toEqual(attendu);
+    }
+    depart();
+    await chercherMoment({ moments, avant: new Promise(() => {}), compteActuel: async () => ({ connecte: false }) });
+    expect(moments.horsConnexion).toHaveBeenCalledTimes(1);
+    expect(page.moment).toBeNull();
+  });
 });
 
 describe('truth texts', () => {
