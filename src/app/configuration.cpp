@@ -13,6 +13,7 @@ constexpr ConfigurationFenetre fenetres[] = {
         .centree = true,
         .ombre = true,
         .fond = Couleur{15, 13, 11, 255},
+        .fond_clair = Couleur{247, 244, 239, 255},
         .redimensionnable = true,
         .maximisable = true,
         .minimisable = true,

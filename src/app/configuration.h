@@ -36,7 +36,9 @@ struct ConfigurationFenetre {
   bool decorations = false;
   bool transparente = false;
   bool ombre = false;
+  // The page's background before it has drawn; `fond_clair` instead on a light desktop.
   std::optional<Couleur> fond;
+  std::optional<Couleur> fond_clair;
   bool redimensionnable = false;
   bool maximisable = false;
   bool minimisable = false;

@@ -11,6 +11,7 @@
 #include "app/fichiers_locaux.h"
 #include "app/pont.h"
 #include "platform/fatal.h"
+#include "platform/linux/apparence.h"
 #include "platform/linux/boucle_principale.h"
 #include "platform/linux/fenetre_gtk.h"
 #include "platform/linux/horloge_systeme.h"
@@ -80,6 +81,17 @@ void finir(WebKitURISchemeRequest* requete, ReponseActif reponse) {
 
 void servir_page(WebKitURISchemeRequest* requete, gpointer) {
   finir(requete, servir_actif(webkit_uri_scheme_request_get_uri(requete)));
+}
+
+// The window's own background, seen from its mapping until its view first draws.
+void poser_fond_fenetre(GtkWindow* fenetre, const Couleur& c) {
+  auto* style = gtk_css_provider_new();
+  const auto regle = fmt::format("window {{ background-color: rgba({}, {}, {}, {:.3f}); }}", c.rouge, c.vert, c.bleu,
+                                 c.alpha / 255.0);
+  if (gtk_css_provider_load_from_data(style, regle.c_str(), -1, nullptr))
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(fenetre)), GTK_STYLE_PROVIDER(style),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(style);
 }
 
 void servir_fichier(WebKitURISchemeRequest* requete, gpointer dossier) {
@@ -258,8 +270,10 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(vue, &transparent);
   } else if (c.fond) {
-    GdkRGBA fond{c.fond->rouge / 255.0, c.fond->vert / 255.0, c.fond->bleu / 255.0, c.fond->alpha / 255.0};
+    const Couleur& choisi = c.fond_clair && !bureau_sombre() ? *c.fond_clair : *c.fond;
+    GdkRGBA fond{choisi.rouge / 255.0, choisi.vert / 255.0, choisi.bleu / 255.0, choisi.alpha / 255.0};
     webkit_web_view_set_background_color(vue, &fond);
+    poser_fond_fenetre(w, choisi);
   }
   fenetre->charger(c.page);
   if (c.visible) fenetre->montrer();
