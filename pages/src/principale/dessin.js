@@ -29,7 +29,6 @@ export function signalerLeDessin({
   const dire = () => {
     if (fini) return;
     fini = true;
-    globalThis.performance?.mark?.('kavro-dessinee');
     dessinee();
   };
   const regarder = () => {

@@ -5,9 +5,7 @@ import { enApplication, languePage } from '../shared/api.js';
 import { demarrerMusique } from './musique/demarrer.js';
 
 document.documentElement.lang = languePage;
-performance.mark('kavro-module');
 mount(Racine, { target: document.getElementById('app') });
-performance.mark('kavro-monte');
 
 // Focus music plays from this page, also while its window is hidden.
 if (enApplication) demarrerMusique();
