@@ -3,6 +3,7 @@
 // session tiers and their moments, the action runner, away-period choices.
 import { appeler, appelApi, enApplication, estErreur, lireApi, lirePreference, tr, trDe, trCle, francais, parametresApercu } from './api.js';
 import { estCetteApplication } from './cette-application.js';
+import { memesDonnees } from './egalite.js';
 import { cleDuJour, decalageMinutes, dateDeCle, jourAvant } from './jours.js';
 import { retiresRouges } from './kd.js';
 import { dureeBas, heure, minutesTexte, milliers, NBSP } from './formats.js';
@@ -292,7 +293,7 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
     } : m));
     clan = { ...clan, membres, auTravail: membres.filter((m) => m.presence === 'travail' || m.presence === 'appel').length };
   }
-  return {
+  const applique = {
     ...modele,
     maintenant: maintenantMs,
     soir: !s.sessionEnCours && new Date(maintenantMs).getHours() >= 20,
@@ -304,6 +305,8 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
     clan,
     vif,
   };
+  // A status that changes nothing shown (idle seconds climbing) keeps the model as it was.
+  return memesDonnees({ ...applique, maintenant: modele.maintenant }, modele) ? modele : applique;
 }
 
 // ---------- loading ----------

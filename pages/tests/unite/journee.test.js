@@ -60,6 +60,24 @@ describe('counted time of the day', () => {
     expect(apres.session.phase).toBe('session');
     expect(apres.sessions).toBe(1);
   });
+
+  // The status comes each second: one that changes nothing shown leaves the model as it was,
+  // so the screens that read it are not recomputed.
+  it('keeps the same model while only the idle seconds climb, and a new one when a figure moves', () => {
+    const m = construireJournee({
+      compteEtat: { clan: { id: 'c', nom: 'Forge' } },
+      journee: { seconds: 1000 },
+      clanBoard: [{ code: 'moi', name: 'Moi', isMe: true, seconds: 900, liveState: 'off' }],
+      statut: { secondesJour: 1000, sessionEnCours: false },
+    }, midi);
+    const repos = { statut: 'NO SESSION', secondesJour: 1000, sessionEnCours: false, secondesInactif: 40 };
+    const premier = appliquerStatut(m, repos, midi);
+    expect(appliquerStatut(premier, { ...repos, secondesInactif: 41 }, midi + 1000)).toBe(premier);
+    const enSession = { ...repos, statut: 'ACTIVE', sessionEnCours: true, secondesSession: 5, secondesInactif: 0 };
+    const s1 = appliquerStatut(premier, enSession, midi + 2000);
+    const s2 = appliquerStatut(s1, { ...enSession, secondesSession: 6, secondesJour: 1001 }, midi + 3000);
+    expect([s1 !== premier, s2 !== s1, s2.compte, s2.session.secondes, s2.clan.membres[0].secondes]).toEqual([true, true, 1001, 6, 1001]);
+  });
 });
 
 describe('phase of a status', () => {

@@ -4,6 +4,7 @@
 // quarter tokens.
 import { essayer } from '../services/canal.js';
 import { cleDuJour } from '../../shared/jours.js';
+import { memesDonnees } from '../../shared/egalite.js';
 
 export const jours = $state({ fichiers: {}, jetons: {}, lu: 0, tic: 0, decalage: 0 });
 
@@ -21,25 +22,40 @@ export function lireQuarts(reponse) {
 }
 
 let enCours = null;
+// The last live record read, as text, for each store.
+const derniersEnDirect = new WeakMap();
 
 export function lireJours({ forcer = false, maintenant = () => Date.now(), cible = jours } = {}) {
   if (enCours) return enCours;
   enCours = (async () => {
     const aujourdhui = cleDuJour(new Date(maintenant()));
     const complet = forcer || !cible.fichiers[aujourdhui] || maintenant() - cible.lu > 300000;
+    let change = false;
     if (complet) {
       const liste = await essayer('jours_recents', { date: aujourdhui }, null);
       if (Array.isArray(liste)) {
         cible.fichiers = Object.fromEntries(liste.filter((r) => r && typeof r.date === 'string').map((r) => [r.date, r]));
         cible.lu = maintenant();
+        derniersEnDirect.delete(cible);
+        change = true;
       }
     } else {
       const r = await essayer('journee_en_direct', {}, null);
-      if (r && typeof r === 'object' && r.date) cible.fichiers = { ...cible.fichiers, [r.date]: r };
+      // Read every 20 s: the same record leaves the screens as they are.
+      const texte = r && typeof r === 'object' && r.date ? JSON.stringify(r) : null;
+      if (texte !== null && texte !== derniersEnDirect.get(cible)) {
+        derniersEnDirect.set(cible, texte);
+        cible.fichiers = { ...cible.fichiers, [r.date]: r };
+        change = true;
+      }
     }
     const quarts = await essayer('tokens_quarts', { date: aujourdhui }, null);
-    if (quarts !== null) cible.jetons = { ...cible.jetons, [aujourdhui]: lireQuarts(quarts) };
-    cible.tic += 1;
+    const lus = quarts === null ? null : lireQuarts(quarts);
+    if (lus !== null && !memesDonnees(lus, cible.jetons[aujourdhui])) {
+      cible.jetons = { ...cible.jetons, [aujourdhui]: lus };
+      change = true;
+    }
+    if (change) cible.tic += 1;
   })().finally(() => {
     enCours = null;
   });
@@ -48,6 +64,7 @@ export function lireJours({ forcer = false, maintenant = () => Date.now(), cible
 
 // The records are read again (in full) by the next screen that needs them.
 export function oublierJours(cible = jours) {
+  derniersEnDirect.delete(cible);
   cible.fichiers = {};
   cible.jetons = {};
   cible.lu = 0;

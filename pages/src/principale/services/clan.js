@@ -100,7 +100,9 @@ export function appliquerMonEtat(membres, statut) {
   const secondes = etat === 'live' ? Number(statut?.secondesSession) || 0
     : etat === 'pause' && typeof statut?.pauseDepuis === 'number' ? statut.pauseDepuis : null;
   const minutes = secondes === null ? null : Math.max(0, Math.floor(secondes / 60));
-  return membres.map((m) => (m.moi ? { ...m, etat, minutes, phrase: phraseEtat(etat, minutes) } : m));
+  const phrase = phraseEtat(etat, minutes);
+  if (membres.every((m) => !m.moi || (m.etat === etat && m.minutes === minutes && m.phrase === phrase))) return membres;
+  return membres.map((m) => (m.moi ? { ...m, etat, minutes, phrase } : m));
 }
 
 export function messagesDuChat(lignes) {

@@ -5,6 +5,7 @@ import {
 } from '../../../src/principale/jour/modele.js';
 import { lireJours, lireQuarts } from '../../../src/principale/jour/lecteur.svelte.js';
 import { nouveauDepart } from './aide.js';
+import { cleDuJour } from '../../../src/shared/jours.js';
 
 // These checks read the French texts of the pages.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));
@@ -151,6 +152,24 @@ describe('the reader', () => {
     t += 301000;
     await lireJours({ cible, maintenant: () => t });
     expect(c.appels.map((x) => x.cmd).slice(4)).toEqual(['jours_recents', 'tokens_quarts']);
+  });
+  test('the live record read again unchanged leaves the records as they were; a change replaces them', async () => {
+    const t = Date.now();
+    const maintenant = () => t;
+    const aujourdhui = cleDuJour(new Date(t));
+    const enDirect = { date: aujourdhui, seconds: 600, sessions: [] };
+    const c = nouveauDepart({ commandes: { jours_recents: [{ ...enDirect }], journee_en_direct: enDirect, tokens_quarts: [[36, [100, 5]]] } });
+    const cible = { fichiers: {}, jetons: {}, lu: 0, tic: 0, decalage: 0 };
+    await lireJours({ cible, maintenant });
+    await lireJours({ cible, maintenant });
+    const [fichiers, jetons, tic] = [cible.fichiers, cible.jetons, cible.tic];
+    await lireJours({ cible, maintenant });
+    expect([cible.fichiers, cible.jetons, cible.tic]).toEqual([fichiers, jetons, tic]);
+    expect(cible.fichiers).toBe(fichiers);
+    enDirect.seconds = 660;
+    await lireJours({ cible, maintenant });
+    expect([cible.fichiers[aujourdhui].seconds, cible.jetons, cible.tic]).toEqual([660, jetons, tic + 1]);
+    expect(c.appels.filter((x) => x.cmd === 'journee_en_direct')).toHaveLength(3);
   });
   test('quarter replies in either form; out-of-range quarters dropped', () => {
     expect(lireQuarts({ 3: [1, 2], 200: [1, 1] })).toEqual({ 3: { claude: 1, codex: 2 } });

@@ -237,6 +237,13 @@ describe('clan members', () => {
     const [moi] = appliquerMonEtat(m, statut);
     expect([moi.etat, moi.phrase]).toEqual([etat, phrase]);
   });
+  test('the same list while the user\'s minute has not changed, a new one at the next', () => {
+    const m = appliquerMonEtat(membresDuTableau([{ code: 'c', name: 'C', isMe: true }, { code: 'd', name: 'D' }], [], [], maintenant),
+      { sessionEnCours: true, secondesSession: 720 });
+    expect(appliquerMonEtat(m, { sessionEnCours: true, secondesSession: 779 })).toBe(m);
+    const suivante = appliquerMonEtat(m, { sessionEnCours: true, secondesSession: 780 });
+    expect([suivante === m, suivante[0].minutes, suivante[1]]).toEqual([false, 13, m[1]]);
+  });
 });
 
 test('chat text: trimmed and cut at 500 code points, never inside an emoji', () => {

@@ -1,0 +1,103 @@
+// The main page's and the bar's own work for the counter's status, played once a second
+// as the core sends it, in Chromium: script, style, layout and task time per minute
+// (CDP Performance metrics), at rest (idle seconds climbing) and with a session running
+// (session and day seconds climbing), with the main window shown and hidden, and the
+// commands the pages asked meanwhile. The case "rien" plays no status: what the harness
+// itself costs. --dist measures another build of the pages (such as today's main);
+// --profil writes a CPU profile of each page shown, for the first case asked.
+//
+//     node bench/pages/cpu_statut.mjs [--secondes 60] [--cas rien,repos,session] [--dist autre/dist]
+//                                     [--profil /tmp/profil]
+import { writeFile } from 'node:fs/promises';
+import { resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+
+const pages = resolve(import.meta.dirname, '../../pages');
+const { lancerNavigateur } = await import(`${pages}/tests/navigateur/navigateur.js`);
+const { installerPontPrincipal, fixtures } = await import(`${pages}/tests/navigateur/principale/aide.js`);
+const { demarrerServeur } = await import(`${pages}/tests/navigateur/serveur.js`);
+
+const { values: o } = parseArgs({ options: {
+  secondes: { type: 'string', default: '60' }, cas: { type: 'string', default: 'repos,session' },
+  profil: { type: 'string' }, dist: { type: 'string' },
+} } });
+const secondes = Number(o.secondes);
+
+function statut(base, genre, i) {
+  if (genre === 'repos') {
+    return { ...base, statut: 'NO SESSION', sessionEnCours: false, secondesSession: 0, secondesInactif: 40 + i };
+  }
+  return { ...base, secondesSession: base.secondesSession + i, secondesJour: base.secondesJour + i, secondesInactif: i % 3 };
+}
+
+async function ouvrir(navigateur, adresse, chemin, label, cache) {
+  const contexte = await navigateur.newContext({ viewport: { width: 1200, height: 760 } });
+  const page = await contexte.newPage();
+  await installerPontPrincipal(page, { label });
+  await page.goto(adresse + chemin);
+  if (label === 'principale') await page.locator('[data-test=puce-profil]').first().waitFor();
+  else await page.locator('[data-test=barre]').waitFor();
+  if (cache) {
+    // As the shell does when it hides the window.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { get: () => true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+  }
+  await page.waitForTimeout(3000);
+  const cdp = await contexte.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  return { page, cdp, contexte };
+}
+
+const METRIQUES = ['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration'];
+async function metriques(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return Object.fromEntries(metrics.filter((m) => METRIQUES.includes(m.name)).map((m) => [m.name, m.value]));
+}
+
+const { serveur, adresse } = await demarrerServeur(resolve(o.dist ?? resolve(pages, 'dist')));
+const navigateur = await lancerNavigateur();
+const base = (await fixtures()).commandes.etat_compteur;
+base.secondesJour = 12000;
+try {
+  const cas = o.cas.split(',');
+  for (const genre of cas) {
+    for (const [nom, chemin, label, cache] of [['main window shown', '/', 'principale', false],
+      ['main window hidden', '/', 'principale', true], ['bar', '/barre.html', 'barre', false]]) {
+      const { page, cdp, contexte } = await ouvrir(navigateur, adresse, chemin, label, cache);
+      if (o.profil && genre === cas[0] && !cache) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+        await cdp.send('Profiler.start');
+      }
+      // The first statuses change what shows (the fixture's state is another): not measured.
+      for (let i = -3; i < 0 && genre !== 'rien'; i++) {
+        await page.evaluate((s) => window.__emettre('compteur', s), statut(base, genre, i));
+        await page.waitForTimeout(1000);
+      }
+      const appelsAvant = await page.evaluate(() => window.__appels.length);
+      const avant = await metriques(cdp);
+      for (let i = 0; i < secondes; i++) {
+        if (genre === 'rien') await page.evaluate(() => 0);
+        else await page.evaluate((s) => window.__emettre('compteur', s), statut(base, genre, i));
+        await page.waitForTimeout(1000);
+      }
+      const apres = await metriques(cdp);
+      const appels = await page.evaluate((n) => window.__appels.slice(n).map((a) => a.cmd), appelsAvant);
+      const parCommande = {};
+      for (const c of appels) parCommande[c] = (parCommande[c] ?? 0) + 1;
+      if (o.profil && genre === cas[0] && !cache) {
+        const { profile } = await cdp.send('Profiler.stop');
+        await writeFile(`${o.profil}.${label}.cpuprofile`, JSON.stringify(profile));
+      }
+      const parMinute = (k) => ((apres[k] - avant[k]) * 1000 * 60 / secondes).toFixed(0).padStart(6);
+      console.log(`${genre.padEnd(8)} ${nom.padEnd(20)} ms per minute: script ${parMinute('ScriptDuration')}, style ${parMinute('RecalcStyleDuration')}, layout ${parMinute('LayoutDuration')}, all tasks ${parMinute('TaskDuration')}; commands ${JSON.stringify(parCommande)}`);
+      await contexte.close();
+    }
+  }
+} finally {
+  await navigateur.close();
+  serveur.close();
+}
