@@ -160,8 +160,12 @@ def reponses_hostiles(v, bureau, bus):
                     serveur.repondre("POST", "login", **reponse)
                     r = pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
                     assert r["ok"] and r["valeur"]["ok"] is False and r["valeur"]["erreur"].startswith("The server"), r
-                    serveur.repondre("GET", "clans", **reponse)
-                    r = pilote.script_async(INVOQUER, "relire_clans", {})
+                    # The page reads the clan list too: every read gets the hostile reply meanwhile.
+                    serveur.toujours("GET", "clans", **reponse)
+                    try:
+                        r = pilote.script_async(INVOQUER, "relire_clans", {})
+                    finally:
+                        serveur.oublier("GET", "clans")
                     assert not r["ok"] and r["valeur"]["erreur"].startswith("The server"), r
                 v.verifier(f"{nom}: sign-in and the clan list end with their error", echoue_avec_son_erreur)
 
