@@ -99,9 +99,25 @@ def boite_a_l_ecran(pilote, bureau, pid, selecteur):
     return round(x + boite[0] * k), round(y + boite[1] * k), max(1, round(boite[2] * k)), max(1, round(boite[3] * k))
 
 
+def boite_immobile(pilote, bureau, pid, selecteur):
+    """The element's box on screen once it is scrolled into view, uncovered and still:
+    reads that land after a drawer opens can still push it down."""
+    vues = []
+
+    def immobile():
+        pilote.script("document.querySelector(arguments[0])?.scrollIntoView({ block: 'center' }); return 1;", selecteur)
+        try:
+            vues.append(boite_a_l_ecran(pilote, bureau, pid, selecteur))
+        except AssertionError:
+            vues.clear()
+            return None
+        return vues[-1] if len(vues) >= 2 and vues[-1] == vues[-2] else None
+    return attendre(immobile, pas=0.25, quoi=f"{selecteur} on screen and still")
+
+
 def cliquer_par_x(pilote, bureau, pid, selecteur):
     """A real click through X on the element (the clipboard wants a true user gesture)."""
-    x, y, l, h = boite_a_l_ecran(pilote, bureau, pid, selecteur)
+    x, y, l, h = boite_immobile(pilote, bureau, pid, selecteur)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x + l // 2), str(y + h // 2), "click", "1"], env=bureau.env, check=True)
 
 
@@ -176,8 +192,6 @@ def main():
                 attendre(lambda: "Niveau 12" in texte(pilote, "[data-test=tiroir]"), quoi="the player card read")
                 photo(pilote, bureau, pid, "clan-tiroir.png")
                 # The removal sheet over the drawer: one real Escape closes the sheet alone.
-                pilote.script("document.querySelector('[data-test=retirer-membre]').scrollIntoView({ block: 'center' }); return 1;")
-                time.sleep(0.3)
                 cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
                 attendre(lambda: pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the removal sheet")
                 subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
