@@ -14,7 +14,6 @@ import datetime
 import json
 import os
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -26,6 +25,7 @@ sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, os.path.join(racine, "bench", "processus"))
 from kavro_e2e import Bureau, DossierDonnees, attendre  # noqa: E402
 from lecture_proc import temps_cpu  # noqa: E402
+from tours import mesurer_tour_a_tour  # noqa: E402
 
 TIC = os.sysconf("SC_CLK_TCK")
 FILS_AGENTS = ("kavro-attente", "kavro-veille-ia")
@@ -123,17 +123,11 @@ def main():
     a = p.parse_args()
     cas = {"no agent folders": (False, False), "20 sessions, 300 logs, 40 rollouts": (True, False),
            "the same, one rollout growing every second": (True, True)}
-    resultats = {c: [] for c in cas}
     with Bureau() as bureau:
-        for i in range(a.fois):
-            for c, (avec, actif) in cas.items():
-                total, agents = une_mesure(os.path.abspath(a.kavro), bureau, avec, actif, a.duree)
-                resultats[c].append((total, agents))
-                print(f"run {i + 1}, {c}: kavro {total:.3f} %, agent threads {agents:.4f} %", flush=True)
+        medianes = mesurer_tour_a_tour(a.fois, cas, lambda cas: une_mesure(os.path.abspath(a.kavro), bureau, *cas, a.duree),
+                                       ("kavro", "agent threads"))
     print(f"medians over {a.fois} runs of {a.duree:.0f} s (% of one core):")
-    for c, valeurs in resultats.items():
-        total = statistics.median(v[0] for v in valeurs)
-        agents = statistics.median(v[1] for v in valeurs)
+    for c, (total, agents) in medianes.items():
         print(f"  {c}: kavro {total:.3f} %, agent threads {agents:.4f} %, without them {total - agents:.3f} %")
 
 

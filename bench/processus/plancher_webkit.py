@@ -15,7 +15,6 @@ WebKit processes it started; medians of --fois runs of --duree seconds.
 """
 import argparse
 import os
-import statistics
 import subprocess
 import sys
 import time
@@ -25,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(ici)), "tests", 
 sys.path.insert(0, ici)
 from cpu_kavro import mesurer  # noqa: E402
 from kavro_e2e import Bureau  # noqa: E402
+from tours import mesurer_tour_a_tour  # noqa: E402
 
 CAS = {
     "two static pages": (2, "rien"),
@@ -52,17 +52,13 @@ def main():
     p.add_argument("--fois", type=int, default=3)
     p.add_argument("--duree", type=float, default=40.0)
     a = p.parse_args()
-    resultats = {c: [] for c in CAS}
+    banc = os.path.abspath(a.banc)
     with Bureau() as bureau:
-        for i in range(a.fois):
-            for c, (fenetres, mode) in CAS.items():
-                programme, webkit = une_mesure(os.path.abspath(a.banc), bureau, fenetres, mode, a.duree)
-                resultats[c].append((programme, webkit))
-                print(f"run {i + 1}, {c}: program {programme:.3f} %, WebKit processes {webkit:.3f} %", flush=True)
+        medianes = mesurer_tour_a_tour(a.fois, CAS, lambda cas: une_mesure(banc, bureau, *cas, a.duree),
+                                       ("program", "WebKit processes"))
     print(f"medians over {a.fois} runs of {a.duree:.0f} s (% of one core):")
-    for c, valeurs in resultats.items():
-        print(f"  {c}: program {statistics.median(v[0] for v in valeurs):.3f} %, "
-              f"WebKit processes {statistics.median(v[1] for v in valeurs):.3f} %")
+    for c, (programme, webkit) in medianes.items():
+        print(f"  {c}: program {programme:.3f} %, WebKit processes {webkit:.3f} %")
 
 
 if __name__ == "__main__":
