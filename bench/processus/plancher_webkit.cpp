@@ -25,20 +25,14 @@ struct Banc {
   int tic = 0;
 };
 
-const char* page_de(const std::string& mode) {
-  static const std::string statique =
-      "<html><body style='background:#222;color:#eee;font:16px sans-serif'><h1>Kavro</h1><p id=p>—</p>"
-      "<script>window.recevoir = (nom, d) => { if (d.secondesInactif < 0) p.textContent = d.x; };</script></body></html>";
-  static const std::string avec_minuterie =
-      "<html><body style='background:#222;color:#eee;font:16px sans-serif'><h1>Kavro</h1><p id=p>—</p>"
-      "<script>window.recevoir = (nom, d) => { if (d.secondesInactif < 0) p.textContent = d.x; };"
-      "let n = 0; setInterval(() => window.recevoir('compteur', { secondesInactif: ++n }), 1000);</script></body></html>";
-  static const std::string qui_affiche =
-      "<html><body style='background:#222;color:#eee;font:16px sans-serif'><h1>Kavro</h1><p id=p>—</p>"
-      "<script>window.recevoir = (nom, d) => { p.textContent = `${Math.floor(d.secondesInactif / 60)}:${d.secondesInactif % 60}`; };"
-      "</script></body></html>";
-  if (mode == "minuterie") return avec_minuterie.c_str();
-  return (mode == "texte" ? qui_affiche : statique).c_str();
+std::string page_de(const std::string& mode) {
+  const std::string ignore = "window.recevoir = (nom, d) => { if (d.secondesInactif < 0) p.textContent = d.x; };";
+  const std::string script =
+      mode == "minuterie" ? ignore + "let n = 0; setInterval(() => window.recevoir('compteur', { secondesInactif: ++n }), 1000);"
+      : mode == "texte"   ? "window.recevoir = (nom, d) => { p.textContent = `${Math.floor(d.secondesInactif / 60)}:${d.secondesInactif % 60}`; };"
+                          : ignore;
+  return "<html><body style='background:#222;color:#eee;font:16px sans-serif'><h1>Kavro</h1><p id=p>—</p><script>" + script +
+         "</script></body></html>";
 }
 
 gboolean envoyer_statut(gpointer donnees) {
@@ -82,7 +76,7 @@ int main(int argc, char** argv) {
                                                       "settings", reglages, nullptr));
     g_object_unref(reglages);
     gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(vue));
-    webkit_web_view_load_html(vue, page_de(mode), "http://127.0.0.1/");
+    webkit_web_view_load_html(vue, page_de(mode).c_str(), "http://127.0.0.1/");
     gtk_widget_show_all(fenetre);
     banc.vues.push_back(vue);
   }
