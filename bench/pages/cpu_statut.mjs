@@ -4,10 +4,11 @@
 // (session and day seconds climbing), with the main window shown and hidden, and the
 // commands the pages asked meanwhile. The case "rien" plays no status: what the harness
 // itself costs. --dist measures another build of the pages (such as today's main);
-// --profil writes a CPU profile of each page shown, for the first case asked.
+// --profil writes a CPU profile of each page shown, for the first case asked. --premier
+// plays a first run instead: no account, the main window on the arrival flow.
 //
 //     node bench/pages/cpu_statut.mjs [--secondes 60] [--cas rien,repos,session] [--dist autre/dist]
-//                                     [--profil /tmp/profil]
+//                                     [--profil /tmp/profil] [--premier]
 import { writeFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -19,8 +20,8 @@ const { demarrerServeur } = await import(`${pages}/tests/navigateur/serveur.js`)
 
 const { values: o } = parseArgs({ options: {
   secondes: { type: 'string', default: '60' }, cas: { type: 'string', default: 'repos,session' },
-  profil: { type: 'string' }, dist: { type: 'string' },
-} } });
+  profil: { type: 'string' }, dist: { type: 'string' }, premier: { type: 'boolean', default: false },
+} });
 const secondes = Number(o.secondes);
 
 function statut(base, genre, i) {
@@ -33,9 +34,10 @@ function statut(base, genre, i) {
 async function ouvrir(navigateur, adresse, chemin, label, cache) {
   const contexte = await navigateur.newContext({ viewport: { width: 1200, height: 760 } });
   const page = await contexte.newPage();
-  await installerPontPrincipal(page, { label });
+  const sansCompte = { etat_compte: { connecte: false, serveur: 'https://kavro.app' } };
+  await installerPontPrincipal(page, { label, commandes: o.premier ? sansCompte : {} });
   await page.goto(adresse + chemin);
-  if (label === 'principale') await page.locator('[data-test=puce-profil]').first().waitFor();
+  if (label === 'principale') await page.locator(o.premier ? '[data-test=arrivee]' : '[data-test=puce-profil]').first().waitFor();
   else await page.locator('[data-test=barre]').waitFor();
   if (cache) {
     // As the shell does when it hides the window.

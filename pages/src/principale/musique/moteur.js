@@ -280,19 +280,17 @@ export function creerMoteurMusique(d, reglages) {
     annulerSpeciale();
     finirBanniere();
     m.impossible = false;
-    let chemin;
-    try {
-      chemin = await d.appeler('musique_piste', { nom: id });
-    } catch {
-      if (jeton !== generation) return;
+    // A reply with no file is as much a failure as a refusal.
+    const chemin = await d.appeler('musique_piste', { nom: id }).catch(() => null);
+    if (jeton !== generation || arrete) return;
+    if (!chemin) {
       chargement = false;
       m.indisponible = true;
       arreterLecture();
       rapporter();
       return;
     }
-    if (jeton !== generation || arrete) return;
-    if (!chemin || !permis()) {
+    if (!permis()) {
       chargement = false;
       rapporter();
       return;

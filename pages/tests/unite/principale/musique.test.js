@@ -32,7 +32,7 @@ class AudioFactice {
 const JINGLE = '/sons/special-sound.m4a';
 const famille = (id) => Object.keys(PISTES_DES_HUMEURS).find((h) => PISTES_DES_HUMEURS[h].includes(id)) ?? id;
 
-function monter({ prefs = {}, styles = {}, pistesEnEchec = [], refuser = false, minuteur } = {}) {
+function monter({ prefs = {}, styles = {}, pistesEnEchec = [], pistesSansChemin = [], refuser = false, minuteur } = {}) {
   const h = { envois: [], audios: [], demandes: [], prefs: [] };
   const d = {
     appeler: async (commande, args) => {
@@ -41,6 +41,7 @@ function monter({ prefs = {}, styles = {}, pistesEnEchec = [], refuser = false, 
       if (commande === 'musique_piste') {
         h.demandes.push(args.nom);
         if (pistesEnEchec.includes(args.nom)) throw 'HTTP 404';
+        if (pistesSansChemin.includes(args.nom)) return null;
         return `/donnees/musique-origine/${args.nom}.m4a`;
       }
       return null;
@@ -335,17 +336,23 @@ describe('music engine', () => {
     expect(seconde.jete).toBe(true);
   });
 
-  it('says when a track cannot be fetched or played', async () => {
-    const h = monter({ pistesEnEchec: Object.values(PISTES_DES_HUMEURS).flat() });
+  it.each([
+    ['refused', 'pistesEnEchec'],
+    ['answered with no file', 'pistesSansChemin'],
+  ])('says when a track cannot be fetched (%s), and does not ask again at every status', async (_cas, option) => {
+    const h = monter({ [option]: Object.values(PISTES_DES_HUMEURS).flat() });
     h.moteur.statut(statut());
     await attendre(0);
     expect(h.etat()).toMatchObject({ attente: 'Not available right now', apercu: false });
     for (let i = 0; i < 5; i++) h.moteur.statut(statut());
     await attendre(0);
-    expect(h.demandes).toHaveLength(1); // not fetched again at every status
+    expect(h.demandes).toHaveLength(1);
     h.moteur.commande('bouton');
     await attendre(0);
     expect(h.demandes).toHaveLength(2);
+  });
+
+  it('says when a track cannot be played', async () => {
     const r = monter({ refuser: true });
     r.moteur.statut(statut());
     await attendre(0);
