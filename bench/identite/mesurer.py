@@ -23,7 +23,7 @@ import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "e2e"))
-from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, attendre, demarrer_connecte  # noqa: E402
+from kavro_e2e import Bureau, BusPrive, DossierDonnees, WebDriver, a_l_heure, attendre, demarrer_connecte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_identite import MARQUES, processus_web, salle_a_celebrer, texte_de_la_celebration  # noqa: E402
 
@@ -58,6 +58,8 @@ return 1;"""
 
 
 def main():
+    # From 20 h the day verdict takes the window, and the celebration waits behind it.
+    a_l_heure(14)
     secondes = float(sys.argv[sys.argv.index("--secondes") + 1]) if "--secondes" in sys.argv else 60.0
     tours = int(sys.argv[sys.argv.index("--tours") + 1]) if "--tours" in sys.argv else 2
     resultats = {}
