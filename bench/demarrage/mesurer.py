@@ -96,7 +96,7 @@ class Revenant:
         os.environ["KAVRO_BINAIRE"] = self.binaire
         pilote = WebDriver(self.donnees)
         try:
-            pilote.ouvrir_session()
+            pilote.ouvrir_session(programme=self.binaire)
             attendre(lambda: pilote.script("return !!window.__KAVRO__;"), delai=30, quoi="the page")
             r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
             assert r["ok"] and r["valeur"]["ok"], r

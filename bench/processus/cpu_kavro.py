@@ -197,7 +197,7 @@ def mesurer_musique(binaire, duree):
         pilote = WebDriver(donnees)
         try:
             # Started as at sign-in: the main window stays hidden.
-            pilote.ouvrir_session(("--automation", "--au-demarrage"))
+            pilote.ouvrir_session(("--automation", "--au-demarrage"), programme=binaire)
             attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
                      quoi="the main page")
             pilote.script(COMPTER_PISTES)

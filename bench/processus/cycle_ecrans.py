@@ -106,7 +106,7 @@ def un_passage(binaire, a, etiquette):
             donnees.env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
         pilote = WebDriver(donnees)
         try:
-            pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
+            pid = demarrer_connecte(pilote, donnees, programme=binaire, preferences={"videoMajEdition": 99})
             ecrire_28_jours(donnees)
             pilote.script("window.__ancienne = true; location.reload(); return 1;")
             attendre(lambda: pilote.script("return !window.__ancienne && !!document.querySelector('[data-test=onglet-week]');"),

@@ -90,7 +90,7 @@ def une_mesure(programme, bureau, bus, profond=True):
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, LANGUAGE="en")
         pilote = WebDriver(donnees)
         try:
-            pilote.ouvrir_session()
+            pilote.ouvrir_session(programme=programme)
             # An older build may take long over a 200 MB reply: the page waits for it.
             pilote.requete("POST", f"/session/{pilote.session}/timeouts", {"script": 180000})
             attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
