@@ -20,13 +20,9 @@ namespace kavro {
 namespace {
 
 constexpr std::string_view schema_pages = "kavro-app";
-// What a web process of ours may use before WebKit starts releasing memory (at
-// half of it, strictly at 80 %). WebKit counts a process's own anonymous memory and
-// looks every 30 s. Half of this limit, 58 MiB, lies above what our pages hold at
-// rest once released, and below what the main window leaves behind once its screens
-// were looked through: WebKit then empties its caches and hands back the heap freed
-// after the window closes, and does not keep doing so at rest.
-constexpr guint limite_memoire_web_mo = 116;
+// What a web process of ours may use before WebKit starts releasing memory
+// (at half of it, strictly at 80 %).
+constexpr guint limite_memoire_web_mo = 160;
 
 // Start-up measurement only: the page reports its first contentful paint
 // (epoch seconds) to a handler of its own, outside the bridge.
