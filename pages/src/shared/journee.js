@@ -226,10 +226,27 @@ export function minutesSansPause(intervalles, maintenant) {
   return Math.floor(total / 60);
 }
 
-function minuitLocal(maintenantMs) {
-  const d = new Date(maintenantMs);
-  d.setHours(0, 0, 0, 0);
-  return d.getTime() / 1000;
+// The day's finished sessions (this PC's and the other devices'), merged once per day read:
+// the status comes each second, and a long day holds hundreds of them.
+const seancesFiniesLues = new WeakMap();
+function seancesFinies(vif) {
+  let lues = seancesFiniesLues.get(vif);
+  if (!lues) {
+    const toutes = [...vif.sessionsFinies, ...vif.distantes];
+    lues = {
+      intervalles: fusionner(toutes.flatMap(intervallesDe)),
+      comptees: toutes.filter((x) => nombreOu(x.seconds, 0) >= 60).length,
+    };
+    seancesFiniesLues.set(vif, lues);
+  }
+  return lues;
+}
+
+// Merged intervals with the running one added: only the tail it reaches is merged again.
+export function avecEnCours(fusionnes, enCours) {
+  let debut = fusionnes.length;
+  while (debut > 0 && fusionnes[debut - 1].end + 1 >= enCours.start) debut--;
+  return fusionnes.slice(0, debut).concat(fusionner([...fusionnes.slice(debut), enCours]));
 }
 
 export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
@@ -246,12 +263,10 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
     lieuPerdu.lieu = null;
   }
   const vif = modele.vif ?? { compteBase: modele.compte, observeBase: modele.observe, jourLocalBase: nombreOu(s.secondesJour, 0), sessionsFinies: [], distantes: [] };
-  const enCours = s.sessionEnCours ? [{ start: maintenant - nombreOu(s.secondesSession, 0), end: maintenant }] : [];
-  const intervalles = fusionner([
-    ...vif.sessionsFinies.flatMap(intervallesDe),
-    ...vif.distantes.flatMap(intervallesDe),
-    ...enCours,
-  ]);
+  const finies = seancesFinies(vif);
+  const intervalles = s.sessionEnCours
+    ? avecEnCours(finies.intervalles, { start: maintenant - nombreOu(s.secondesSession, 0), end: maintenant })
+    : finies.intervalles;
   const etat = s.etat ?? (phase === 'pause' ? 'pause' : s.enReunion || s.statut === 'MEETING' || phase === 'appel' ? 'meeting' : 'working');
   const depuis = phase === 'pause' ? nombreOu(s.pauseDepuis, 0)
     : phase === 'perdu' ? Math.max(0, Math.floor(maintenant - lieuPerdu.depuis))
@@ -277,12 +292,7 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
   };
   const grandi = Math.max(0, nombreOu(s.secondesJour, 0) - vif.jourLocalBase);
   const compte = vif.compteBase + grandi;
-  const minuit = minuitLocal(maintenantMs);
-  const blocs = intervalles
-    .map((i) => ({ debut: Math.max(0, (i.start - minuit) / 3600), fin: (i.end - minuit) / 3600 }))
-    .filter((b) => b.fin > b.debut);
-  const sessions = [...vif.sessionsFinies, ...vif.distantes].filter((x) => nombreOu(x.seconds, 0) >= 60).length
-    + (s.sessionEnCours && nombreOu(s.secondesSession, 0) >= 60 ? 1 : 0);
+  const sessions = finies.comptees + (s.sessionEnCours && nombreOu(s.secondesSession, 0) >= 60 ? 1 : 0);
   let clan = modele.clan;
   if (clan) {
     const presence = { session: 'travail', appel: 'appel', pause: 'pause', perdu: 'perdu', off: 'off' }[phase] ?? 'arret';
@@ -300,7 +310,6 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
     compte,
     observe: vif.observeBase + grandi,
     session,
-    blocs,
     sessions,
     clan,
     vif,
@@ -407,7 +416,6 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
     enGame: typeof joueur?.inGame?.n === 'number' && joueur.inGame.n > 0 ? Math.floor(joueur.inGame.n) : undefined,
     kdPerdu: nombreOu(journee?.wasted, 0) + retiresRouges(journee?.redScreens),
     kdOuvert: ouvert,
-    blocs: [],
     sessions: 0,
     essai: [],
     bonus: 0,

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import {
-  _oublierLieuPerdu, appliquerStatut, choixAbsence, classer, construireJournee, ecartDevant, fusionner, membreVue,
+  _oublierLieuPerdu, appliquerStatut, avecEnCours, choixAbsence, classer, construireJournee, ecartDevant, fusionner, membreVue,
   minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour,
 } from '../../src/shared/journee.js';
 import { charger, pontFactice } from './aide.js';
@@ -121,6 +121,33 @@ describe('worked intervals', () => {
     const premier = { start: h(9), end: h(10) };
     const second = { start: h(10) + ecart, end: h(10) + ecart + 1800 };
     expect(minutesSansPause([premier, second], second.end)).toBe(minutes);
+  });
+
+  // The running session is merged into the day's finished intervals each second, without merging them again.
+  it.each([
+    ['after the last, past the one-second join', h(13), h(13, 30)],
+    ['one second after the last', h(12, 0, 1), h(12, 30)],
+    ['overlapping the last', h(11, 30), h(12, 30)],
+    ['inside a gap', h(10, 20), h(10, 40)],
+    ['over several', h(9, 30), h(11, 15)],
+    ['before every one', h(7), h(7, 30)],
+    ['within one', h(9, 10), h(9, 20)],
+  ])('adds a running interval %s as a full merge would', (_, start, end) => {
+    const finis = fusionner([{ start: h(9), end: h(10) }, { start: h(11), end: h(12) }, { start: h(10, 50), end: h(10, 55) }]);
+    const enCours = { start, end };
+    expect(avecEnCours(finis, enCours)).toEqual(fusionner([...finis, enCours]));
+    expect(finis).toEqual(fusionner([{ start: h(9), end: h(10) }, { start: h(10, 50), end: h(10, 55) }, { start: h(11), end: h(12) }]));
+  });
+
+  it('counts minutes without a pause over the finished sessions and the running one', () => {
+    const m = construireJournee({
+      journee: { seconds: 3600, sessions: [{ start: h(10), end: h(11), seconds: 3600, intervals: [{ start: h(10), end: h(11) }] }] },
+      statut: { secondesJour: 3600, sessionEnCours: false },
+    }, h(11, 5) * 1000);
+    expect(m.session.minutesSansPause).toBe(60);
+    const suite = appliquerStatut(m, { secondesJour: 3900, sessionEnCours: true, secondesSession: 300 }, h(11, 10) * 1000);
+    expect([suite.session.minutesSansPause, suite.sessions]).toEqual([65, 2]);
+    expect(appliquerStatut(suite, { secondesJour: 3900, sessionEnCours: false }, h(11, 25) * 1000).session.minutesSansPause).toBe(0);
   });
 
   it('is 0 when the last interval ended 10 min ago', () => {

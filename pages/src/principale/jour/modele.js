@@ -306,6 +306,20 @@ export function modeleDuJour(enregistrement, options = {}) {
   };
 }
 
+// A past day's model does not change with the clock: kept per record and goal, for the
+// screens that rebuild the week's models as time passes (a long day takes milliseconds).
+const modelesPasses = new WeakMap();
+export function modeleDuJourGarde(enregistrement, { maintenant, objectif }) {
+  const passe = enregistrement && typeof enregistrement === 'object' && typeof enregistrement.date === 'string'
+    && enregistrement.date !== cleDuJour(new Date(maintenant * 1000));
+  if (!passe) return modeleDuJour(enregistrement, { maintenant, objectif });
+  const garde = modelesPasses.get(enregistrement);
+  if (garde?.objectif === objectif) return garde.modele;
+  const modele = modeleDuJour(enregistrement, { maintenant, objectif });
+  modelesPasses.set(enregistrement, { objectif, modele });
+  return modele;
+}
+
 // ---------- events and their lines ----------
 
 const ORDRE = ['started', 'fall', 'absence', 'bestStreak', 'redScreen', 'won'];

@@ -39,15 +39,16 @@ export function tauxHoraire(eur, secondes) {
   return secondes >= 1800 && eur > 0 ? Math.round((eur * 3600) / secondes) : 0;
 }
 
-// Every key the frame writes for the other pages, from the store.
-export function clesPourLesPages(p, sitesDistrayants) {
+// Every key the frame writes for the other pages, from the store and the day's first
+// distracting site (premierSiteDistrayant, found apart: the day's model changes each second).
+export function clesPourLesPages(p, siteDistrayant) {
   const compte = p.jour?.compte ?? 0;
   return {
     'kavro-223-rouge': valeurRouge({
       fonctions: p.fonctions,
       tauxHoraire: tauxHoraire(p.argentJour?.eur ?? 0, compte),
       aUnClan: p.aUnClan,
-      site: premierSiteDistrayant(p.jour?.sites, sitesDistrayants),
+      site: siteDistrayant,
       taf: compte,
       perdu: p.jour?.kdPerdu ?? 0,
       ouvert: p.jour?.kdOuvert ?? 0,

@@ -146,10 +146,10 @@ test('the keys for the bar and red pages follow the flags and the day', () => {
     fonctions: { money: true, manualTime: false, handReturn: true }, aUnClan: true, argentJour: { eur: 100 },
     jour: { compte: 7200, kdPerdu: 300.4, kdOuvert: 2, sites: [{ nom: 'github.com' }, { nom: 'www.YouTube.com' }, { nom: 'x.com' }] },
   };
-  const cles = clesPourLesPages(p, SITES_DISTRAYANTS);
+  const cles = clesPourLesPages(p, premierSiteDistrayant(p.jour.sites, SITES_DISTRAYANTS));
   expect(JSON.parse(cles['kavro-223-rouge'])).toEqual({ taux: 50, clan: true, site: 'youtube.com', kd: { taf: 7200, perdu: 300, ouvert: 2 } });
   expect([cles['kavro-145-argent'], cles['kavro-145-main'], cles['kavro-148-rendu']]).toEqual(['1', '0', '1']);
-  expect(JSON.parse(clesPourLesPages({ ...p, fonctions: {} }, SITES_DISTRAYANTS)['kavro-223-rouge']).taux).toBe(0);
+  expect(JSON.parse(clesPourLesPages({ ...p, fonctions: {} }, 'youtube.com')['kavro-223-rouge']).taux).toBe(0);
   expect(premierSiteDistrayant(['linkedin.com', 'primevideo.com'], SITES_DISTRAYANTS)).toBe('primevideo.com');
   expect(tauxHoraire(100, 1799)).toBe(0);
 });

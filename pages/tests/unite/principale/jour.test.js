@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   modeleDuJour, piecesDeSession, chutes, axeDuJour, axeDeSemaine, couloirs, lignes, evenements, resume, pauses, minuitDe, duree,
-  couperAMaintenant, detailDuQuart, libelleJetons, pireHeure,
+  couperAMaintenant, detailDuQuart, libelleJetons, pireHeure, modeleDuJourGarde,
 } from '../../../src/principale/jour/modele.js';
 import { lireJours, lireQuarts } from '../../../src/principale/jour/lecteur.svelte.js';
 import { nouveauDepart } from './aide.js';
@@ -73,6 +73,24 @@ describe('falls, lanes, axis', () => {
     expect(l[0].spans).toHaveLength(2);
     expect(l[l.length - 1].name).toBe('Autres');
     expect(l[l.length - 1].spans).toEqual([{ start: h(9, 40), end: h(9, 50) }]);
+  });
+});
+
+describe('models kept for past days', () => {
+  const seance = { start: h(9), end: h(11), seconds: 7200, intervals: [{ start: h(9), end: h(11) }] };
+  test('a past day keeps its model as the clock moves, and is modelled again for another goal or record', () => {
+    const r = record({ sessions: [seance] });
+    const premier = modeleDuJourGarde(r, { maintenant: APRES, objectif: 3600 });
+    expect(premier).toEqual(modeleDuJour(r, { maintenant: APRES, objectif: 3600 }));
+    expect(modeleDuJourGarde(r, { maintenant: APRES + 30, objectif: 3600 })).toBe(premier);
+    expect(modeleDuJourGarde(r, { maintenant: APRES + 30, objectif: 7200 }).won).toBe(h(11));
+    expect(modeleDuJourGarde(record({ sessions: [seance] }), { maintenant: APRES, objectif: 3600 })).not.toBe(premier);
+  });
+  test('today is modelled again at each time, cut at now', () => {
+    const r = record({ sessions: [seance] });
+    const a = modeleDuJourGarde(r, { maintenant: h(10), objectif: 3600 });
+    const b = modeleDuJourGarde(r, { maintenant: h(10, 30), objectif: 3600 });
+    expect([a.now, a.workSeconds, b.now, b.workSeconds]).toEqual([h(10), 3600, h(10, 30), 5400]);
   });
 });
 

@@ -2,7 +2,7 @@
 // PC's stored days, else from the week's blocks; the deep sessions, the worst hour
 // and the places lost.
 import { dateDeCle, jourAvant } from '../../../shared/jours.js';
-import { modeleDuJour, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
+import { modeleDuJourGarde, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
 import { dureeBas } from '../../../shared/formats.js';
 import { s } from './textes.js';
 import { trCle, tr } from '../../../shared/traduction.js';
@@ -32,7 +32,7 @@ export function modelesDeSemaine(lundi, { fichiers = {}, jours = [], maintenant,
   });
   // Days drawn from this PC's own records (the others from the account's blocks).
   const locaux = cles.filter((cle) => cle <= aujourdhui && aDuContenu(fichiers[cle])).length;
-  const premiers = enregistrements.map((r) => (r ? modeleDuJour(r, { maintenant, objectif }) : null));
+  const premiers = enregistrements.map((r) => (r ? modeleDuJourGarde(r, { maintenant, objectif }) : null));
   const axe = axeDeSemaine(premiers.filter(Boolean).filter((m) => m.first !== null).map((m) => axeDuJour(m.day0, [...m.work, ...m.lost, ...m.calls], m.now)));
   const modeles = premiers.map((m, i) => (m ? { ...m, a0: axe.a0, a1: axe.a1 } : { key: cles[i], futur: true, a0: axe.a0, a1: axe.a1 }));
   return { cles, modeles, axe, locaux };
