@@ -77,8 +77,10 @@ export function piecesDeSession(s) {
   return Array.from({ length: n }, (_, i) => ({ start: debut + i * (longueur + ecart), end: debut + i * (longueur + ecart) + longueur }));
 }
 
+// What ended before `maintenant` is kept as it is (a long day holds thousands of spans).
 function couperSession(s, maintenant) {
   if (Array.isArray(s.intervals) && s.intervals.length) {
+    if (nombre(s.end) <= maintenant && s.intervals.every((i) => i.end <= maintenant)) return s;
     const intervals = s.intervals.filter((i) => i.start < maintenant).map((i) => ({ start: i.start, end: Math.min(i.end, maintenant) }));
     return { ...s, intervals, end: Math.min(nombre(s.end), maintenant) };
   }
@@ -88,7 +90,8 @@ function couperSession(s, maintenant) {
   return { ...s, end: maintenant, seconds: nombre(s.seconds) * part };
 }
 
-const couperSpans = (spans, maintenant) => spans.filter((s) => s.start < maintenant).map((s) => ({ ...s, end: Math.min(s.end, maintenant) }));
+const couperSpans = (spans, maintenant) => spans.filter((s) => s.start < maintenant)
+  .map((s) => (s.end <= maintenant ? s : { ...s, end: Math.min(s.end, maintenant) }));
 
 // The record as seen at `maintenant` (today only): nothing after now.
 export function couperAMaintenant(r, maintenant) {
