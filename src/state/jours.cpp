@@ -102,10 +102,35 @@ Journee charger_journee(RangementJours& r, std::string_view cle, const Horloge& 
   return journee_vide(cle);
 }
 
+namespace {
+
+// The file as a save left it, if it is still a regular file.
+std::optional<RangementJours::Ecrit> fichier_ecrit(const fs::path& chemin, std::size_t empreinte) {
+  std::error_code erreur;
+  if (fs::symlink_status(chemin, erreur).type() != fs::file_type::regular) return std::nullopt;
+  const auto taille = fs::file_size(chemin, erreur);
+  if (erreur) return std::nullopt;
+  const auto modifie = fs::last_write_time(chemin, erreur);
+  if (erreur) return std::nullopt;
+  return RangementJours::Ecrit{empreinte, taille, modifie};
+}
+
+bool deja_ecrit(const RangementJours& r, const fs::path& chemin, std::size_t empreinte) {
+  const auto it = r.ecrits.find(chemin.string());
+  if (it == r.ecrits.end() || it->second.empreinte != empreinte) return false;
+  const auto sur_le_disque = fichier_ecrit(chemin, empreinte);
+  return sur_le_disque && sur_le_disque->taille == it->second.taille && sur_le_disque->modifie == it->second.modifie;
+}
+
+}  // namespace
+
 std::error_code enregistrer_journee(RangementJours& r, const Journee& journee, const Horloge& horloge) {
   if (!est_cle_jour(journee.date)) return std::make_error_code(std::errc::invalid_argument);
   std::string texte = texte_canonique(journee);
   fs::path chemin = chemin_journee(r, journee.date);
+  const std::size_t empreinte = std::hash<std::string>{}(texte);
+  if (!r.illisibles.contains(journee.date) && deja_ecrit(r, chemin, empreinte)) return {};
+  r.ecrits.erase(chemin.string());
   std::error_code erreur;
   if (auto it = r.illisibles.find(journee.date); it != r.illisibles.end()) {
     erreur = mettre_de_cote(r, journee.date, horloge);
@@ -114,7 +139,11 @@ std::error_code enregistrer_journee(RangementJours& r, const Journee& journee, c
   } else if (fs::exists(chemin, erreur)) {
     fs::copy_file(chemin, chemin_journee_prev(r, journee.date), fs::copy_options::overwrite_existing, erreur);
   }
-  return ecrire_atomiquement(chemin, texte);
+  erreur = ecrire_atomiquement(chemin, texte);
+  if (!erreur) {
+    if (auto ecrit = fichier_ecrit(chemin, empreinte)) r.ecrits.insert_or_assign(chemin.string(), *ecrit);
+  }
+  return erreur;
 }
 
 std::vector<std::string> jours_enregistres(const RangementJours& r) {

@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +38,14 @@ struct RangementJours {
   // Days whose existing file could not be read (not "not found"): a save sets that
   // file aside instead of overwriting it.
   std::set<std::string, std::less<>> illisibles;
+  // What the last save of each day file wrote and the file it left (by path): the counter saves every
+  // 15 s, and the same text over that same file is not written again.
+  struct Ecrit {
+    std::size_t empreinte = 0;
+    std::uintmax_t taille = 0;
+    std::filesystem::file_time_type modifie;
+  };
+  std::map<std::string, Ecrit, std::less<>> ecrits;
 };
 
 RangementJours rangement_jours(const std::filesystem::path& dossier_donnees, std::string dossier_compte);

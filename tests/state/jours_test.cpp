@@ -143,6 +143,35 @@ TEST_F(Jours, EnregistrerGardeLaVersionPrecedente) {
   EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 2));
 }
 
+// The counter saves every 15 s: a day that did not change is not written again, unless
+// its file was changed or removed meanwhile.
+TEST_F(Jours, LeMemeJourNEstPasReecritSurLeFichierQuIlALaisse) {
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 1), horloge));
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 2), horloge));
+  const auto ecrit = fs::last_write_time(fichier("2025-03-07.json"));
+  const auto prev = fs::last_write_time(fichier("2025-03-07.json.prev"));
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 2), horloge));
+  EXPECT_EQ(fs::last_write_time(fichier("2025-03-07.json")), ecrit);
+  EXPECT_EQ(fs::last_write_time(fichier("2025-03-07.json.prev")), prev);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.prev")), texte_canonique(jour_de(CLE, 1)));
+
+  struct Cas {
+    const char* quoi;
+    std::function<void()> entre_deux;
+  };
+  const std::vector<Cas> cas = {
+      {"changed by another program", [&] { essai::ecrire_fichier(fichier("2025-03-07.json"), "{\"date\":\"2025-03-07\"}"); }},
+      {"removed", [&] { fs::remove(fichier("2025-03-07.json")); }},
+      {"touched", [&] { fs::last_write_time(fichier("2025-03-07.json"), ecrit - std::chrono::hours(1)); }},
+  };
+  for (const auto& c : cas) {
+    c.entre_deux();
+    ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 2), horloge)) << c.quoi;
+    EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(jour_de(CLE, 2))) << c.quoi;
+    EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 2)) << c.quoi;
+  }
+}
+
 TEST_F(Jours, CleQuiNEstPasUnJourRefusee) {
   for (const char* cle : {"../reglages", "2025-02-30", "..", "2025-03-07/../../x", ""}) {
     Journee j = journee_vide(cle);
