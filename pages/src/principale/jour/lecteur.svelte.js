@@ -6,7 +6,18 @@ import { essayer } from '../services/canal.js';
 import { cleDuJour } from '../../shared/jours.js';
 import { memesDonnees } from '../../shared/egalite.js';
 
-export const jours = $state({ fichiers: {}, jetons: {}, lu: 0, tic: 0, decalage: 0 });
+// The records and tokens are replaced whole on each reading, never changed in place: they
+// are kept raw, so that the screens read them as plain objects (a long day holds thousands
+// of spans, each of which a deep state would wrap).
+class JoursLus {
+  fichiers = $state.raw({});
+  jetons = $state.raw({});
+  lu = $state(0);
+  tic = $state(0);
+  decalage = $state(0);
+}
+
+export const jours = new JoursLus();
 
 // [[quarter, [claude, codex]], …] or { quarter: [claude, codex] } → { quarter: { claude, codex } }.
 export function lireQuarts(reponse) {
