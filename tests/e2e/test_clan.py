@@ -192,8 +192,13 @@ def main():
                 attendre(lambda: "Niveau 12" in texte(pilote, "[data-test=tiroir]"), quoi="the player card read")
                 photo(pilote, bureau, pid, "clan-tiroir.png")
                 # The removal sheet over the drawer: one real Escape closes the sheet alone.
-                cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
-                attendre(lambda: pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the removal sheet")
+                def feuille_ouverte():
+                    # A read landing after the button was still can push it from under the pointer: click again.
+                    if pilote.script(COMPTE, "[data-test=feuille-retrait]"):
+                        return True
+                    cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
+                    return None
+                attendre(feuille_ouverte, pas=1.0, quoi="the removal sheet")
                 subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
                 attendre(lambda: not pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the sheet closed")
                 time.sleep(0.3)
