@@ -122,6 +122,9 @@ def une_mesure(binaire, bureau, cas, duree):
         if avec_session:
             with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
                 json.dump({"serverUrl": "http://127.0.0.1:9", "ecrans": {"majSession": session_reprise()}}, f)
+            # The desktop is shared by the runs: after the cases without input, its idle time
+            # would end the handed-over session at start as an idle one.
+            subprocess.run(["xdotool", "mousemove", "300", "400"], env=bureau.env)
         kavro = subprocess.Popen([binaire], env=donnees.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
