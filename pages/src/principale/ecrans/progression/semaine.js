@@ -42,13 +42,15 @@ export function lieuxPerdus(sites, perduSecondes) {
   return tous.slice(0, 4).map(enMinutes);
 }
 
-// The words the AI agents wrote: "1,3 million de mots", "2 millions de mots", "12 000 mots".
+// The words the AI agents wrote: "1,3 million de mots", "2 millions de mots", "12 000 mots";
+// "1.3 million words". French keeps "million" singular below two, English never does.
 export function motsIA(n) {
   const v = nombreOu(n, 0);
   if (v >= 1e6) {
     const m = Math.round(v / 1e5) / 10;
     const texte = Number.isInteger(m) ? String(m) : m.toFixed(1);
-    return m >= 2 ? tr('%@ million words', francais ? texte.replace('.', ',') : texte) : tr('%@ million word', francais ? texte.replace('.', ',') : texte);
+    if (!francais) return tr('%@ million words', texte);
+    return tr(m >= 2 ? '%@ million words' : '%@ million word', texte.replace('.', ','));
   }
   const milliers = Math.round(v / 1000) * 1000;
   if (milliers <= 0) return null;
