@@ -494,7 +494,10 @@ void Moteur::publier(Prise p, double t) {
   for (const Avis& a : a_montrer) montrer(a);
   if (d_.sorties) {
     if (auto rouge = d_.sorties->tic_ecran_rouge(p.etat)) d_.sorties->emettre("ecran-rouge", *rouge);
-    d_.sorties->emettre("compteur", etat_en_json(p.etat));
+    if (tic_ == 1 || change_pour_les_fenetres_cachees(dernier_etat_, p.etat))
+      d_.sorties->emettre("compteur", etat_en_json(p.etat));
+    else
+      d_.sorties->emettre_aux_visibles("compteur", etat_en_json(p.etat));
     const bool compte = p.etat.statut == "ACTIVE" || p.etat.statut == "MEETING";
     std::string bulle = infobulle(p.etat, [this](const std::string& cle) { return d_.sorties->traduire(cle); });
     if (!dernier_plateau_ || dernier_plateau_->first != compte || dernier_plateau_->second != bulle) {

@@ -30,6 +30,8 @@ class SortiesMoteur {
   virtual ~SortiesMoteur() = default;
   // An event to every window.
   virtual void emettre(std::string_view nom, const Json& charge) = 0;
+  // An event only the windows on screen need now (hidden ones get the latest when shown).
+  virtual void emettre_aux_visibles(std::string_view nom, const Json& charge) { emettre(nom, charge); }
   // One tick of a showing red screen: the "ecran-rouge" payload, or none (no red
   // screen, or its end screen just closed).
   virtual std::optional<Json> tic_ecran_rouge(const EtatCompteur& etat) = 0;

@@ -1,6 +1,7 @@
 #include "engine/etat_compteur.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -187,6 +188,25 @@ Json etat_en_json(const EtatCompteur& e) {
 }
 
 std::string ecrire_etat(const EtatCompteur& e) { return etat_en_json(e).dump(); }
+
+namespace {
+
+// Away from the computer for this long, the music stops for good (what a hidden main page acts on).
+constexpr int64_t secondes_absent = 180;
+
+auto ce_que_voient_les_caches(const EtatCompteur& e) {
+  return std::tie(e.statut, e.sessionEnCours, e.enPause, e.enAppel, e.appelPossible, e.rougePourSouris,
+                  e.raisonDeFin, e.enReunion, e.distrait, e.lieuPerdu, e.tache, e.ecransRouges, e.suspendu, e.etat,
+                  e.offDepuis, e.offJusqua, e.offJusquaDemain, e.delaiRouge);
+}
+
+}  // namespace
+
+bool change_pour_les_fenetres_cachees(const EtatCompteur& avant, const EtatCompteur& apres) {
+  if ((avant.secondesInactif >= secondes_absent) != (apres.secondesInactif >= secondes_absent)) return true;
+  if (avant.pauseDepuis.has_value() != apres.pauseDepuis.has_value()) return true;
+  return ce_que_voient_les_caches(avant) != ce_que_voient_les_caches(apres);
+}
 
 void restaurer_delai(Compteur& c, const nlohmann::json& ecrans) {
   if (!ecrans.is_object()) return;

@@ -89,6 +89,10 @@ EtatCompteur etat_du_compteur(const Compteur& compteur);
 std::string ligne_delai(const Compteur& compteur);
 // Keys in their fixed order; null for what is absent (except "bouton", left out).
 Json etat_en_json(const EtatCompteur& etat);
+// Whether a hidden window must hear of `apres`: something it acts on changed since
+// `avant`. The figures that move every second, the foreground app and the bar's notes
+// are left out; a window gets them when it is shown.
+bool change_pour_les_fenetres_cachees(const EtatCompteur& avant, const EtatCompteur& apres);
 std::string ecrire_etat(const EtatCompteur& etat);
 
 // Restores the red-delay fields from the settings map at start-up.

@@ -8,6 +8,10 @@ namespace kavro {
 void SortiesAssemblees::emettre(std::string_view nom, const Json& charge) {
   if (sur_emettre) sur_emettre(nom, charge);
 }
+void SortiesAssemblees::emettre_aux_visibles(std::string_view nom, const Json& charge) {
+  if (sur_emettre_aux_visibles) sur_emettre_aux_visibles(nom, charge);
+  else emettre(nom, charge);
+}
 std::optional<Json> SortiesAssemblees::tic_ecran_rouge(const EtatCompteur& etat) {
   return sur_tic_ecran_rouge ? sur_tic_ecran_rouge(etat) : std::nullopt;
 }
@@ -38,6 +42,9 @@ void SortiesAssemblees::montrer_principale() {
 std::unique_ptr<SortiesAssemblees> sorties_du_coeur(std::shared_ptr<const Coeur> coeur, Coquille& coquille) {
   auto s = std::make_unique<SortiesAssemblees>();
   s->sur_emettre = [&coquille](std::string_view nom, const Json& charge) { coquille.emettre(nom, charge); };
+  s->sur_emettre_aux_visibles = [&coquille](std::string_view nom, const Json& charge) {
+    coquille.emettre_aux_visibles(nom, charge);
+  };
   s->sur_direct = [coeur](const StatutDirect& statut, const Journee& jour) {
     ecrire_direct_dans_le_coeur(*coeur, statut, jour);
   };

@@ -14,6 +14,7 @@ namespace kavro {
 class SortiesAssemblees : public SortiesMoteur {
  public:
   std::function<void(std::string_view, const Json&)> sur_emettre;
+  std::function<void(std::string_view, const Json&)> sur_emettre_aux_visibles;  // else sur_emettre
   std::function<std::optional<Json>(const EtatCompteur&)> sur_tic_ecran_rouge;
   std::function<void(bool, bool, const std::string&)> sur_plateau;
   std::function<void(const StatutDirect&, const Journee&)> sur_direct;
@@ -26,6 +27,7 @@ class SortiesAssemblees : public SortiesMoteur {
   std::function<void()> sur_principale;
 
   void emettre(std::string_view nom, const Json& charge) override;
+  void emettre_aux_visibles(std::string_view nom, const Json& charge) override;
   std::optional<Json> tic_ecran_rouge(const EtatCompteur& etat) override;
   void plateau(bool compte, bool icone, const std::string& infobulle) override;
   void ecrire_direct(const StatutDirect& statut, const Journee& jour) override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "scenario.h"
 
 namespace kavro::test {
@@ -314,6 +317,69 @@ TEST_F(Boucle, PlateauEtStatutDirect) {
   EXPECT_EQ(sorties.statut->session->secondes, 3661);
   EXPECT_EQ(sorties.jour_direct->seconds, 3661);
   EXPECT_EQ(sorties.minutes, 3662 / 60);
+}
+
+// The status goes to every window when something a hidden page acts on changes; the
+// per-second figures alone go to the windows on screen.
+TEST_F(Boucle, LeStatutNeVaAuxFenetresCacheesQueQuandIlChange) {
+  auto pour_tous = [this] {
+    std::vector<std::string> statuts;
+    for (const auto& e : sorties.emissions)
+      if (e.nom == "compteur" && !e.aux_visibles) statuts.push_back(e.charge["statut"].get<std::string>());
+    return statuts;
+  };
+  auto aux_visibles = [this] {
+    return std::count_if(sorties.emissions.begin(), sorties.emissions.end(),
+                         [](const auto& e) { return e.nom == "compteur" && e.aux_visibles; });
+  };
+  demarrer();
+  app("Code");
+  tics(19, true);
+  EXPECT_EQ(pour_tous(), std::vector<std::string>{"NO SESSION"});  // the first status only
+  EXPECT_EQ(aux_visibles(), 18);
+  tics(100, true);  // the session starts at 20 s, then only its figures move
+  EXPECT_EQ(pour_tous(), (std::vector<std::string>{"NO SESSION", "ACTIVE"}));
+  tics(180);  // the red screen
+  EXPECT_EQ(pour_tous(), (std::vector<std::string>{"NO SESSION", "ACTIVE", "IDLE"}));
+  EXPECT_EQ(aux_visibles(), 18 + 99 + 179);
+}
+
+TEST(StatutPourLesCaches, SeulsLesChangementsQuiComptent) {
+  EtatCompteur avant;
+  avant.statut = "ACTIVE";
+  avant.sessionEnCours = true;
+  avant.secondesInactif = 10;
+  const std::vector<std::pair<const char*, std::function<void(EtatCompteur&)>>> cas = {
+      {"session seconds", [](EtatCompteur& e) { e.secondesSession += 1; }},
+      {"day seconds", [](EtatCompteur& e) { e.secondesJour += 1; }},
+      {"idle seconds below three minutes", [](EtatCompteur& e) { e.secondesInactif = 179; }},
+      {"foreground app", [](EtatCompteur& e) { e.app = "Firefox"; }},
+      {"grace", [](EtatCompteur& e) { e.graceRestante = 12; }},
+      {"call time left", [](EtatCompteur& e) { e.appelRestant = 60; }},
+      {"bar note", [](EtatCompteur& e) { e.note = Note{}; }},
+  };
+  for (const auto& [nom, changer] : cas) {
+    EtatCompteur apres = avant;
+    changer(apres);
+    EXPECT_FALSE(change_pour_les_fenetres_cachees(avant, apres)) << nom;
+  }
+  const std::vector<std::pair<const char*, std::function<void(EtatCompteur&)>>> changements = {
+      {"status", [](EtatCompteur& e) { e.statut = "IDLE"; }},
+      {"session", [](EtatCompteur& e) { e.sessionEnCours = false; }},
+      {"pause", [](EtatCompteur& e) { e.enPause = true; }},
+      {"pause start", [](EtatCompteur& e) { e.pauseDepuis = 0; }},
+      {"call", [](EtatCompteur& e) { e.enAppel = true; }},
+      {"meeting", [](EtatCompteur& e) { e.enReunion = true; }},
+      {"away for three minutes", [](EtatCompteur& e) { e.secondesInactif = 180; }},
+      {"task", [](EtatCompteur& e) { e.tache = "Review"; }},
+      {"red screens", [](EtatCompteur& e) { e.ecransRouges = 1; }},
+      {"off until", [](EtatCompteur& e) { e.offJusqua = 1; }},
+  };
+  for (const auto& [nom, changer] : changements) {
+    EtatCompteur apres = avant;
+    changer(apres);
+    EXPECT_TRUE(change_pour_les_fenetres_cachees(avant, apres)) << nom;
+  }
 }
 
 TEST_F(Boucle, CompteDesSignesDeVie) {

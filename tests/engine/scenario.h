@@ -17,6 +17,7 @@ struct SortiesEspion : SortiesMoteur {
   struct Emission {
     std::string nom;
     Json charge;
+    bool aux_visibles = false;  // only the windows on screen get it now
   };
   std::vector<Emission> emissions;
   std::vector<std::string> infobulles;
@@ -33,6 +34,9 @@ struct SortiesEspion : SortiesMoteur {
   int principale = 0;
 
   void emettre(std::string_view nom, const Json& charge) override { emissions.push_back({std::string(nom), charge}); }
+  void emettre_aux_visibles(std::string_view nom, const Json& charge) override {
+    emissions.push_back({std::string(nom), charge, true});
+  }
   std::optional<Json> tic_ecran_rouge(const EtatCompteur& e) override {
     if (e.statut != "IDLE") return std::nullopt;
     ++ecran_rouge_tics;

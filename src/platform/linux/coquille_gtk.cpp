@@ -330,9 +330,22 @@ void CoquilleGtk::oublier(FenetreGtk* fenetre) {
 }
 
 void CoquilleGtk::emettre(std::string_view nom, const Json& charge) {
-  poster_sur_principal([this, script = script_evenement(nom, charge)] {
-    for (auto& [etiquette, fenetre] : fenetres_)
-      if (fenetre->ouverte()) fenetre->executer_script(script);
+  poster_sur_principal([this, nom = std::string(nom), script = script_evenement(nom, charge)] {
+    for (auto& [etiquette, fenetre] : fenetres_) {
+      if (!fenetre->ouverte()) continue;
+      fenetre->oublier_pour_l_affichage(nom);
+      fenetre->executer_script(script);
+    }
+  });
+}
+
+void CoquilleGtk::emettre_aux_visibles(std::string_view nom, const Json& charge) {
+  poster_sur_principal([this, nom = std::string(nom), script = script_evenement(nom, charge)] {
+    for (auto& [etiquette, fenetre] : fenetres_) {
+      if (!fenetre->ouverte()) continue;
+      if (fenetre->visible()) fenetre->executer_script(script);
+      else fenetre->garder_pour_l_affichage(nom, script);
+    }
   });
 }
 

@@ -54,6 +54,7 @@ class CoquilleGtk : public Coquille {
 
   // Any thread.
   void emettre(std::string_view nom, const Json& charge) override;
+  void emettre_aux_visibles(std::string_view nom, const Json& charge) override;
   void emettre_a(std::string_view etiquette, std::string_view nom, const Json& charge) override;
   void sur_principal(std::function<void()> travail) override;
   void plus_tard_sur_principal(std::chrono::milliseconds delai, std::function<void()> travail) override;

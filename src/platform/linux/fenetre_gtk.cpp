@@ -138,6 +138,12 @@ void FenetreGtk::executer_script(const std::string& script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+void FenetreGtk::garder_pour_l_affichage(const std::string& evenement, std::string script) {
+  pour_l_affichage_[evenement] = std::move(script);
+}
+
+void FenetreGtk::oublier_pour_l_affichage(const std::string& evenement) { pour_l_affichage_.erase(evenement); }
+
 bool FenetreGtk::page_locale() const {
   const char* adresse = vue_ ? webkit_web_view_get_uri(vue_) : nullptr;
   return adresse && std::string_view(adresse).starts_with(std::string(origine_pages) + "/");
@@ -318,6 +324,9 @@ void FenetreGtk::signaler_taille() {
 
 void FenetreGtk::sur_montree(GtkWidget*, gpointer moi) {
   auto* fenetre = static_cast<FenetreGtk*>(moi);
+  // Mapped, not drawn yet: the page hears what it missed before its first frame.
+  for (const auto& [evenement, script] : fenetre->pour_l_affichage_) fenetre->executer_script(script);
+  fenetre->pour_l_affichage_.clear();
   if (Application* application = fenetre->coquille_.application())
     application->reagir_fenetre(fenetre->etiquette_, EvenementFenetre::Montree);
 }

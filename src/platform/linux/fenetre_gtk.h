@@ -1,6 +1,7 @@
 #pragma once
 // One window of the shell: a GtkWindow holding the WebKitWebView of one page,
 // and the page's side of the bridge (its messages and their replies).
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,10 @@ class FenetreGtk : public FenetreWeb {
   bool ouverte() const { return fenetre_ != nullptr; }
   void charger(std::string_view page);
   void executer_script(const std::string& script);
+  // Hidden, the window keeps the latest script of an event for the moment it is shown;
+  // a later delivery of that event to every window makes it useless.
+  void garder_pour_l_affichage(const std::string& evenement, std::string script);
+  void oublier_pour_l_affichage(const std::string& evenement);
   // The page shown is one of ours (its address is under our origin).
   bool page_locale() const;
 
@@ -98,6 +103,7 @@ class FenetreGtk : public FenetreWeb {
   bool plein_ecran_ = false;
   bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
   std::optional<std::vector<Rect>> forme_visible_;  // kept while a compositor runs
+  std::map<std::string, std::string, std::less<>> pour_l_affichage_;  // event → its latest script
   gulong suivi_compositeur_ = 0;                    // "composited-changed" of its screen
 };
 

@@ -1,10 +1,11 @@
 // The focus-music engine of the main page. It decides what plays from the
 // counter status, the microphone and the users' commands (rules in regles.js),
 // and plays tracks the core fetched through audio elements given by the page.
-// Nothing keeps a timer running while no fade, preview or banner is under way.
+// Nothing keeps a timer running while no fade, preview or banner is under way, but
+// the one that changes the flow music's mood when the active time reaches it.
 import {
   AMBIANCES, LISTE_DU_STYLE, PAS_DE_FONDU_MS, compterActifs, etatRapporte, gain, humeur, pasDeFondu,
-  pisteSpeciale, prochainePiste, raisonDAttente, styleEffectif, stylesPrets, volumeBorne,
+  pisteSpeciale, prochainePiste, raisonDAttente, secondesAvantHumeur, styleEffectif, stylesPrets, volumeBorne,
 } from './regles.js';
 
 // Lengths in seconds.
@@ -53,6 +54,8 @@ export function creerMoteurMusique(d, reglages) {
   let reprise = null; // a special track to resume after its start was interrupted
   let minuteurApercu = null;
   let depuisNature = 0;
+  let dernierStatutMs = null; // when the last status came
+  let minuteurHumeur = null;
   const sacs = new Map();
   const fondus = new Map();
   const minuteurs = new Set();
@@ -133,6 +136,7 @@ export function creerMoteurMusique(d, reglages) {
     const texte = JSON.stringify(etat);
     if (!force && texte === dernierEnvoi) return;
     dernierEnvoi = texte;
+    attendreLaProchaineHumeur(); // what plays changed
     Promise.resolve()
       .then(() => d.appeler('musique_etat', { etat }))
       .catch(() => {});
@@ -402,6 +406,11 @@ export function creerMoteurMusique(d, reglages) {
   function statut(s) {
     if (arrete || !s || typeof s !== 'object') return;
     const avant = humeurCourante();
+    const maintenant = d.maintenant();
+    // The seconds since the last status, but the one this status stands for, were the last status's.
+    const entre = dernierStatutMs === null ? 0 : Math.max(0, Math.round((maintenant - dernierStatutMs) / 1000) - 1);
+    dernierStatutMs = maintenant;
+    if (m.statut) m.actifs = compterActifs(m.actifs, m.statut, m.joue, entre);
     m.actifs = compterActifs(m.actifs, s, m.joue);
     m.statut = s;
     const session = s.sessionEnCours === true;
@@ -417,6 +426,17 @@ export function creerMoteurMusique(d, reglages) {
       jouerPiste(prochaine(), FONDUS.fondue);
     }
     decider();
+    attendreLaProchaineHumeur();
+  }
+
+  // While the flow music plays and the status lasts, the mood moves on by itself: the
+  // same status again at that moment counts the seconds and changes the track.
+  function attendreLaProchaineHumeur() {
+    annuler(minuteurHumeur);
+    minuteurHumeur = null;
+    if (!m.joue || styleEffectif(m.style, m.listes) !== 'flow') return;
+    const secondes = secondesAvantHumeur(m.ambiance, m.actifs, m.statut, m.joue);
+    if (secondes !== null) minuteurHumeur = poser(() => statut(m.statut), secondes * 1000);
   }
 
   function micro(allume) {

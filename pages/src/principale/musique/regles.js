@@ -82,14 +82,23 @@ export function raisonDAttente(statut, microAllume, microCoupe) {
   return null;
 }
 
-// The count of consecutive ACTIVE statuses after one more status.
-export function compterActifs(actifs, statut, joue) {
+// The count of consecutive ACTIVE seconds after `secondes` more of a status (a status
+// stands for one second: a window on screen hears one each second, a hidden one only
+// when something changes, and then counts the seconds in between).
+export function compterActifs(actifs, statut, joue, secondes = 1) {
   const s = statut ?? {};
-  if (s.sessionEnCours !== true) return joue ? actifs + 1 : actifs;
+  if (s.sessionEnCours !== true) return joue ? actifs + secondes : actifs;
   if (s.enAppel === true) return actifs;
-  if (s.statut === 'ACTIVE') return actifs + 1;
+  if (s.statut === 'ACTIVE') return actifs + secondes;
   if (['SCROLLING', 'IDLE', 'NO SESSION'].includes(s.statut)) return 0;
   return actifs;
+}
+
+// Seconds until the automatic mood changes while this status lasts; null when it never will.
+export function secondesAvantHumeur(ambiance, actifs, statut, joue) {
+  if (ambiance !== 'auto' || compterActifs(actifs, statut, joue) <= actifs) return null;
+  const seuil = [ACTIFS_POUR_FLOW, ACTIFS_POUR_DEEP].find((s) => s > actifs);
+  return seuil === undefined ? null : seuil - actifs;
 }
 
 // The mood the music follows: none for the rain ambiance.

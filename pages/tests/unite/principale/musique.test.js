@@ -174,7 +174,11 @@ describe('music engine', () => {
     expect(h.courant().volume).toBeCloseTo(0.25, 10);
     expect(famille(h.demandes[0])).toBe('calm');
     expect(h.etat()).toMatchObject({ on: true, joue: 'Calm', apercu: false });
-    expect(vi.getTimerCount()).toBe(0); // nothing runs while the music just plays
+    // Nothing runs while the music just plays but the one wait for the next mood, 8 minutes of activity away.
+    expect(vi.getTimerCount()).toBe(1);
+    expect(h.moteur.etat().enAttente).toBe(1);
+    await attendre(470_000);
+    expect(h.moteur.etat().humeur).toBe('calm');
   });
 
   it.each([[0, 0], [50, 0.25], [100, 1], [150, 1]])('the volume command %s sets the gain %s at once', async (v, g) => {
@@ -207,6 +211,28 @@ describe('music engine', () => {
     await attendre(300);
     expect(h.courant().paused).toBe(true);
     expect(h.etat().attente).toBe('Paused · lost time');
+  });
+
+  // A hidden main window hears the status only when something in it changes.
+  it('moves on to the flow mood by the clock while the status lasts, with no status in between', async () => {
+    const h = await enLecture();
+    await attendre(477_000);
+    expect(h.moteur.etat().humeur).toBe('calm');
+    expect(h.pistes()).toHaveLength(1);
+    await attendre(2000);
+    expect(h.moteur.etat()).toMatchObject({ actifs: 480, humeur: 'flow' });
+    expect(PISTES_DES_HUMEURS.flow).toContain(h.demandes.at(-1));
+  });
+
+  it('counts the seconds between two statuses as the first one\'s', async () => {
+    const h = monter({ prefs: { musiqueOn: false } });
+    h.moteur.statut(statut());
+    await attendre(600_000);
+    h.moteur.statut(statut({ statut: 'PAUSED' }));
+    expect(h.moteur.etat().actifs).toBe(600);
+    await attendre(60_000);
+    h.moteur.statut(statut());
+    expect(h.moteur.etat()).toMatchObject({ actifs: 601, enAttente: 0 });
   });
 
   it('holds for the microphone, plays when the user presses play, and a call takes the hold back', async () => {
