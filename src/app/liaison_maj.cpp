@@ -116,8 +116,8 @@ void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj>
     noter_refus(*c, *constat.refusee);
     modifier_etat_maj([&](EtatMaj& etat) { etat.retour = constat.refusee; });
     if (c->ecrire_erreur)
-      c->ecrire_erreur("kavro: mise à jour automatique ratée : " +
-                       ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne() + "\n");
+      c->ecrire_erreur(
+          ligne_maj_ratee(ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne()));
   }
   if (constat.essai) mettre_a_l_essai(e, *installation, *constat.essai);
 }

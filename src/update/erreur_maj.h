@@ -48,4 +48,8 @@ inline constexpr std::string_view retour = "The update could not start; Kavro we
 // The failure with that sentence, translated now.
 ErreurMaj erreur_maj(std::string_view texte_anglais, std::string detail = {});
 
+// The standard-error line of a failed automatic update, in the language in use,
+// with its line feed.
+std::string ligne_maj_ratee(std::string_view detail);
+
 }  // namespace kavro
