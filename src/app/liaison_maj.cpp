@@ -102,6 +102,8 @@ std::shared_ptr<ContexteMaj> contexte_maj(const EntreesMaj& e) {
 }
 
 void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj> c) {
+  Coquille* coquille = e.coquille;
+  suivre_etat_maj([coquille](const Json& etat) { coquille->emettre_a("principale", "etat-maj", etat); });
   const std::string genre(nom_genre_installation(genre_installation(e.executable)));
   modifier_etat_maj([&](EtatMaj& etat) { etat.installation = genre; });
   auto installation = installation_de(e.executable);

@@ -26,6 +26,8 @@ inline constexpr std::string_view injoignable =
 inline constexpr std::string_view silence =
     "The download stopped: nothing came for 30 seconds. The next try picks up where it stopped.";
 inline constexpr std::string_view indisponible = "The update server could not serve this download. Please try again.";
+inline constexpr std::string_view verification_impossible =
+    "The update server could not say whether there is an update. Please try again later.";
 inline constexpr std::string_view illisible = "The update server sent something that is not an update.";
 inline constexpr std::string_view adresse = "Enter a valid server URL";
 inline constexpr std::string_view non_verifie = "The download could not be verified; your app has been kept.";

@@ -100,6 +100,24 @@ TEST_F(InstallationAuDemarrage, LaNouvelleVersionSeConfirmeApres30sDeBoucle) {
   EXPECT_TRUE(erreurs.empty());
 }
 
+TEST_F(InstallationAuDemarrage, LaFenetrePrincipaleSuitLEtat) {
+  demarrer("1.23.1");
+  coquille.oublier_emissions();
+  modifier_etat_maj([](EtatMaj& e) { e.verificationEnCours = true; });
+  modifier_etat_maj([](EtatMaj& e) {
+    e.verificationEnCours = false;
+    e.erreur = "no answer";
+  });
+  auto emissions = coquille.emissions();
+  ASSERT_EQ(emissions.size(), 2u);
+  for (const auto& emission : emissions) {
+    EXPECT_EQ(emission.cible, "principale");
+    EXPECT_EQ(emission.nom, "etat-maj");
+  }
+  EXPECT_EQ(emissions[0].charge["verificationEnCours"], true);
+  EXPECT_EQ(emissions[1].charge, serialiser_etat_maj(copier_etat_maj()));
+}
+
 TEST_F(InstallationAuDemarrage, HorsDUneInstallationRienNEstTouche) {
   fs::create_directories(racine / "kavro-update-0b1d4c1e/x");
   ASSERT_FALSE(ecrire_bascule(racine, Bascule{"1.24.0", "versions/1.23.1", EtatBascule::refusee}));
