@@ -102,6 +102,8 @@ std::shared_ptr<ContexteMaj> contexte_maj(const EntreesMaj& e) {
 }
 
 void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj> c) {
+  Coquille* coquille = e.coquille;
+  suivre_etat_maj([coquille](const Json& etat) { coquille->emettre_a("principale", "etat-maj", etat); });
   const std::string genre(nom_genre_installation(genre_installation(e.executable)));
   modifier_etat_maj([&](EtatMaj& etat) { etat.installation = genre; });
   auto installation = installation_de(e.executable);
@@ -116,8 +118,8 @@ void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj>
     noter_refus(*c, *constat.refusee);
     modifier_etat_maj([&](EtatMaj& etat) { etat.retour = constat.refusee; });
     if (c->ecrire_erreur)
-      c->ecrire_erreur("kavro: mise à jour automatique ratée : " +
-                       ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne() + "\n");
+      c->ecrire_erreur(
+          ligne_maj_ratee(ErreurMaj{traduire_avec(texte_maj::retour, version_kavro()), *constat.refusee}.ligne()));
   }
   if (constat.essai) mettre_a_l_essai(e, *installation, *constat.essai);
 }

@@ -1,5 +1,7 @@
 #include "engine/capteurs.h"
 
+#include "state/traduction.h"
+
 namespace kavro {
 
 void EtatCapteurs::signaler_activite(bool actif) {
@@ -140,8 +142,9 @@ Resultat<std::shared_ptr<EtatCapteurs>> demarrer_capteurs(ConfigurationCapteurs 
 
 std::optional<std::string> message_wayland(std::string_view type_de_session) {
   if (type_de_session != "wayland") return std::nullopt;
-  return "kavro: session Wayland : la saisie, la fenêtre au premier plan et l'adresse du navigateur "
-         "des applications Wayland ne sont pas visibles ; seules les fenêtres X11 (XWayland) sont suivies";
+  return traduire(
+      "kavro: Wayland session: the typing, the window in front and the browser address of Wayland apps "
+      "cannot be seen; only X11 (XWayland) windows are followed");
 }
 
 }  // namespace kavro

@@ -7,6 +7,7 @@
 
 #include "engine/fuseau.h"
 #include "engine/messagerie.h"
+#include "state/traduction.h"
 
 namespace kavro {
 
@@ -84,17 +85,16 @@ int64_t Compteur::secondes_du_jour() const {
 
 std::string ligne_delai(const Compteur& c) {
   if (c.releve)
-    return fmt::format(
-        "Tu reviens toujours vite, alors Kavro attend {} min au lieu de {}. Si tu pars pour de bon, il revient "
-        "\xC3\xA0 {} min.",
-        5, 3, 3);
+    return fmt::format(fmt::runtime(traduire("You always come back quickly, so Kavro waits {} min instead of {}. If "
+                                             "you leave for good, it goes back to {} min.")),
+                       5, 3, 3);
   if (en_seconde(c.maintenant()) >= c.doux_jusqua)
-    return fmt::format(
-        "Apr\xC3\xA8s un \xC3\xA9""cran rouge, Kavro attend {} min pendant {} min. {} retours rapides d'affil\xC3\xA9""e, "
-        "et c'est {} min tout le temps.",
-        5, 30, 3, 5);
-  return fmt::format("Tu viens de revenir : Kavro attend {} min jusqu'\xC3\xA0 {}, puis revient \xC3\xA0 {} min.", 5,
-                     heure_courte_locale(c.doux_jusqua).value_or(""), 3);
+    return fmt::format(fmt::runtime(traduire("After a red screen, Kavro waits {} min for {} min. {} quick returns in "
+                                             "a row, and it is {} min all the time.")),
+                       5, 30, 3, 5);
+  return fmt::format(
+      fmt::runtime(traduire("You just came back: Kavro waits {} min until {}, then goes back to {} min.")), 5,
+      heure_courte_locale(c.doux_jusqua).value_or(""), 3);
 }
 
 EtatCompteur etat_du_compteur(const Compteur& c) {

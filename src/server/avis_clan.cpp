@@ -99,11 +99,12 @@ std::string texte_coupe(std::string_view texte) {
   return debut(texte, 139) + "…";
 }
 
-std::string montant_groupe(uint64_t montant) {
+// Groups of three digits: "1 234" (no-break space) in French, "1,234" in English.
+std::string montant_groupe(uint64_t montant, bool fr) {
   std::string chiffres = std::to_string(montant);
   std::string r;
   for (size_t i = 0; i < chiffres.size(); ++i) {
-    if (i > 0 && (chiffres.size() - i) % 3 == 0) r += "\u00A0";
+    if (i > 0 && (chiffres.size() - i) % 3 == 0) r += fr ? "\u00A0" : ",";
     r += chiffres[i];
   }
   return r;
@@ -177,7 +178,8 @@ AvisClan avis_depassement(const std::string& nom_membre, int64_t avance, bool fr
 }
 
 AvisClan avis_encaissement(const MessageClan& m, bool fr) {
-  return avis(6, phrase_encaissement(m), "", "💰 " + premier_mot(m.name), fr ? "a collecté du cash" : "collected cash");
+  return avis(6, phrase_encaissement(m, fr), "", "💰 " + premier_mot(m.name),
+              fr ? "a collecté du cash" : "collected cash");
 }
 
 // ---- The decision's steps ------------------------------------------------
@@ -532,11 +534,12 @@ bool est_encaissement(int64_t maintenant, int64_t dernier, const MessageClan& m)
   return age >= -60 && age < 600;
 }
 
-std::string phrase_encaissement(const MessageClan& m) {
+std::string phrase_encaissement(const MessageClan& m, bool fr) {
+  // What the pages post to the clan's chat, in French whatever the language.
   static constexpr std::string_view prefixe = "💰 J'ai encaissé";
   if (!m.text.starts_with(prefixe)) return m.text;
   std::string qui = premier_mot(m.name);
-  if (qui.empty()) qui = "Quelqu'un";
+  if (qui.empty()) qui = fr ? "Quelqu'un" : "Someone";
   const std::string_view reste = std::string_view(m.text).substr(prefixe.size());
   uint64_t montant = 0;
   if (reste.find("€") != std::string_view::npos) {
@@ -548,8 +551,10 @@ std::string phrase_encaissement(const MessageClan& m) {
       if (++chiffres == 9) break;
     }
   }
-  if (montant >= 1) return fmt::format("💰 {} a collecté {}\u00A0€ de cash", qui, montant_groupe(montant));
-  return fmt::format("💰 {} a collecté du cash", qui);
+  if (montant >= 1)
+    return fr ? fmt::format("💰 {} a collecté {}\u00A0€ de cash", qui, montant_groupe(montant, fr))
+              : fmt::format("💰 {} collected €{} in cash", qui, montant_groupe(montant, fr));
+  return fr ? fmt::format("💰 {} a collecté du cash", qui) : fmt::format("💰 {} collected cash", qui);
 }
 
 }  // namespace kavro::clan

@@ -166,7 +166,7 @@ std::string sans_accent(char32_t c);
 bool est_mentionne(std::string_view texte, std::string_view nom);
 // A "💰 " message above `dernier`, posted less than 10 minutes ago (at most 60 s ahead).
 bool est_encaissement(int64_t maintenant, int64_t dernier, const MessageClan& message);
-// The sentence of a cash notice.
-std::string phrase_encaissement(const MessageClan& message);
+// The sentence of a cash notice, in French (`fr`) or English.
+std::string phrase_encaissement(const MessageClan& message, bool fr);
 
 }  // namespace kavro::clan

@@ -69,7 +69,7 @@ void garder_jeton(Serveur& serveur, const std::string& jeton) {
     (void)coffre->effacer(NOM_SECRET_SESSION);
   }
   if (serveur.session_en_memoire_dite.exchange(true)) return;
-  std::fprintf(stderr, "%s\n", std::string(ligne_session_en_memoire).c_str());
+  std::fprintf(stderr, "%s\n", traduire(ligne_session_en_memoire).c_str());
   std::fflush(stderr);
 }
 

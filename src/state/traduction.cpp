@@ -5,6 +5,9 @@
 #include <mutex>
 #include <optional>
 
+#include "state/ecriture.h"
+#include "state/json_borne.h"
+
 namespace kavro {
 
 namespace {
@@ -62,6 +65,17 @@ void fixer_langues_preferees(std::vector<std::string> preferees) {
 
 void choisir_langue_utilisateur(std::string_view langue) {
   choix_utilisateur.store(langue == "en" ? 1 : langue == "fr" ? 2 : 0);
+}
+
+void choisir_langue_depuis_reglages(const std::filesystem::path& fichier_reglages) {
+  auto texte = lire_fichier_entier(fichier_reglages, TAILLE_FICHIER_MAX);
+  if (!texte) return;
+  auto reglages = lire_json_borne(*texte);
+  if (!reglages || !reglages->is_object()) return;
+  auto ecrans = reglages->find("ecrans");
+  if (ecrans == reglages->end() || !ecrans->is_object()) return;
+  auto langue = ecrans->find("langue");
+  if (langue != ecrans->end() && langue->is_string()) choisir_langue_utilisateur(langue->get_ref<const std::string&>());
 }
 
 const std::string& langue_ui() {

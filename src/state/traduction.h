@@ -1,5 +1,6 @@
 #pragma once
 // The interface language ("en" or "fr") and the translation table.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ void fixer_langues_preferees(std::vector<std::string> preferees);
 // The user's explicit choice ("en" or "fr", the preference "langue"); any other
 // value gives the choice back to the system. Takes effect from the next text on.
 void choisir_langue_utilisateur(std::string_view langue);
+
+// Before the settings are loaded (the lines of a start that fails): the user's
+// choice from the settings file, when it can be read and holds one; else the
+// system's language stays.
+void choisir_langue_depuis_reglages(const std::filesystem::path& fichier_reglages);
 
 // The user's choice when there is one, else the system's language (read once, on
 // first use, for the life of the process).

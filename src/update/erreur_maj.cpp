@@ -10,4 +10,8 @@ ErreurMaj erreur_maj(std::string_view texte_anglais, std::string detail) {
   return ErreurMaj{traduire(texte_anglais), std::move(detail)};
 }
 
+std::string ligne_maj_ratee(std::string_view detail) {
+  return traduire_avec("kavro: automatic update failed: %@", detail) + "\n";
+}
+
 }  // namespace kavro

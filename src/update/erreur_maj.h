@@ -26,6 +26,8 @@ inline constexpr std::string_view injoignable =
 inline constexpr std::string_view silence =
     "The download stopped: nothing came for 30 seconds. The next try picks up where it stopped.";
 inline constexpr std::string_view indisponible = "The update server could not serve this download. Please try again.";
+inline constexpr std::string_view verification_impossible =
+    "The update server could not say whether there is an update. Please try again later.";
 inline constexpr std::string_view illisible = "The update server sent something that is not an update.";
 inline constexpr std::string_view adresse = "Enter a valid server URL";
 inline constexpr std::string_view non_verifie = "The download could not be verified; your app has been kept.";
@@ -47,5 +49,9 @@ inline constexpr std::string_view retour = "The update could not start; Kavro we
 
 // The failure with that sentence, translated now.
 ErreurMaj erreur_maj(std::string_view texte_anglais, std::string detail = {});
+
+// The standard-error line of a failed automatic update, in the language in use,
+// with its line feed.
+std::string ligne_maj_ratee(std::string_view detail);
 
 }  // namespace kavro

@@ -15,6 +15,20 @@ EtatMaj& etat_maj_global() {
   return etat;
 }
 
+// Taken before the state's lock, never inside it.
+std::mutex verrou_suivi;
+std::function<void(const Json&)> suivi_maj;
+Json dernier_suivi;
+
+void signaler_changement() {
+  std::lock_guard garde(verrou_suivi);
+  if (!suivi_maj) return;
+  Json etat = serialiser_etat_maj(copier_etat_maj());
+  if (etat == dernier_suivi) return;
+  dernier_suivi = etat;
+  suivi_maj(dernier_suivi);
+}
+
 std::mutex verrou_serveur_maj;
 std::optional<std::string>& serveur_maj_global() {
   static std::optional<std::string> base;
@@ -91,16 +105,29 @@ EtatMaj copier_etat_maj() {
 }
 
 void modifier_etat_maj(const std::function<void(EtatMaj&)>& changement) {
-  std::lock_guard garde(verrou_maj);
-  changement(etat_maj_global());
+  {
+    std::lock_guard garde(verrou_maj);
+    changement(etat_maj_global());
+  }
+  signaler_changement();
 }
 
 void fixer_arrivee_maj(std::optional<Arrivee> arrivee) {
-  std::lock_guard garde(verrou_maj);
-  etat_maj_global().arrivee = std::move(arrivee);
+  {
+    std::lock_guard garde(verrou_maj);
+    etat_maj_global().arrivee = std::move(arrivee);
+  }
+  signaler_changement();
+}
+
+void suivre_etat_maj(std::function<void(const Json&)> suivi) {
+  std::lock_guard garde(verrou_suivi);
+  suivi_maj = std::move(suivi);
+  dernier_suivi = Json();
 }
 
 void reinitialiser_etat_maj() {
+  suivre_etat_maj(nullptr);
   {
     std::lock_guard garde(verrou_maj);
     etat_maj_global() = EtatMaj{};

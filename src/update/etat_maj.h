@@ -52,10 +52,14 @@ EtatMaj copier_etat_maj();
 // Runs `changement` under the state's lock; it must not take another lock.
 void modifier_etat_maj(const std::function<void(EtatMaj&)>& changement);
 void fixer_arrivee_maj(std::optional<Arrivee> arrivee);
-// Back to the state of a fresh process (tests).
+// Back to the state of a fresh process, without a follower (tests).
 void reinitialiser_etat_maj();
 // The reply of `etat_maj` and `verifier_maj`.
 Json serialiser_etat_maj(const EtatMaj& etat);
+// Called with that reply after each change of the state that changes it, on the
+// changing thread, one call at a time and in the order of the changes (the pages
+// follow the state while it changes). It must not change the state.
+void suivre_etat_maj(std::function<void(const Json&)> suivi);
 
 // The server base that answered the last successful manifest fetch.
 std::optional<std::string> lire_serveur_maj();

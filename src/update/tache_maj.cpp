@@ -64,7 +64,7 @@ void TacheMaj::tentative() {
     modifier_etat_maj([&](EtatMaj& e) { e.progression = telechargement; });
     auto issue = operations_.installer(*copie.enLigne);
     if (!issue && contexte_.ecrire_erreur)
-      contexte_.ecrire_erreur("kavro: mise à jour automatique ratée : " + issue.error().ligne() + "\n");
+      contexte_.ecrire_erreur(ligne_maj_ratee(issue.error().ligne()));
   }
   const bool prend = decision.genre == GenreDecision::installer || decision.genre == GenreDecision::attendre;
   bool echec_nouveau = false;

@@ -53,7 +53,7 @@ ResultatMaj<Manifeste> lire_manifeste(std::string_view base, std::chrono::millis
       RequeteHttp{.methode = "GET", .url = *url, .delai = delai, .plafond = taille_max_manifeste + 1});
   if (!reponse) return std::unexpected(erreur_maj(texte_maj::injoignable, reponse.error()));
   if (reponse->statut < 200 || reponse->statut > 299)
-    return std::unexpected(erreur_maj(texte_maj::indisponible, fmt::format("HTTP {}", reponse->statut)));
+    return std::unexpected(erreur_maj(texte_maj::verification_impossible, fmt::format("HTTP {}", reponse->statut)));
   if (reponse->tronque || reponse->corps.size() > taille_max_manifeste)
     return std::unexpected(
         erreur_maj(texte_maj::illisible, fmt::format("the manifest is larger than {} KiB", taille_max_manifeste >> 10)));

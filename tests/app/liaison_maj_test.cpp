@@ -10,6 +10,7 @@
 #include "platform/fake/executeur_factice.h"
 #include "platform/fake/horloge_factice.h"
 #include "state/coeur.h"
+#include "state/outils.h"
 #include "update/bascule.h"
 #include "update/etat_maj.h"
 
@@ -69,13 +70,14 @@ class InstallationAuDemarrage : public ::testing::Test {
 TEST_F(InstallationAuDemarrage, LaVersionPrecedenteDitLeRetourEtLeNote) {
   fs::create_directories(racine / "kavro-update-0b1d4c1e/x");  // a download nobody holds
   ASSERT_FALSE(ecrire_bascule(racine, Bascule{"1.24.0", "versions/1.23.1", EtatBascule::refusee}));
+  essai::LangueChoisie anglais("en");  // the whole line in English, not half of it
   demarrer("1.23.1");
 
   EtatMaj e = copier_etat_maj();
   EXPECT_EQ(e.installation, "utilisateur");
   EXPECT_EQ(e.retour, "1.24.0");
   EXPECT_EQ(erreurs,
-            "kavro: mise à jour automatique ratée : The update could not start; Kavro went back to 1.23.1. (1.24.0)\n");
+            "kavro: automatic update failed: The update could not start; Kavro went back to 1.23.1. (1.24.0)\n");
   EXPECT_EQ(lire_reglages(*coeur).ecrans["majEssais"], "1.24.0|3");
   EXPECT_EQ(noms(racine), (std::vector<std::string>{"current", "versions"})) << "the download folder and the mark go";
   EXPECT_EQ(noms(racine / "versions"), (std::vector<std::string>{"1.22.0", "1.23.1"}));
@@ -96,6 +98,24 @@ TEST_F(InstallationAuDemarrage, LaNouvelleVersionSeConfirmeApres30sDeBoucle) {
   EXPECT_EQ(noms(racine / "versions"), (std::vector<std::string>{"1.23.1", "1.24.0"})) << "one previous version kept";
   EXPECT_FALSE(essai_retenu());
   EXPECT_TRUE(erreurs.empty());
+}
+
+TEST_F(InstallationAuDemarrage, LaFenetrePrincipaleSuitLEtat) {
+  demarrer("1.23.1");
+  coquille.oublier_emissions();
+  modifier_etat_maj([](EtatMaj& e) { e.verificationEnCours = true; });
+  modifier_etat_maj([](EtatMaj& e) {
+    e.verificationEnCours = false;
+    e.erreur = "no answer";
+  });
+  auto emissions = coquille.emissions();
+  ASSERT_EQ(emissions.size(), 2u);
+  for (const auto& emission : emissions) {
+    EXPECT_EQ(emission.cible, "principale");
+    EXPECT_EQ(emission.nom, "etat-maj");
+  }
+  EXPECT_EQ(emissions[0].charge["verificationEnCours"], true);
+  EXPECT_EQ(emissions[1].charge, serialiser_etat_maj(copier_etat_maj()));
 }
 
 TEST_F(InstallationAuDemarrage, HorsDUneInstallationRienNEstTouche) {

@@ -404,25 +404,27 @@ Json passation(const std::string& jour, double maintenant, double ecart) {
 
 TEST_F(Demarrage, ReprisDeSessionApresUneMiseAJour) {
   const double t = horloge.maintenant();
+  // The line is said in the language chosen in the settings.
   struct Cas {
     const char* nom;
     Json valeur;  // null = no key
+    const char* langue;
     std::string ligne;
     bool en_session;
     int64_t secondes;
   } cas[] = {
-      {"40 s", passation(aujourdhui(), t, 40), "kavro: session d'avant la mise à jour reprise\n", true, 640},
-      {"200 s", passation(aujourdhui(), t, 200), "kavro: session d'avant la mise à jour reprise\n", true, 720},
-      {"301 s", passation(aujourdhui(), t, 301), "kavro: session d'avant la mise à jour laissée (trop ancienne)\n",
-       false, 0},
-      {"another day", passation("2025-03-06", t, 40),
+      {"40 s", passation(aujourdhui(), t, 40), "fr", "kavro: session d'avant la mise à jour reprise\n", true, 640},
+      {"200 s", passation(aujourdhui(), t, 200), "en", "kavro: session from before the update resumed\n", true, 720},
+      {"301 s", passation(aujourdhui(), t, 301), "fr",
        "kavro: session d'avant la mise à jour laissée (trop ancienne)\n", false, 0},
-      {"not a handover", Json("n'importe quoi"), "", false, 0},
-      {"absent", nullptr, "", false, 0},
+      {"another day", passation("2025-03-06", t, 40), "en",
+       "kavro: session from before the update left (too old)\n", false, 0},
+      {"not a handover", Json("n'importe quoi"), "fr", "", false, 0},
+      {"absent", nullptr, "fr", "", false, 0},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    Json ecrans = Json::object();
+    Json ecrans = Json{{"langue", c.langue}};
     if (!c.valeur.is_null()) ecrans["majSession"] = c.valeur;
     reglages_avant(ecrans);
     auto& a = creer();
@@ -436,6 +438,7 @@ TEST_F(Demarrage, ReprisDeSessionApresUneMiseAJour) {
     }
     EXPECT_FALSE(ecrans_du_fichier().contains("majSession"));
   }
+  choisir_langue_utilisateur("");
 }
 
 TEST_F(Demarrage, SortieSauveLaSessionInterrompue) {

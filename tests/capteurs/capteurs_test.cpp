@@ -9,6 +9,7 @@
 #include "platform/fake/capteurs_inactivite_factice.h"
 #include "platform/fake/fils_factice.h"
 #include "platform/fake/horloge_factice.h"
+#include "state/outils.h"
 
 namespace kavro {
 namespace {
@@ -179,10 +180,13 @@ TEST_F(FilCapteurs, InactiviteSystemeRetombeAZero) {
 TEST(Wayland, UneLigneSeulementSousWayland) {
   EXPECT_FALSE(message_wayland("x11"));
   EXPECT_FALSE(message_wayland(""));
-  auto m = message_wayland("wayland");
-  ASSERT_TRUE(m);
-  EXPECT_TRUE(m->starts_with("kavro: "));
-  EXPECT_EQ(m->find('\n'), std::string::npos);
+  for (const auto& [langue, debut] : {std::pair{"en", "kavro: Wayland session: "}, {"fr", "kavro: session Wayland : "}}) {
+    essai::LangueChoisie choisie(langue);
+    auto m = message_wayland("wayland");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->starts_with(debut)) << *m;
+    EXPECT_EQ(m->find('\n'), std::string::npos);
+  }
 }
 
 }  // namespace

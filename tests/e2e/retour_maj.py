@@ -50,7 +50,8 @@ def main():
                 revenu = attendre(lambda: (p := donnees.pid_en_cours()) and executable_de(p).startswith(dossier) and p,
                                   delai=30, quoi=f"{ancienne} running again")
                 assert installation.cible_courante() == f"versions/{ancienne}", installation.cible_courante()
-                ligne = (f"kavro: mise à jour automatique ratée : The update could not start; "
+                # The whole line in the language of the system (English here).
+                ligne = (f"kavro: automatic update failed: The update could not start; "
                          f"Kavro went back to {ancienne}. ({cassee})")
                 attendre(lambda: erreurs.compter(ligne) == 1, delai=30, quoi="the way back said at its start")
             v.verifier(f"current names {ancienne} again and the old program runs", l_ancienne_reprend)

@@ -34,7 +34,7 @@ class Poste:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, HOME=maison,
                            XDG_DATA_HOME=os.path.join(maison, ".local", "share"),
                            XDG_CONFIG_HOME=os.path.join(maison, ".config"),
-                           XDG_CACHE_HOME=os.path.join(maison, ".cache"))
+                           XDG_CACHE_HOME=os.path.join(maison, ".cache"), LANGUAGE="en")
 
     def demarrer(self):
         """Kavro under WebDriver, its main page ready."""

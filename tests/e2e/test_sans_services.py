@@ -15,13 +15,18 @@ from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications
 
 DUREE = 60
 
-# The only lines the program may write on standard error, by their start.
+# The only lines the program may write on standard error, by their start, in English and French.
 LIGNES_PERMISES = (
     "kavro: no keyring on this desktop; the session is kept until Kavro quits",
+    "kavro: pas de trousseau sur ce bureau ; la session est gardée jusqu'à ce que Kavro quitte",
+    "kavro: session from before the update ",
     "kavro: session d'avant la mise à jour ",
+    "kavro: automatic update failed: ",
     "kavro: mise à jour automatique ratée : ",
+    "kavro: Wayland session: ",
     "kavro: session Wayland : ",
     "kavro: already running, and it could not be reached",
+    "kavro: déjà lancé, et il n'a pas pu être joint",
 )
 
 

@@ -2,6 +2,7 @@
 
 #include "engine/etat_compteur.h"
 #include "outils_compteur.h"
+#include "state/outils.h"
 
 namespace kavro::test {
 namespace {
@@ -113,12 +114,29 @@ TEST_F(Instantane, AdaptationDuDelaiAuRetour) {
 }
 
 TEST_F(Instantane, LigneDuDelai) {
-  auto& c = compteur(utc(2026, 3, 10, 9, 0));
-  EXPECT_NE(ligne_delai(c).find("pendant 30 min"), std::string::npos);
-  c.doux_jusqua = int64_t(utc(2026, 3, 10, 9, 5));
-  EXPECT_EQ(ligne_delai(c), "Tu viens de revenir : Kavro attend 5 min jusqu'\xC3\xA0 9h05, puis revient \xC3\xA0 3 min.");
-  c.releve = true;
-  EXPECT_EQ(ligne_delai(c).rfind("Tu reviens toujours vite, alors Kavro attend 5 min au lieu de 3.", 0), 0u);
+  struct Cas {
+    const char* langue;
+    const char* apres_rouge;
+    const char* retour;
+    const char* releve;
+  };
+  const Cas cas[] = {
+      {"fr", "Apr\xC3\xA8s un \xC3\xA9""cran rouge, Kavro attend 5 min pendant 30 min.",
+       "Tu viens de revenir : Kavro attend 5 min jusqu'\xC3\xA0 9h05, puis revient \xC3\xA0 3 min.",
+       "Tu reviens toujours vite, alors Kavro attend 5 min au lieu de 3."},
+      {"en", "After a red screen, Kavro waits 5 min for 30 min.",
+       "You just came back: Kavro waits 5 min until 9h05, then goes back to 3 min.",
+       "You always come back quickly, so Kavro waits 5 min instead of 3."},
+  };
+  for (const auto& k : cas) {
+    essai::LangueChoisie langue(k.langue);
+    auto& c = compteur(utc(2026, 3, 10, 9, 0));
+    EXPECT_EQ(ligne_delai(c).rfind(k.apres_rouge, 0), 0u) << ligne_delai(c);
+    c.doux_jusqua = int64_t(utc(2026, 3, 10, 9, 5));
+    EXPECT_EQ(ligne_delai(c), k.retour);
+    c.releve = true;
+    EXPECT_EQ(ligne_delai(c).rfind(k.releve, 0), 0u) << ligne_delai(c);
+  }
 }
 
 TEST_F(Instantane, RestaurerLeDelai) {

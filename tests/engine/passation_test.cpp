@@ -2,6 +2,7 @@
 
 #include "engine/passation.h"
 #include "outils_compteur.h"
+#include "state/outils.h"
 
 namespace kavro::test {
 namespace {
@@ -107,6 +108,7 @@ TEST_F(Reprise, RedemarrageDeQuaranteSecondesEnTravaillant) {
 
   reglages.reglages.ecrans[std::string(cle_passation)] = nlohmann::json::parse(passation_en_json(*h).dump());
   auto& apres = compteur(t0 + 140);  // 40 s after the handover
+  essai::LangueChoisie francais("fr");
   const auto ligne = restaurer_passation(apres, reglages, false);
   EXPECT_EQ(ligne, "kavro: session d'avant la mise \xC3\xA0 jour reprise");
   EXPECT_FALSE(reglages.reglages.ecrans.contains(std::string(cle_passation)));
@@ -199,8 +201,8 @@ TEST_F(Reprise, LaisseeQuandUneSessionTourneDeja) {
   EXPECT_EQ(apres.debut, t0 + 20);
   reglages.reglages.ecrans[std::string(cle_passation)] = nlohmann::json::parse(passation_en_json(*h).dump());
   reglages.ecritures = 0;
-  EXPECT_EQ(restaurer_passation(apres, reglages, false),
-            "kavro: session d'avant la mise \xC3\xA0 jour laiss\xC3\xA9""e (trop ancienne)");
+  essai::LangueChoisie anglais("en");
+  EXPECT_EQ(restaurer_passation(apres, reglages, false), "kavro: session from before the update left (too old)");
   EXPECT_EQ(reglages.ecritures, 1);
 }
 

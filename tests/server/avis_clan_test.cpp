@@ -66,18 +66,23 @@ TEST(TextesClan, Encaissements) {
   };
   for (auto& [m, dernier, attendu] : cas) EXPECT_EQ(est_encaissement(maintenant, dernier, m), attendu) << m.text << " " << m.createdAt;
 
-  const std::vector<std::tuple<std::string, std::string, std::string>> phrases = {
-      {"Ébène Sable", "💰 J'ai encaissé 1234 € !", "💰 Ébène a collecté 1" + nbsp + "234" + nbsp + "€ de cash"},
-      {"Ébène Sable", "💰 J'ai encaissé 1234 !", "💰 Ébène a collecté du cash"},
+  const std::vector<std::tuple<std::string, std::string, bool, std::string>> phrases = {
+      {"Ébène Sable", "💰 J'ai encaissé 1234 € !", true, "💰 Ébène a collecté 1" + nbsp + "234" + nbsp + "€ de cash"},
+      {"Ébène Sable", "💰 J'ai encaissé 1234 € !", false, "💰 Ébène collected €1,234 in cash"},
+      {"Ébène Sable", "💰 J'ai encaissé 1234 !", true, "💰 Ébène a collecté du cash"},
+      {"Ébène Sable", "💰 J'ai encaissé 1234 !", false, "💰 Ébène collected cash"},
       // The first nine digits after the prefix, across separators.
-      {"Ébène Sable", "💰 J'ai encaissé 1 234 €", "💰 Ébène a collecté 1" + nbsp + "234" + nbsp + "€ de cash"},
-      {"Ébène", "💰 J'ai encaissé 1234567890 €", "💰 Ébène a collecté 123" + nbsp + "456" + nbsp + "789" + nbsp + "€ de cash"},
-      {"Ébène", "💰 J'ai encaissé 0 €", "💰 Ébène a collecté du cash"},
-      {"", "💰 J'ai encaissé 7 €", "💰 Quelqu'un a collecté 7" + nbsp + "€ de cash"},
-      {"Ébène", "💰 Gros coup aujourd'hui", "💰 Gros coup aujourd'hui"},
+      {"Ébène Sable", "💰 J'ai encaissé 1 234 €", true, "💰 Ébène a collecté 1" + nbsp + "234" + nbsp + "€ de cash"},
+      {"Ébène", "💰 J'ai encaissé 1234567890 €", true,
+       "💰 Ébène a collecté 123" + nbsp + "456" + nbsp + "789" + nbsp + "€ de cash"},
+      {"Ébène", "💰 J'ai encaissé 1234567890 €", false, "💰 Ébène collected €123,456,789 in cash"},
+      {"Ébène", "💰 J'ai encaissé 0 €", true, "💰 Ébène a collecté du cash"},
+      {"", "💰 J'ai encaissé 7 €", true, "💰 Quelqu'un a collecté 7" + nbsp + "€ de cash"},
+      {"", "💰 J'ai encaissé 7 €", false, "💰 Someone collected €7 in cash"},
+      {"Ébène", "💰 Gros coup aujourd'hui", false, "💰 Gros coup aujourd'hui"},
   };
-  for (auto& [auteur, texte, phrase] : phrases)
-    EXPECT_EQ(phrase_encaissement(MessageClan{1, 0, auteur, texte}), phrase) << texte;
+  for (auto& [auteur, texte, fr, phrase] : phrases)
+    EXPECT_EQ(phrase_encaissement(MessageClan{1, 0, auteur, texte}, fr), phrase) << texte << (fr ? " fr" : " en");
 }
 
 TEST(TextesClan, MemoireEnJson) {
@@ -146,7 +151,7 @@ TEST(DecisionClan, UnAvisParPriorite) {
          c.messages = std::vector{msg(5, "💰 J'ai encaissé 3 €"), msg(4, "@ada hello")};
          c.lockin = Lockin{"Bob", 42, 2};
        },
-       AvisClan{6, "💰 Bob a collecté 3" + nbsp + "€ de cash", "", "💰 Bob", "collected cash"}},
+       AvisClan{6, "💰 Bob collected €3 in cash", "", "💰 Bob", "collected cash"}},
       {"mention",
        [&](EtatVeilleClan& e, ContexteAvis& c) {
          e.memoire.lastMentionId = 1;

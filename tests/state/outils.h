@@ -11,9 +11,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "state/traduction.h"
 
 namespace kavro::essai {
 
@@ -89,6 +92,15 @@ class Variable {
  private:
   std::string nom_;
   std::optional<std::string> ancien_;
+};
+
+// The language the user chose, for one test; the system's again afterwards.
+class LangueChoisie {
+ public:
+  explicit LangueChoisie(std::string_view langue) { choisir_langue_utilisateur(langue); }
+  ~LangueChoisie() { choisir_langue_utilisateur(""); }
+  LangueChoisie(const LangueChoisie&) = delete;
+  LangueChoisie& operator=(const LangueChoisie&) = delete;
 };
 
 // Data files that are no regular file of a fit size: a FIFO, a link to an endless

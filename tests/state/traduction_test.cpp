@@ -123,5 +123,57 @@ TEST(Langue, LeChoixDeLUtilisateurPasseAvantLeSysteme) {
   choisir_langue_utilisateur("");
 }
 
+// Before the settings are loaded (a start that fails), the language chosen in the
+// settings file is taken; any file that does not say one leaves the system's.
+TEST(Langue, LeChoixDuFichierDeReglagesAvantSaLecture) {
+  choisir_langue_utilisateur("");
+  const std::string systeme = langue_ui();
+  essai::DossierTemporaire dossier;
+  const auto fichier = dossier.chemin() / "reglages.json";
+  const std::string profond = std::string(200, '[') + std::string(200, ']');
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> texte;  // none: no file
+    std::string attendue;
+  };
+  const Cas cas[] = {
+      {"French", R"({"serverUrl":"","ecrans":{"langue":"fr","dev":true}})", "fr"},
+      {"English", R"({"ecrans":{"langue":"en"}})", "en"},
+      {"automatic", R"({"ecrans":{"langue":null}})", systeme},
+      {"another language", R"({"ecrans":{"langue":"de"}})", systeme},
+      {"not an object", R"({"ecrans":"fr"})", systeme},
+      {"damaged", R"({"ecrans":{"langue":"fr")", systeme},
+      {"too deep", profond, systeme},
+      {"no file", std::nullopt, systeme},
+  };
+  for (const auto& c : cas) {
+    choisir_langue_utilisateur("");
+    std::filesystem::remove(fichier);
+    if (c.texte) essai::ecrire_fichier(fichier, *c.texte);
+    choisir_langue_depuis_reglages(fichier);
+    EXPECT_EQ(langue_ui(), c.attendue) << c.nom;
+  }
+  choisir_langue_utilisateur("");
+}
+
+// Every line the core writes on standard error is a key of the table with its French.
+TEST(Langue, LesLignesDErreurOntLeurFrancais) {
+  const auto& table = table_traductions();
+  int lignes = 0;
+  for (const auto& [cle, _] : table["en"].items()) {
+    if (!cle.starts_with("kavro: ")) continue;
+    ++lignes;
+    const std::string francais = traduire_dans(table, "fr", cle);
+    EXPECT_TRUE(francais.starts_with("kavro: ")) << francais;
+    EXPECT_NE(francais, cle);
+  }
+  EXPECT_GE(lignes, 6);
+  for (const auto& [langue, attendue] : {std::pair{"en", "kavro: automatic update failed: boom"},
+                                         {"fr", "kavro: mise \xC3\xA0 jour automatique rat\xC3\xA9""e : boom"}}) {
+    essai::LangueChoisie choisie(langue);
+    EXPECT_EQ(traduire_avec("kavro: automatic update failed: %@", "boom"), attendue);
+  }
+}
+
 }  // namespace
 }  // namespace kavro

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "state/outils.h"
 #include "update/outils_maj.h"
 #include "update/tache_maj.h"
 
@@ -93,10 +94,11 @@ TEST_F(Tache, UnReveilFaitVerifierEnMoinsDe10s) {
 
 TEST_F(Tache, UnEchecAutomatiqueAttendLaProchaineVerification) {
   echec = "boom";
+  essai::LangueChoisie anglais("en");
   demarrer();
   avancer_jusqua(600);
   EXPECT_EQ(installations, std::vector<int>{20});
-  EXPECT_EQ(erreurs, "kavro: mise à jour automatique ratée : boom (detail)\n") << "the detail on standard error only";
+  EXPECT_EQ(erreurs, "kavro: automatic update failed: boom (detail)\n") << "the detail on standard error only";
   EXPECT_TRUE(copier_etat_maj().autoPrend) << "no attempt was judged during the hold";
   avancer_jusqua(625);
   EXPECT_EQ(verifications, (std::vector<int>{20, 620}));

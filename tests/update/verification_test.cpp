@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "state/traduction.h"
 #include "update/outils_maj.h"
 #include "update/verification_maj.h"
 
@@ -67,13 +68,15 @@ std::string manifeste_de_taille(size_t taille) {
 
 TEST_F(Verification, ErreursDuServeur) {
   const std::string illisible = "The update server sent something that is not an update.";
+  // A failed check speaks of the check: nothing was being downloaded.
+  const std::string sans_reponse = "The update server could not say whether there is an update. Please try again later.";
   struct {
     const char* nom;
     ReponseFactice reponse;
     std::string texte, detail;
   } cas[] = {
-      {"404", ReponseFactice::json(404, {{"error", "no"}}), texte_serveur_maj_indisponible(), "HTTP 404"},
-      {"500", ReponseFactice{500, "oops"}, texte_serveur_maj_indisponible(), "HTTP 500"},
+      {"404", ReponseFactice::json(404, {{"error", "no"}}), sans_reponse, "HTTP 404"},
+      {"500", ReponseFactice{500, "oops"}, sans_reponse, "HTTP 500"},
       {"garbage", ReponseFactice{200, "<html>"}, illisible, "error decoding the update manifest"},
       {"no version", ReponseFactice::json(200, {{"notes", "x"}}), illisible, "error decoding the update manifest"},
       {"one byte above 64 KiB", ReponseFactice{200, manifeste_de_taille(64 * 1024 + 1)}, illisible,
@@ -95,6 +98,33 @@ TEST_F(Verification, ErreursDuServeur) {
     EXPECT_EQ(e.enLigne->version, "1.22.0") << "the last good manifest stays";
     EXPECT_FALSE(e.derniereVerification);
   }
+}
+
+// Whoever follows the state hears the check start and end, failed or not, and
+// nothing when a change leaves the reply as it was.
+TEST_F(Verification, LeSuiviEntendLaVerificationCommencerEtFinir) {
+  std::vector<Json> suivis;
+  suivre_etat_maj([&](const Json& etat) { suivis.push_back(etat); });
+  web.toujours("GET", "version-linux", ReponseFactice{500, "oops"});
+  direct.toujours("GET", "version-linux", ReponseFactice{500, "oops"});
+  ASSERT_FALSE(chercher_maj(contexte));
+  ASSERT_EQ(suivis.size(), 2u);
+  EXPECT_EQ(suivis[0]["verificationEnCours"], true);
+  EXPECT_EQ(suivis[1]["verificationEnCours"], false);
+  EXPECT_EQ(suivis[1]["erreur"], traduire(texte_maj::verification_impossible));
+  EXPECT_EQ(suivis[1], serialiser_etat_maj(copier_etat_maj()));
+
+  modifier_etat_maj([](EtatMaj& e) { e.verificationEnCours = false; });
+  EXPECT_EQ(suivis.size(), 2u) << "no change, nothing heard";
+
+  offrir(web, "1.23.1");
+  ASSERT_TRUE(chercher_maj(contexte));
+  ASSERT_GT(suivis.size(), 3u);
+  EXPECT_EQ(suivis[2]["verificationEnCours"], true);
+  EXPECT_EQ(suivis.back()["erreur"], nullptr);
+  EXPECT_EQ(suivis.back()["derniereVerification"], int64_t(instant_test));
+  EXPECT_EQ(suivis.back()["verificationEnCours"], false);
+  suivre_etat_maj(nullptr);
 }
 
 TEST_F(Verification, UnManifesteDe64KioEstLu) {
@@ -133,7 +163,7 @@ TEST_F(Verification, UneAdressePersonnelleNaPasDeSecondEssai) {
   (void)modifier_reglages(*coeur, [&](Reglages& r) { r.serverUrl = perso.base(); });
   auto r = chercher_maj(contexte);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().texte, texte_serveur_maj_indisponible());
+  EXPECT_EQ(r.error().texte, traduire(texte_maj::verification_impossible));
   EXPECT_EQ(perso.recues("version-linux").size(), 1u);
   EXPECT_TRUE(web.recues().empty());
   EXPECT_TRUE(direct.recues().empty());

@@ -15,6 +15,7 @@
 
 #include "state/version.h"
 #include "update/bascule.h"
+#include "update/erreur_maj.h"
 #include "update/dossier_installation.h"
 #include "update/relance.h"
 #include "update/veilleur.h"
@@ -85,8 +86,7 @@ void relancer_si_demandee() {
   // The new version cannot start: the running one takes over again, and
   // resumes the session the exit handler kept; its start records the refusal.
   const int erreur = errno;
-  std::string ligne = "kavro: mise à jour automatique ratée : " + relance->programme.string() + ": " +
-                      std::strerror(erreur) + "\n";
+  std::string ligne = ligne_maj_ratee(relance->programme.string() + ": " + std::strerror(erreur));
   std::fputs(ligne.c_str(), stderr);
   std::fflush(stderr);
   (void)restaurer_courant(relance->racine, relance->cible_precedente);

@@ -53,6 +53,8 @@ export async function installerPontPrincipal(page, { commandes = {}, serveur = {
     const ecouteurs = {};
     window.__appels = [];
     window.__fenetre = [];
+    // A check may change what a command answers, as the core's state changes.
+    window.__reponses = table.commandes;
     window.__emettre = (nom, charge) => (ecouteurs[nom] ?? []).slice().forEach((cb) => cb(charge));
     const repondre = (v) => (v && typeof v === 'object' && '$refus' in v ? Promise.reject(v.$refus) : Promise.resolve(JSON.parse(JSON.stringify(v ?? null))));
     const operation = (nom) => () => { window.__fenetre.push(nom); return Promise.resolve(nom === 'isMaximized' ? false : null); };

@@ -138,7 +138,7 @@ export const verifications = enJournee([
   ...['fr', 'en'].map((langue) => [`main page: the Updates panel says a failed check, a failed install and a copy that cannot update (${langue})`,
     async ({ page, adresse, captures }) => {
       const en = langue === 'en';
-      // The core writes its sentences in its own language (French here), whatever the page's.
+      // A sentence of the core in French reads in the page's language.
       const injoignable = 'Kavro n\'a pas pu joindre le serveur de mise à jour. Vérifie ta connexion et réessaie.';
       const pasDemarre = 'La nouvelle version n\'a pas démarré, elle n\'a pas été installée. Ton app actuelle est conservée.';
       const base = { versionActuelle: '1.23.1', enLigne: null, disponible: false, verificationEnCours: false, installationEnCours: false,
@@ -164,7 +164,7 @@ export const verifications = enJournee([
       // 1. The check failed: said with its reason, in the page's language, and a retry.
       await ouvrir({ erreur: injoignable }, { verifier_maj: { $refus: injoignable } });
       const echec = await texte(page, '[data-test=echec-verification]');
-      verifier(echec.includes(en ? 'Kavro couldn’t check for updates.' : 'Kavro n’a pas pu chercher de mise à jour.'), echec);
+      verifier(echec.includes(en ? 'Kavro couldn’t check for updates.' : 'Kavro n\'a pas pu chercher de mise à jour.'), echec);
       verifier(echec.includes(en ? 'Kavro could not reach the update server.' : 'Kavro n\'a pas pu joindre le serveur'), echec);
       verifier(!(await texte(page, '[data-test=maj]')).includes(en ? 'You’re up to date' : 'Tu es à jour'), 'never "up to date" after a failed check');
       await page.locator('[data-test=verifier-maj]', { hasText: en ? 'Try again' : 'Réessayer' }).click();
@@ -178,7 +178,7 @@ export const verifications = enJournee([
       await page.locator('[data-test=installer-maj]').click();
       await page.locator('[data-test=erreur-installation]').waitFor();
       const installation = await texte(page, '[data-test=erreur-installation]');
-      verifier(installation.includes(en ? 'The update didn’t install.' : 'La mise à jour ne s’est pas installée.'), installation);
+      verifier(installation.includes(en ? 'The update didn’t install.' : 'La mise à jour ne s\'est pas installée.'), installation);
       verifier(installation.includes(en ? 'The new version did not start' : 'La nouvelle version n\'a pas démarré'), installation);
       verifier(await auDessus('[data-test=erreur-installation]'), 'the error is drawn above the window\'s veil');
       verifier(await page.locator('[data-test=toast]').count() === 0, 'no toast under the veil');
@@ -195,6 +195,69 @@ export const verifications = enJournee([
       const pied = await texte(page, '[data-test=maj] .pied');
       verifier(pied.includes(en ? 'every 10 minutes' : 'toutes les 10 minutes'), pied);
       await capture(page, captures, `plus-de-reglages-maj-systeme-${langue}`);
+    }]),
+
+  ...['fr', 'en'].map((langue) => [`main page: the Updates panel before any check, and a check ending while it is open (${langue})`,
+    async ({ page, adresse, captures }) => {
+      const en = langue === 'en';
+      const base = { versionActuelle: '1.23.1', enLigne: null, disponible: false, verificationEnCours: false, installationEnCours: false,
+        progression: '', erreur: null, derniereVerification: null, arrivee: null, autoPrend: false, installation: 'utilisateur', retour: null };
+      // What the core says of a check, in the language chosen (the page's here).
+      const sansReponse = en ? 'The update server could not say whether there is an update. Please try again later.'
+        : 'Le serveur de mise à jour n\'a pas pu dire s\'il y a une mise à jour. Réessaie plus tard.';
+      // The core's state changes: etat_maj answers the new state and "etat-maj" is said.
+      const changer = (etat) => page.evaluate((e) => {
+        window.__reponses.etat_maj = e;
+        window.__emettre('etat-maj', e);
+      }, { ...base, ...etat });
+      const ligne = () => texte(page, '[data-test=maj]');
+      const aJour = en ? 'You’re up to date' : 'Tu es à jour';
+
+      await installerPontPrincipal(page, { commandes: { etat_maj: base } });
+      await page.emulateMedia({ colorScheme: en ? 'dark' : 'light' });
+      await page.goto(`${adresse}/?lang=${langue}`);
+      await page.locator('[data-test=puce-profil]', { hasText: 'Camille' }).waitFor();
+      await ouvrirVolet(page, 'updates');
+      await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+
+      // 1. Before the first check ends: said so, never "up to date".
+      const avant = await texte(page, '[data-test=etat-verification]');
+      verifier(avant === (en ? 'Kavro hasn’t checked for updates yet.' : 'Kavro n\'a pas encore cherché de mise à jour.'), avant);
+      verifier(!(await ligne()).includes(aJour), 'no "up to date" before a check');
+      await capture(page, captures, `plus-de-reglages-maj-jamais-${langue}`);
+
+      // 2. The automatic check starts, then fails, while the panel is open.
+      await changer({ verificationEnCours: true });
+      await page.locator('[data-test=etat-verification]', { hasText: en ? 'Checking…' : 'Vérification…' }).waitFor();
+      await changer({ erreur: sansReponse });
+      await page.locator('[data-test=echec-verification]').waitFor();
+      const echec = await texte(page, '[data-test=echec-verification]');
+      verifier(echec.includes(en ? 'Kavro couldn’t check for updates.' : 'Kavro n\'a pas pu chercher de mise à jour.'), echec);
+      verifier(echec.includes(sansReponse), echec);
+      verifier(!/download|fichier/i.test(echec), `a failed check speaks of no download: ${echec}`);
+      // One apostrophe in the French box.
+      if (!en) verifier(!(await ligne()).includes('’'), await ligne());
+      await capture(page, captures, `plus-de-reglages-maj-echec-en-direct-${langue}`);
+
+      // 3. The next check succeeds while the panel is open: the error goes, the time comes.
+      const maintenant = await page.evaluate(() => Math.floor(Date.now() / 1000));
+      await changer({ derniereVerification: maintenant, enLigne: { version: '1.23.1', notes: null, notesFr: null, url: null, date: null, sha256: null, signature: null } });
+      await page.locator('[data-test=etat-verification]', { hasText: aJour }).waitFor();
+      verifier(await page.locator('[data-test=echec-verification]').count() === 0, 'the old error is gone');
+      const heure = await page.evaluate((s) => {
+        const d = new Date(s * 1000);
+        return { h: d.getHours(), m: String(d.getMinutes()).padStart(2, '0') };
+      }, maintenant);
+      const ajour = await texte(page, '[data-test=etat-verification]');
+      verifier(ajour.includes(en ? `${heure.h}:${heure.m}` : `${heure.h}\u00A0h\u00A0${heure.m}`), ajour);
+
+      // 4. Closed, a check fails; opened again, the panel says the last state, not the one it showed.
+      await page.locator('[data-test=fermer-fenetre]').click();
+      await page.locator('[data-test=fenetre-reglages]').waitFor({ state: 'detached' });
+      await changer({ derniereVerification: maintenant, erreur: sansReponse });
+      await ouvrirVolet(page, 'updates');
+      await page.locator('[data-test=echec-verification]').waitFor();
+      verifier(!(await ligne()).includes(aJour), await ligne());
     }]),
 
   ['main page: settings, the distracting sites are sent once, 600 ms after the last key', async ({ page, adresse }) => {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import {
   panneauDeLAlias, panneauxVisibles, modeleDepuis, modeleParDefaut, joursApresClic, heureApresClic, journeesParMois,
   choixObjectifs, nomDeLien, prochainChef, phraseQuitter, duClan, maximumDuRetour, retourEnvoyable, nomDeLExport,
-  etatMiseAJour, dateDeSortie, texteSansMaj, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
+  etatMiseAJour, dateDeSortie, dateDuManifeste, texteSansMaj, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
 } from '../../../src/principale/ecrans/reglages/modele.js';
 import { creerEnregistreur, instantane, champsChanges } from '../../../src/principale/ecrans/reglages/difference.js';
 import { emailValide } from '../../../src/principale/arrivee/compte.js';
@@ -142,7 +142,11 @@ describe('update states', () => {
     [{ installationEnCours: true, progression: 'Installing…' }, { etat: 'installe', etape: 3 }],
     [{ installationEnCours: true, progression: 'Downloading… 40%' }, { etat: 'installe', etape: 1, pourcent: 40 }],
     [{ erreur: 'bad Signature on the archive', disponible: true }, { etat: 'refusee', version: '1.24.0' }],
-    [{ disponible: false }, { etat: 'ajour' }],
+    [{ disponible: false, derniereVerification: 1772600000 }, { etat: 'ajour' }],
+    // Before the first check ends nothing is known: never "up to date".
+    [{ disponible: false }, { etat: 'jamais' }],
+    [{ disponible: false, enLigne: null, derniereVerification: null, verificationEnCours: true }, { etat: 'jamais' }],
+    [{ disponible: false, derniereVerification: '1772600000' }, { etat: 'jamais' }],
     // A failed check says so, whatever was found before, and even with nothing found yet.
     [{ erreur: 'Kavro could not reach the update server.', disponible: false }, { etat: 'echec', erreur: 'Kavro could not reach the update server.' }],
     [{ erreur: 'HTTP 500', enLigne: null }, { etat: 'echec', erreur: 'HTTP 500' }],
@@ -158,13 +162,21 @@ describe('update states', () => {
   test('the way back is said until the panel is used', () => {
     expect(etatMiseAJour({ ...base, retour: { version: '1.24.0' }, disponible: true }, { maintenant, retourVu: true }).etat).toBe('dispo');
   });
-  test('a release without a date says none; a date is written in the language', () => {
-    expect(etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date: null } }, { maintenant }).sortie).toBe('');
-    expect(etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date: '  ' } }, { maintenant }).sortie).toBe('');
+  test.each([
+    [null, ''], ['  ', ''], [42, ''],
+    ['Released yesterday, trust me.', ''], ['printemps', ''], ['2026-03-03 trust me', ''], ['<b>2026-03-03</b>', ''],
+    ['2026-02-30', ''], ['2026-13-01', ''], ['0099-01-01', ''],
+    ['2026-03-03', '2026-03-03'], [' 2026-03-03 ', '2026-03-03'], ['2026-03-03T10:00:00Z', '2026-03-03'],
+    ['2026-03-03T10:00:00+02:00', '2026-03-03'],
+  ])('the manifest date %o is shown as %o', (date, attendu) => {
+    expect(dateDuManifeste(date)).toBe(attendu);
+    const sortie = etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date } }, { maintenant }).sortie;
+    expect(sortie).toBe(attendu);
+  });
+  test('only a date is written, in the language', () => {
     expect(dateDeSortie('2026-03-03', 'en')).toBe('March 3, 2026');
     expect(dateDeSortie('2026-03-03', 'fr')).toBe('3 mars 2026');
-    expect(dateDeSortie('2026-02-30', 'fr')).toBe('2026-02-30');
-    expect(dateDeSortie('printemps', 'fr')).toBe('printemps');
+    expect(dateDeSortie('Released yesterday, trust me.', 'en')).toBe('');
     expect(dateDeSortie('', 'fr')).toBe('');
   });
   test('each kind of copy has its sentence', () => {
@@ -179,7 +191,10 @@ describe('update states', () => {
     const hier = etatMiseAJour({ ...base, disponible: true, enLigne: { ...base.enLigne, date: '2026-03-03', notesFr: '  ' } }, { maintenant, fr: true });
     expect(hier).toMatchObject({ sortie: '2026-03-03', notes: ['Faster', 'Lobby', 'Cards'] });
   });
-  test('without an offered version it is up to date', () => expect(etatMiseAJour({ installationEnCours: true, enLigne: null })).toEqual({ etat: 'ajour' }));
+  test('without an offered version it is up to date once a check has ended', () => {
+    expect(etatMiseAJour({ installationEnCours: true, enLigne: null })).toEqual({ etat: 'jamais' });
+    expect(etatMiseAJour({ installationEnCours: true, enLigne: null, derniereVerification: 1772600000 })).toEqual({ etat: 'ajour' });
+  });
 });
 
 describe('language and diagnostic', () => {
@@ -386,6 +401,52 @@ describe('reading and writing through the canal', async () => {
       delete globalThis.window;
       delete globalThis.sessionStorage;
     }
+  });
+
+  // A check that ended while "Plus de réglages" was open never reached it: the panel kept
+  // "You're up to date." and, closed and opened again, the old time and error.
+  test('the settings follow the update state the core says while they are open, and stop after', async () => {
+    nouveauDepart();
+    let dire = null;
+    let arrets = 0;
+    const attendre = (nom, cb) => {
+      expect(nom).toBe('etat-maj');
+      dire = (payload) => cb({ payload });
+      return Promise.resolve(() => { arrets += 1; });
+    };
+    const arreter = r.suivreLesMaj(attendre);
+    await Promise.resolve();
+    const base = { versionActuelle: '1.23.1', enLigne: null, disponible: false, installationEnCours: false, installation: 'utilisateur', retour: null };
+    dire({ ...base, verificationEnCours: true, erreur: null, derniereVerification: null });
+    expect([r.modele.miseAJour.etat, r.modele.verification]).toEqual(['jamais', true]);
+    const echec = 'The update server could not say whether there is an update. Please try again later.';
+    dire({ ...base, verificationEnCours: false, erreur: echec, derniereVerification: null });
+    expect([r.modele.miseAJour, r.modele.verification]).toEqual([{ etat: 'echec', erreur: echec }, false]);
+    dire({ ...base, verificationEnCours: false, erreur: null, derniereVerification: 1772600000 });
+    expect([r.modele.miseAJour, r.modele.verifieA]).toEqual([{ etat: 'ajour' }, 1772600000]);
+    dire('garbage');
+    expect(r.modele.miseAJour).toEqual({ etat: 'ajour' });
+    arreter();
+    expect(arrets).toBe(1);
+    dire({ ...base, verificationEnCours: true, erreur: null, derniereVerification: null });
+    expect(r.modele.verification).toBe(false);
+  });
+
+  test('stopped before the core took the listener, the listener goes as soon as it is taken', async () => {
+    let prendre;
+    let arrets = 0;
+    const arreter = r.suivreLesMaj(() => new Promise((resolve) => { prendre = () => resolve(() => { arrets += 1; }); }));
+    arreter();
+    prendre();
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(arrets).toBe(1);
+  });
+
+  test('the window opening reads the update state again', async () => {
+    nouveauDepart({ commandes: { etat_maj: { versionActuelle: '1.23.1', erreur: 'Kavro could not reach the update server. Check your connection and try again.', derniereVerification: null } } });
+    await r.relireLesMaj();
+    expect(r.modele.miseAJour.etat).toBe('echec');
   });
 
   test('a refused start with the session reads the system back', async () => {

@@ -269,8 +269,10 @@ export const nomDeLExport = (maintenant = new Date()) => `Kavro-export-${new Dat
 // retour (an update that could not start and Kavro went back, until the window has shown it: `refusee`),
 // refusee (the offered update is not signed by Kavro),
 // echec (the last check failed: `erreur`, the core's text),
-// dispo (`sortie`: "today", the date as given, or "" without one; the notes; `erreur` of a failed install),
-// ajour.
+// dispo (`sortie`: "today", the date, or "" when the manifest gives none that is a date; the notes;
+// `erreur` of a failed install),
+// jamais (no check has ended yet: nothing is known),
+// ajour (the last check found nothing newer).
 export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourVu = false } = {}) {
   const m = objet(maj) ?? {};
   const enLigne = objet(m.enLigne);
@@ -292,24 +294,32 @@ export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourV
   if (erreur && !disponible) return { etat: 'echec', erreur };
   if (disponible) {
     const aujourdhui = new Date(maintenant).toISOString().slice(0, 10);
-    const date = typeof enLigne.date === 'string' ? enLigne.date.trim() : '';
+    const date = dateDuManifeste(enLigne.date);
     const notesFr = typeof enLigne.notesFr === 'string' ? enLigne.notesFr : '';
     const texte = fr && notesFr.trim() ? notesFr : typeof enLigne.notes === 'string' ? enLigne.notes : '';
     const notes = texte.split(/\r?\n/).map((l) => l.trim().replace(/^[-•*]\s*/, '').trim()).filter(Boolean);
-    const sortie = date && date.slice(0, 10) === aujourdhui ? 'today' : date;
+    const sortie = date && date === aujourdhui ? 'today' : date;
     return { etat: 'dispo', version, sortie, notes, ...(erreur ? { erreur } : {}) };
   }
-  return { etat: 'ajour' };
+  return typeof m.derniereVerification === 'number' ? { etat: 'ajour' } : { etat: 'jamais' };
 }
 
-// A release date for a sentence: a YYYY-MM-DD date written in the language
-// ("March 4, 2026", "4 mars 2026"), any other text as given, "" for none.
-export function dateDeSortie(sortie, langue = 'fr') {
-  const t = String(sortie ?? '').trim();
-  const iso = /^(\d{4})-(\d{2})-(\d{2})/.exec(t);
-  if (!iso) return t.slice(0, 40);
+// The manifest's date as YYYY-MM-DD when it is a real date (an ISO time may follow it), else "":
+// whatever else the server writes there is never shown.
+export function dateDuManifeste(date) {
+  const iso = /^(\d{4})-(\d{2})-(\d{2})(?:T[\d:.]+(?:Z|[+-]\d{2}:?\d{2})?)?$/.exec(typeof date === 'string' ? date.trim() : '');
+  if (!iso) return '';
   const d = new Date(Date.UTC(Number(iso[1]), Number(iso[2]) - 1, Number(iso[3])));
-  if (Number.isNaN(d.getTime()) || d.getUTCDate() !== Number(iso[3])) return t.slice(0, 40);
+  return d.getUTCFullYear() === Number(iso[1]) && d.getUTCMonth() === Number(iso[2]) - 1 && d.getUTCDate() === Number(iso[3])
+    ? `${iso[1]}-${iso[2]}-${iso[3]}` : '';
+}
+
+// A release date for a sentence, written in the language ("March 4, 2026", "4 mars 2026");
+// "" for anything that is not a date.
+export function dateDeSortie(sortie, langue = 'fr') {
+  const date = dateDuManifeste(sortie);
+  if (!date) return '';
+  const d = new Date(`${date}T00:00:00Z`);
   return new Intl.DateTimeFormat(langue === 'fr' ? 'fr-FR' : 'en-US', { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' }).format(d);
 }
 
