@@ -139,10 +139,10 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
   return std::move(*dossier);
 }
 
-// An unpacking failure: the archive's contents refused, or the disk.
-ErreurMaj erreur_depliage(std::string detail) {
-  const bool disque = detail.starts_with("the update archive could not be unpacked");
-  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(detail));
+// An unpacking failure: the archive refused as damaged or unsafe, or the disk.
+ErreurMaj erreur_depliage(ErreurDepliage erreur) {
+  const bool disque = erreur.cause == CauseDepliage::disque;
+  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(erreur.detail));
 }
 
 // Unpacks and checks the new version beside the others, hands the session

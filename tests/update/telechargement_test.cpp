@@ -13,19 +13,6 @@ namespace fs = std::filesystem;
 
 const std::string etag = "\"v1\"";
 
-// Incompressible bytes, so that a part is a real part.
-std::string octets_aleatoires(size_t n) {
-  std::string s(n, '\0');
-  uint64_t x = 0x9e3779b97f4a7c15ULL;
-  for (auto& c : s) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    c = static_cast<char>(x);
-  }
-  return s;
-}
-
 // A download folder of a temporary root holding the first `deja` bytes of `archive`.
 class Reprise : public ::testing::Test {
  protected:
