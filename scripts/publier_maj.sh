@@ -7,9 +7,9 @@
 #                          [--notes <text>] [--notes-fr <text>] [--min-version <v>] [--url <url>] [--date <YYYY-MM-DD>]
 #
 # The folder must hold only what every client accepts: files, folders and links
-# that stay inside it, no set-id bit, no hard link, device, fifo or socket, at
-# most 20,000 entries and 2 GiB; the archive at most 512 MiB. The date is the
-# release day (today in UTC when not given).
+# that stay inside it (followed through its other links), no set-id bit, no hard
+# link, device, fifo or socket, at most 20,000 entries and 2 GiB; the archive at
+# most 512 MiB. The date is the release day (today in UTC when not given).
 #
 # A key pair: openssl genpkey -algorithm ed25519 -out kavro-maj.pem
 # The script prints the public key: put it in KAVRO_UPDATE_PUBLIC_KEYS when
@@ -17,7 +17,7 @@
 # out of the repository.
 set -euo pipefail
 
-usage() { sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 cle= version= programme= sortie= notes= notes_fr= min_version= url= date_maj=
 while [ $# -gt 0 ]; do
@@ -62,17 +62,37 @@ import os, stat, sys
 racine = sys.argv[1]
 refus, entrees, total = [], 0, 0
 
-def reste_dedans(profondeur, cible):
-    if not cible or cible.startswith("/"):
-        return False
-    niveau = profondeur
-    for partie in cible.split("/"):
-        if partie in ("", "."):
-            continue
-        niveau += -1 if partie == ".." else 1
-        if niveau < 0:
+def reste_dedans(lien):
+    """The link (a name below the folder) leads inside at every step, followed
+    through the folder's other links as the system would: ".." after a link
+    climbs from where that link leads. More than 40 links in a row: a loop."""
+    lieu = lien.split("/")[:-1]  # real folders below the top, never a link
+    a_lire, suivis = [], 0
+    cible = os.readlink(os.path.join(racine, lien))
+    while True:
+        if not cible or cible.startswith("/"):
             return False
-    return True
+        a_lire = cible.split("/") + a_lire
+        cible = None
+        while a_lire and cible is None:
+            partie = a_lire.pop(0)
+            if partie in ("", "."):
+                continue
+            if partie == "..":
+                if not lieu:
+                    return False
+                lieu.pop()
+                continue
+            lieu.append(partie)
+            chemin = os.path.join(racine, *lieu)
+            if os.path.islink(chemin):
+                suivis += 1
+                if suivis > 40:
+                    return False
+                cible = os.readlink(chemin)
+                lieu.pop()
+        if cible is None:
+            return True
 
 for dossier, sous_dossiers, fichiers in os.walk(racine):
     for nom in sous_dossiers + fichiers:
@@ -83,7 +103,7 @@ for dossier, sous_dossiers, fichiers in os.walk(racine):
         if etat.st_mode & (stat.S_ISUID | stat.S_ISGID):
             refus.append(f"{relatif}: a set-id bit")
         if stat.S_ISLNK(etat.st_mode):
-            if not reste_dedans(relatif.count("/"), os.readlink(chemin)):
+            if not reste_dedans(relatif):
                 refus.append(f"{relatif}: a link leading outside ({os.readlink(chemin)})")
         elif stat.S_ISREG(etat.st_mode):
             if etat.st_nlink > 1:

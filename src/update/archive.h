@@ -1,16 +1,18 @@
 #pragma once
 // Unpacking a downloaded update (a .tar.gz) into a folder of our own, refusing
 // anything that could write outside it or hand out rights: every entry must be
-// a relative name without "..", a file, a folder or a link that stays inside,
+// a relative name without "..", never written through a link, a file, a folder
+// or a link that stays inside (followed through the archive's other links),
 // without set-id bits, and the whole within a count and a size.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
 
 namespace kavro {
 
@@ -19,19 +21,31 @@ struct LimitesDepliage {
   uint64_t entrees_max = 20'000;
 };
 
+// Why an archive was not unpacked: what it holds (refused, or damaged), or
+// this computer (no space, no right to write, a disk error).
+enum class CauseDepliage { contenu, disque };
+struct ErreurDepliage {
+  CauseDepliage cause = CauseDepliage::contenu;
+  std::string detail;  // the first entry refused, or what failed
+};
+
 // The parts of an entry's name once "." and empty parts are dropped (an empty
 // list names the top folder itself); none when the name is absolute or has a
 // ".." part.
 std::optional<std::vector<std::string>> parties_entree(std::string_view nom);
 
-// True when a link placed `profondeur` folders below the top and pointing to
-// `cible` stays inside the top folder: a relative target that never climbs
-// above it.
-bool lien_interieur(size_t profondeur, std::string_view cible);
+// The links placed in the folder: their names' parts joined by "/", and their targets.
+using LiensPlaces = std::map<std::string, std::string, std::less<>>;
 
-// Unpacks the archive into the existing folder `cible`. The error text names
-// the first entry refused or what failed.
-Resultat<void> deplier_archive(const std::filesystem::path& archive, const std::filesystem::path& cible,
-                               const LimitesDepliage& limites);
+// True when the link named `parties` and pointing to `cible` stays inside the
+// top folder, its target followed as the system would through the `liens`
+// already there: at no step may it climb above the top (a link to "..", then
+// ".." through it, leaves), an absolute target leaves, and a chain of more
+// than 40 links counts as leaving.
+bool lien_interieur(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens);
+
+// Unpacks the archive into the existing folder `cible`.
+std::expected<void, ErreurDepliage> deplier_archive(const std::filesystem::path& archive,
+                                                    const std::filesystem::path& cible, const LimitesDepliage& limites);
 
 }  // namespace kavro

@@ -5,9 +5,10 @@
 // the previous version, which watches the new one, understands it):
 //   {"version": new, "precedente": "versions/<old>", "etat": "essai"}.
 // The new program removes it once confirmed. If the new program ends before
-// that, the watcher started by the previous version (`--veiller-bascule`)
-// points "current" back at the previous version, marks the trial "refusee"
-// and starts the previous version, which records the refusal. An orderly quit
+// that, or hangs unconfirmed for 120 s (the watcher then ends it), the watcher
+// started by the previous version (`--veiller-bascule`) points "current" back
+// at the previous version, marks the trial "refusee" and starts the previous
+// version, which records the refusal. An orderly quit
 // during the trial marks it "arret": nobody goes back, and the next start of
 // the new version is on trial again.
 #include <chrono>

@@ -1,7 +1,5 @@
 #include "update/installation_maj.h"
 
-#include <mutex>
-
 #include <fmt/format.h>
 
 #include "server/adresse_serveur.h"
@@ -25,40 +23,6 @@
 namespace kavro {
 namespace fs = std::filesystem;
 namespace {
-
-// The download folder of this process, kept between tries: a stopped
-// transfer goes on from where it stopped, a verified archive that had to wait
-// is hashed again instead of downloaded again.
-struct Garde {
-  std::string sha256;
-  DossierTelechargement dossier;
-};
-std::mutex verrou_garde;
-std::optional<Garde>& garde_globale() {
-  static std::optional<Garde> garde;
-  return garde;
-}
-
-std::optional<DossierTelechargement> reprendre_dossier(const fs::path& racine, std::string_view sha256) {
-  std::optional<Garde> garde;
-  {
-    std::lock_guard verrou(verrou_garde);
-    garde.swap(garde_globale());
-  }
-  if (!garde) return std::nullopt;
-  std::error_code ec;
-  if (garde->sha256 == sha256 && garde->dossier.chemin().parent_path() == racine &&
-      fs::is_directory(garde->dossier.chemin(), ec))
-    return std::move(garde->dossier);
-  garde->dossier.jeter();
-  return std::nullopt;
-}
-
-void garder_dossier(std::string sha256, DossierTelechargement dossier) {
-  std::lock_guard verrou(verrou_garde);
-  if (garde_globale()) garde_globale()->dossier.jeter();
-  garde_globale() = Garde{std::move(sha256), std::move(dossier)};
-}
 
 void changer_progression(std::string texte) {
   modifier_etat_maj([&](EtatMaj& e) { e.progression = std::move(texte); });
@@ -122,7 +86,7 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
                                                    const Manifeste& m, const std::string& sha256) {
   auto url = url_telechargement(choisir_base(c), m.url, sha256);
   if (!url) return std::unexpected(erreur_maj(texte_maj::adresse, url.error()));
-  std::optional<DossierTelechargement> dossier = reprendre_dossier(installation.racine, sha256);
+  std::optional<DossierTelechargement> dossier = reprendre_telechargement(installation.racine, sha256);
   if (!dossier) {
     auto nouveau = DossierTelechargement::creer(installation.racine);
     if (!nouveau) return std::unexpected(nouveau.error());
@@ -132,17 +96,17 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
   auto archive = telecharger_archive(*dossier, *url, sha256, agent_utilisateur(), limites, suivre_progression());
   if (!archive) {
     // What arrived is kept for the next try; an empty folder is not.
-    if (dossier->octets_gardes() > 0) garder_dossier(sha256, std::move(*dossier));
+    if (dossier->octets_gardes() > 0) garder_telechargement(sha256, std::move(*dossier));
     else dossier->jeter();
     return std::unexpected(archive.error());
   }
   return std::move(*dossier);
 }
 
-// An unpacking failure: the archive's contents refused, or the disk.
-ErreurMaj erreur_depliage(std::string detail) {
-  const bool disque = detail.starts_with("the update archive could not be unpacked");
-  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(detail));
+// An unpacking failure: the archive refused as damaged or unsafe, or the disk.
+ErreurMaj erreur_depliage(ErreurDepliage erreur) {
+  const bool disque = erreur.cause == CauseDepliage::disque;
+  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(erreur.detail));
 }
 
 // Unpacks and checks the new version beside the others, hands the session
@@ -199,7 +163,10 @@ ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Insta
 
 ResultatMaj<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m, bool automatique) {
   auto sha256 = verifier_signature(m.version, m.sha256, m.signature, c.cles);
-  if (!sha256) return std::unexpected(ErreurMaj{sha256.error(), {}});
+  if (!sha256) {
+    retenir_telechargement_offert(std::nullopt);  // what a refused release left goes
+    return std::unexpected(ErreurMaj{sha256.error(), {}});
+  }
   if (!version_nommable(m.version))
     return std::unexpected(
         erreur_maj(texte_maj::contenu_refuse, fmt::format("the version {:?} cannot name a folder", m.version)));
@@ -215,7 +182,7 @@ ResultatMaj<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m
     if (c.attendre) c.attendre(std::chrono::seconds(4));
     auto decision = decider_maj(c, copier_etat_maj(), m, false);
     if (!synchronise || decision.genre != GenreDecision::installer) {
-      garder_dossier(*sha256, std::move(*dossier));
+      garder_telechargement(*sha256, std::move(*dossier));
       return IssueInstallation::pas_maintenant;
     }
   }
@@ -258,12 +225,6 @@ ResultatMaj<void> installer_maj(const ContexteMaj& c) {
   auto issue = installer_mise_a_jour(c, *manifeste, false);
   if (!issue) return std::unexpected(issue.error());
   return {};
-}
-
-void oublier_archive_gardee() {
-  std::lock_guard verrou(verrou_garde);
-  if (garde_globale()) garde_globale()->dossier.jeter();
-  garde_globale().reset();
 }
 
 }  // namespace kavro

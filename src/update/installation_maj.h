@@ -34,7 +34,4 @@ ResultatMaj<void> installer_maj(const ContexteMaj& contexte);
 // none for a per-user installation.
 std::optional<ErreurMaj> erreur_sans_maj(const std::filesystem::path& executable);
 
-// Forgets the download kept between tries (tests).
-void oublier_archive_gardee();
-
 }  // namespace kavro

@@ -20,6 +20,7 @@
 #include "server/entetes_curl.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
+#include "state/json_borne.h"
 #include "state/texte.h"
 
 namespace kavro {
@@ -47,14 +48,23 @@ struct Attendu {
   std::optional<uint64_t> total;
 };
 
+bool sha256_valide(std::string_view t) {
+  return t.size() == 64 && std::all_of(t.begin(), t.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 std::optional<Attendu> lire_attendu(const fs::path& dossier) {
   auto texte = lire_fichier_entier(dossier / std::string(nom_attendu), TAILLE_FICHIER_MAX);
   if (!texte) return std::nullopt;
-  auto j = nlohmann::json::parse(*texte, nullptr, false);
-  if (!j.is_object() || !j.contains("sha256") || !j["sha256"].is_string()) return std::nullopt;
-  Attendu a{j["sha256"].get<std::string>(), {}, std::nullopt};
-  if (auto v = j.find("validateur"); v != j.end() && v->is_string()) a.validateur = v->get<std::string>();
-  if (auto t = j.find("total"); t != j.end() && t->is_number_unsigned()) a.total = t->get<uint64_t>();
+  auto j = lire_json_borne(*texte);
+  if (!j || !j->is_object()) return std::nullopt;
+  auto sha256 = j->find("sha256");
+  if (sha256 == j->end() || !sha256->is_string() || !sha256_valide(sha256->get_ref<const std::string&>()))
+    return std::nullopt;
+  Attendu a{sha256->get<std::string>(), {}, std::nullopt};
+  if (auto v = j->find("validateur"); v != j->end() && v->is_string()) a.validateur = v->get<std::string>();
+  if (auto t = j->find("total"); t != j->end() && t->is_number_unsigned()) a.total = t->get<uint64_t>();
   return a;
 }
 
@@ -339,6 +349,27 @@ fs::file_time_type dernier_usage(const fs::path& dossier) {
   return dernier;
 }
 
+// Bytes of the archive, whole or in part, that a download folder holds.
+uint64_t octets_dans(const fs::path& dossier) {
+  std::error_code ec;
+  for (const fs::path& f : {dossier / std::string(nom_archive_maj), partiel_de(dossier)}) {
+    auto taille = fs::file_size(f, ec);
+    if (!ec && taille > 0) return taille;
+  }
+  return 0;
+}
+
+// The download folder kept between tries, in this process.
+struct Garde {
+  std::string sha256;
+  DossierTelechargement dossier;
+};
+std::mutex verrou_garde;
+std::optional<Garde>& garde_globale() {
+  static std::optional<Garde> garde;
+  return garde;
+}
+
 }  // namespace
 
 ResultatMaj<DossierTelechargement> DossierTelechargement::creer(const fs::path& racine) {
@@ -354,6 +385,16 @@ ResultatMaj<DossierTelechargement> DossierTelechargement::creer(const fs::path& 
     return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(chemin, erreur)));
   }
   return DossierTelechargement(std::move(chemin), verrou);
+}
+
+std::optional<DossierTelechargement> DossierTelechargement::prendre(const fs::path& chemin) {
+  const int verrou = ::open((chemin / std::string(nom_verrou)).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (verrou < 0) return std::nullopt;
+  if (::flock(verrou, LOCK_EX | LOCK_NB) != 0) {
+    ::close(verrou);
+    return std::nullopt;
+  }
+  return DossierTelechargement(chemin, verrou);
 }
 
 DossierTelechargement::DossierTelechargement(DossierTelechargement&& autre) noexcept
@@ -374,13 +415,12 @@ DossierTelechargement::~DossierTelechargement() {
 
 fs::path DossierTelechargement::archive() const { return chemin_ / std::string(nom_archive_maj); }
 
-uint64_t DossierTelechargement::octets_gardes() const {
-  std::error_code ec;
-  for (const fs::path& f : {archive(), partiel_de(chemin_)}) {
-    auto taille = fs::file_size(f, ec);
-    if (!ec && taille > 0) return taille;
-  }
-  return 0;
+uint64_t DossierTelechargement::octets_gardes() const { return octets_dans(chemin_); }
+
+std::optional<std::string> DossierTelechargement::sha256_attendu() const {
+  auto attendu = lire_attendu(chemin_);
+  if (!attendu) return std::nullopt;
+  return attendu->sha256;
 }
 
 void DossierTelechargement::jeter() {
@@ -429,24 +469,73 @@ ResultatMaj<fs::path> telecharger_archive(const DossierTelechargement& dossier, 
       oublier_partiel(dossier.chemin());
       continue;
     }
+    // What it was checked against stays beside it: a later run knows what the folder holds.
     if (::rename(partiel_de(dossier.chemin()).c_str(), archive.c_str()) != 0)
       return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(archive, errno)));
-    std::error_code ignore;
-    fs::remove(dossier.chemin() / std::string(nom_attendu), ignore);
     return archive;
   }
   return std::unexpected(erreur_maj(texte_maj::indisponible, "the server answered with another file twice"));
 }
 
+std::optional<DossierTelechargement> reprendre_telechargement(const fs::path& racine, std::string_view sha256) {
+  std::optional<Garde> garde;
+  {
+    std::lock_guard verrou(verrou_garde);
+    garde.swap(garde_globale());
+  }
+  if (!garde) return std::nullopt;
+  std::error_code ec;
+  if (garde->sha256 == sha256 && garde->dossier.chemin().parent_path() == racine &&
+      fs::is_directory(garde->dossier.chemin(), ec))
+    return std::move(garde->dossier);
+  garde->dossier.jeter();
+  return std::nullopt;
+}
+
+void garder_telechargement(std::string sha256, DossierTelechargement dossier) {
+  std::lock_guard verrou(verrou_garde);
+  if (garde_globale()) garde_globale()->dossier.jeter();
+  garde_globale() = Garde{std::move(sha256), std::move(dossier)};
+}
+
+void retenir_telechargement_offert(std::optional<std::string_view> sha256) {
+  std::lock_guard verrou(verrou_garde);
+  if (!garde_globale() || (sha256 && garde_globale()->sha256 == *sha256)) return;
+  garde_globale()->dossier.jeter();
+  garde_globale().reset();
+}
+
+void oublier_archive_gardee() { retenir_telechargement_offert(std::nullopt); }
+
 void nettoyer_telechargements(const fs::path& racine, std::chrono::system_clock::time_point maintenant) {
   std::error_code ec;
   const auto limite = std::chrono::file_clock::from_sys(maintenant) - std::chrono::hours(24);
+  // Left by a process that ended, with part or all of an archive: the last used is kept.
+  std::optional<std::pair<fs::file_time_type, fs::path>> a_reprendre;
+  std::vector<fs::path> a_retirer;
   for (const auto& entree : fs::directory_iterator(racine, ec)) {
     if (!entree.path().filename().string().starts_with(prefixe_dossier_maj)) continue;
     std::error_code e;
     if (!fs::is_directory(fs::symlink_status(entree.path(), e))) continue;
-    if (verrou_libre(entree.path()) || dernier_usage(entree.path()) < limite) fs::remove_all(entree.path(), e);
+    const bool libre = verrou_libre(entree.path());
+    const auto usage = dernier_usage(entree.path());
+    if (libre && fs::exists(entree.path() / std::string(nom_verrou), e) && lire_attendu(entree.path()) &&
+        octets_dans(entree.path()) > 0) {
+      if (a_reprendre && a_reprendre->first >= usage) {
+        a_retirer.push_back(entree.path());
+        continue;
+      }
+      if (a_reprendre) a_retirer.push_back(a_reprendre->second);
+      a_reprendre = std::make_pair(usage, entree.path());
+      continue;
+    }
+    if (libre || usage < limite) a_retirer.push_back(entree.path());
   }
+  for (const auto& dossier : a_retirer) fs::remove_all(dossier, ec);
+  if (!a_reprendre) return;
+  auto dossier = DossierTelechargement::prendre(a_reprendre->second);
+  auto sha256 = dossier ? dossier->sha256_attendu() : std::nullopt;
+  if (dossier && sha256) garder_telechargement(std::move(*sha256), std::move(*dossier));
 }
 
 }  // namespace kavro

@@ -3,8 +3,9 @@
 // root that this process holds (a lock inside tells the start-up clean-up that
 // it is in use). What has arrived stays there beside what it must become (the
 // SHA-256 the manifest signed, the server's validator, the whole length), so
-// that the next try asks only for the rest with an HTTP Range request. A
-// transfer ends when nothing has come for a while, never because it is long.
+// that the next try asks only for the rest with an HTTP Range request, in this
+// run or the next one, for as long as that release is offered. A transfer ends
+// when nothing has come for a while, never because it is long.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,9 @@ inline constexpr std::string_view prefixe_dossier_maj = "kavro-update-";
 class DossierTelechargement {
  public:
   static ResultatMaj<DossierTelechargement> creer(const std::filesystem::path& racine);
+  // A folder left by a process that ended, its lock taken; none when a running
+  // process holds it or it has no lock.
+  static std::optional<DossierTelechargement> prendre(const std::filesystem::path& chemin);
   DossierTelechargement(DossierTelechargement&& autre) noexcept;
   DossierTelechargement& operator=(DossierTelechargement&& autre) noexcept;
   ~DossierTelechargement();
@@ -34,6 +38,8 @@ class DossierTelechargement {
   std::filesystem::path archive() const;
   // Bytes of the archive received so far and kept for the next try.
   uint64_t octets_gardes() const;
+  // The SHA-256 that what it holds must have; none when it holds nothing known.
+  std::optional<std::string> sha256_attendu() const;
   // Removes the folder and what it holds.
   void jeter();
 
@@ -70,8 +76,23 @@ ResultatMaj<std::filesystem::path> telecharger_archive(const DossierTelechargeme
                                                        const LimitesTelechargement& limites,
                                                        const SuiviTelechargement& suivi = {});
 
-// Removes the download folders of `racine` that no running process holds, or
-// that were last used more than a day before `maintenant`.
+// The download kept between tries, one release's (its SHA-256) at most.
+// Takes it for `sha256`; a kept download of another release is removed.
+std::optional<DossierTelechargement> reprendre_telechargement(const std::filesystem::path& racine,
+                                                              std::string_view sha256);
+// Keeps `dossier` for the next try (replacing, and removing, another one).
+void garder_telechargement(std::string sha256, DossierTelechargement dossier);
+// A check has said which release is offered now (none: no newer one, or one
+// refused): a kept download of any other release is removed.
+void retenir_telechargement_offert(std::optional<std::string_view> sha256);
+// Removes the kept download.
+void oublier_archive_gardee();
+
+// At start: removes the download folders of `racine` that no running process
+// holds, or that were last used more than a day before `maintenant`; except
+// the last used one that holds part or all of a release's archive, which is
+// taken over as the kept download (until a check says that release is no
+// longer offered).
 void nettoyer_telechargements(const std::filesystem::path& racine, std::chrono::system_clock::time_point maintenant);
 
 }  // namespace kavro

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -48,6 +50,40 @@ bool attendre_prise(pid_t veilleur) {
   return false;
 }
 
+// Waits at most `delai` for the process to end; true when it has.
+bool attendre_fin(int processus, std::chrono::milliseconds delai) {
+  const auto limite = std::chrono::steady_clock::now() + delai;
+  for (;;) {
+    const auto reste =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    pollfd p{processus, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, reste.count())));
+    if (r > 0) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || reste.count() <= 0) return false;
+  }
+}
+
+// A hung program is asked to end (its exit handler saves its day), then killed.
+void terminer(int processus, std::chrono::milliseconds grace) {
+  ::syscall(SYS_pidfd_send_signal, processus, SIGTERM, nullptr, 0);
+  if (attendre_fin(processus, grace)) return;
+  ::syscall(SYS_pidfd_send_signal, processus, SIGKILL, nullptr, 0);
+  (void)attendre_fin(processus, grace);
+}
+
+ReglageVeille reglage_de_l_environnement() {
+  ReglageVeille reglage;
+  const char* texte = std::getenv(variable_delai_essai);
+  if (!texte) return reglage;
+  const std::string_view t(texte);
+  int64_t ms = 0;
+  auto [fin, erreur] = std::from_chars(t.data(), t.data() + t.size(), ms);
+  if (erreur == std::errc() && fin == t.data() + t.size() && ms > 0)
+    reglage.delai_essai = std::chrono::milliseconds(ms);
+  return reglage;
+}
+
 }  // namespace
 
 Resultat<void> lancer_veilleur(const fs::path& programme, pid_t pid, const fs::path& racine) {
@@ -66,12 +102,17 @@ Resultat<void> lancer_veilleur(const fs::path& programme, pid_t pid, const fs::p
   return {};
 }
 
-std::optional<fs::path> veiller_bascule(int processus, const fs::path& racine, std::chrono::milliseconds pas) {
+std::optional<fs::path> veiller_bascule(int processus, const fs::path& racine, const ReglageVeille& reglage) {
   const auto depart = lire_bascule(racine);
   if (!depart || depart->etat != EtatBascule::essai) return std::nullopt;
+  // Steady time: a computer asleep during the trial does not count against it.
+  const auto limite = std::chrono::steady_clock::now() + reglage.delai_essai;
   for (;;) {
+    const auto reste =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    const auto attente = std::clamp(reste, std::chrono::milliseconds(0), reglage.pas);
     pollfd p{processus, POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(pas.count()));
+    const int r = ::poll(&p, 1, static_cast<int>(attente.count()));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return std::nullopt;
     if (r > 0) {
@@ -83,6 +124,13 @@ std::optional<fs::path> veiller_bascule(int processus, const fs::path& racine, s
     }
     auto b = lire_bascule(racine);
     if (!b || b->etat != EtatBascule::essai || b->version != depart->version) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= limite) {
+      // It hangs. The way back is taken before it is ended, so that an orderly
+      // end cannot mark the trial as stopped in order.
+      if (!revenir_si_non_confirmee(racine)) return std::nullopt;
+      terminer(processus, reglage.grace);
+      return programme_courant(racine);
+    }
   }
 }
 
@@ -99,7 +147,7 @@ std::optional<int> veiller_si_demande(std::span<char* const> arguments) {
   if (suite < 0) return 1;
   if (suite > 0) ::_exit(0);
   ::setsid();
-  auto programme = veiller_bascule(processus, racine, std::chrono::seconds(1));
+  auto programme = veiller_bascule(processus, racine, reglage_de_l_environnement());
   ::close(processus);
   if (!programme) return 0;
   std::string chemin = programme->string();

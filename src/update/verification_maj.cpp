@@ -11,6 +11,7 @@
 #include "state/traduction.h"
 #include "update/etat_maj.h"
 #include "update/signature.h"
+#include "update/telechargement.h"
 
 namespace kavro {
 namespace {
@@ -99,11 +100,15 @@ ResultatRecherche chercher_maj(const ContexteMaj& c) {
       e.disponible = plus_neuve;
       e.derniereVerification = maintenant;
     });
+    std::optional<std::string> offerte;  // the SHA-256 of the release offered, once its signature holds
     if (plus_neuve) {
       auto signee = verifier_signature(lu->version, lu->sha256, lu->signature, c.cles);
       if (signee) resultat = std::optional<Manifeste>(*lu);
       else resultat = std::unexpected(ErreurMaj{signee.error(), {}});
+      if (signee) offerte = *signee;
     }
+    // A download kept from an earlier run goes on only for the release still offered.
+    retenir_telechargement_offert(offerte);
   }
 
   modifier_etat_maj([&](EtatMaj& e) {

@@ -6,8 +6,10 @@ release), and a small update server on 127.0.0.1 that notes what it served."""
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,12 +21,16 @@ def version_de(programme):
 
 
 class ServeurMaj:
-    """Serves a folder on 127.0.0.1 (any free port); `requetes` holds (time, path) of each GET.
+    """Serves a folder on 127.0.0.1 (any free port); `requetes` holds (time, path, user agent) of
+    each GET and `plages` its (path, Range, If-Range) headers. "Range: bytes=N-" is honoured (a 206
+    from byte N) unless an If-Range differs from the file's Last-Modified (then the whole file).
     With `debit` (bytes per second) the bodies are written at that pace, as over a slow link;
-    `envois` then holds (path, start, end, bytes) of each body sent."""
+    `envois` then holds (path, start, end, bytes) of each body sent, also one cut short when the
+    client went away."""
 
     def __init__(self, dossier, debit=None):
         self.requetes = []
+        self.plages = []
         self.envois = []
         serveur = self
 
@@ -34,19 +40,50 @@ class ServeurMaj:
 
             def do_GET(self):
                 serveur.requetes.append((time.time(), self.path, self.headers.get("User-Agent", "")))
-                super().do_GET()
+                serveur.plages.append((self.path, self.headers.get("Range"), self.headers.get("If-Range")))
+                if not self.servir_plage():
+                    super().do_GET()
+
+            def servir_plage(self):
+                plage = re.fullmatch(r"bytes=(\d+)-", self.headers.get("Range", ""))
+                chemin = self.translate_path(self.path)
+                if not plage or not os.path.isfile(chemin):
+                    return False
+                taille = os.path.getsize(chemin)
+                modifie = self.date_time_string(os.path.getmtime(chemin))
+                if self.headers.get("If-Range", modifie) != modifie:
+                    return False
+                debut = int(plage.group(1))
+                if debut >= taille:
+                    self.send_response(416)
+                    self.send_header("Content-Range", f"bytes */{taille}")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return True
+                self.send_response(206)
+                self.send_header("Content-Type", self.guess_type(chemin))
+                self.send_header("Content-Range", f"bytes {debut}-{taille - 1}/{taille}")
+                self.send_header("Content-Length", str(taille - debut))
+                self.send_header("Last-Modified", modifie)
+                self.end_headers()
+                with open(chemin, "rb") as f:
+                    f.seek(debut)
+                    self.copyfile(f, self.wfile)
+                return True
 
             def copyfile(self, source, sortie):
                 if not debit:
                     return super().copyfile(source, sortie)
                 debut, envoye = time.monotonic(), 0
-                while bloc := source.read(16 * 1024):
-                    sortie.write(bloc)
-                    envoye += len(bloc)
-                    retard = debut + envoye / debit - time.monotonic()
-                    if retard > 0:
-                        time.sleep(retard)
-                serveur.envois.append((self.path, debut, time.monotonic(), envoye))
+                try:
+                    while bloc := source.read(16 * 1024):
+                        sortie.write(bloc)
+                        envoye += len(bloc)
+                        retard = debut + envoye / debit - time.monotonic()
+                        if retard > 0:
+                            time.sleep(retard)
+                finally:
+                    serveur.envois.append((self.path, debut, time.monotonic(), envoye))
 
             def do_POST(self):
                 self.send_error(404)
@@ -54,7 +91,12 @@ class ServeurMaj:
             def log_message(self, *args):
                 pass
 
-        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Gestionnaire)
+        class Http(http.server.ThreadingHTTPServer):
+            def handle_error(self, requete, adresse):
+                if not isinstance(sys.exc_info()[1], ConnectionError):  # a client that went away is no error
+                    super().handle_error(requete, adresse)
+
+        self.http = Http(("127.0.0.1", 0), Gestionnaire)
         self.base = f"http://127.0.0.1:{self.http.server_address[1]}"
         self.fil = threading.Thread(target=self.http.serve_forever, daemon=True)
         self.fil.start()
@@ -135,6 +177,17 @@ class InstallationEssai:
 
     def dossiers_telechargement(self):
         return [n for n in os.listdir(self.racine) if n.startswith("kavro-update-")]
+
+    def octets_telecharges(self):
+        """The bytes of the archive that the download folders hold, in part or whole."""
+        total = 0
+        for dossier in self.dossiers_telechargement():
+            for nom in ("Kavro-Linux-x86_64.tar.gz.partiel", "Kavro-Linux-x86_64.tar.gz"):
+                try:
+                    total += os.path.getsize(os.path.join(self.racine, dossier, nom))
+                except OSError:
+                    pass
+        return total
 
 
 def executable_de(pid):

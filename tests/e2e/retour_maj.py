@@ -4,13 +4,21 @@ which watches the new one through its trial, points "current" back at itself
 and starts again: the old program runs, "majEssais" holds the refused version
 (the automatic task leaves it alone), and the refused version is gone.
 
+With --bloquee the release answers --version, then hangs without ever
+confirming (and ignores SIGTERM): the watcher ends it once the trial's deadline
+has passed and the way back runs as for a crash. The deadline (120 s) is
+shortened for the test through KAVRO_DELAI_ESSAI_MS, a setting that only the
+watcher (`kavro --veiller-bascule`, which inherits the environment) reads.
+
 Usage: retour_maj.py --kavro <program built with the test key> --cle <its private key> --publier scripts/publier_maj.sh
+                     [--bloquee]
 """
 import json
 import os
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, DossierDonnees, Verifications, attendre  # noqa: E402
@@ -26,7 +34,10 @@ def main():
     ancienne = version_de(programme)
     parties = ancienne.split(".")
     cassee = f"{parties[0]}.{int(parties[1]) + 1}.0"
-    script = f'#!/bin/sh\nif [ "$1" = --version ]; then echo {cassee}; exit 0; fi\nexit 1\n'
+    bloquee = "--bloquee" in sys.argv
+    debut = f'#!/bin/sh\nif [ "$1" = --version ]; then echo {cassee}; exit 0; fi\n'
+    script = debut + ("trap '' TERM\nexec sleep 600\n" if bloquee else "exit 1\n")
+    delai_essai = 8.0
     v = Verifications()
 
     with Bureau() as bureau, DossierDonnees() as donnees, \
@@ -34,6 +45,8 @@ def main():
         with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
             json.dump({"deviceId": "e2e", "serverUrl": installation.serveur.base}, f)
         env = dict(donnees.env, DISPLAY=bureau.affichage, XDG_DATA_HOME=os.path.join(donnees.chemin, "xdg"), LANGUAGE="en")
+        if bloquee:
+            env["KAVRO_DELAI_ESSAI_MS"] = str(int(delai_essai * 1000))
         kavro = subprocess.Popen([installation.programme_courant()], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         erreurs = Sortie(kavro.stderr)
@@ -42,7 +55,22 @@ def main():
             def la_release_ne_demarre_pas():
                 assert kavro.wait(timeout=120) == 1, "the broken release ends with status 1"
                 assert any(chemin.startswith("/Kavro-Linux-x86_64.tar.gz") for chemin in installation.serveur.chemins())
-            v.verifier(f"the program installs {cassee}, which exits 1 at start", la_release_ne_demarre_pas)
+
+            def la_release_se_bloque():
+                attendre(lambda: os.path.basename(executable_de(kavro.pid)) == "sleep", delai=120, pas=0.05,
+                         quoi=f"the same process running {cassee}, hung")
+                bloquee_depuis = time.monotonic()
+                assert installation.cible_courante() == f"versions/{cassee}", installation.cible_courante()
+                with open(os.path.join(installation.racine, "bascule.json")) as f:
+                    assert json.load(f)["etat"] == "essai"
+                assert veilleurs(installation.racine), "the previous version watches it"
+                assert kavro.wait(timeout=60) == -signal.SIGKILL, "deaf to SIGTERM, it is killed"
+                assert time.monotonic() - bloquee_depuis >= delai_essai - 0.5, "not before the deadline"
+            if bloquee:
+                v.verifier(f"the program installs {cassee}, which hangs unconfirmed and is ended after the deadline",
+                           la_release_se_bloque)
+            else:
+                v.verifier(f"the program installs {cassee}, which exits 1 at start", la_release_ne_demarre_pas)
 
             def l_ancienne_reprend():
                 nonlocal revenu

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "update/bascule.h"
 #include "update/outils_maj.h"
@@ -13,14 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A process that ends (with status 1) when told to, held by a pidfd.
+// A process that ends (with status 1) when told to, held by a pidfd; a deaf
+// one does not end on SIGTERM.
 class ProcessusSuivi {
  public:
-  ProcessusSuivi() {
+  explicit ProcessusSuivi(bool sourd = false) {
     int tube[2];
     EXPECT_EQ(::pipe2(tube, O_CLOEXEC), 0);
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (sourd) ::signal(SIGTERM, SIG_IGN);
       ::close(tube[1]);
       char c;
       (void)!::read(tube[0], &c, 1);
@@ -34,17 +39,19 @@ class ProcessusSuivi {
     finir();
     ::close(pidfd_);
   }
-  void finir() {
-    if (ecriture_ < 0) return;
+  // Tells it to end, and gives its wait status.
+  int finir() {
+    if (ecriture_ < 0) return statut_;
     ::close(ecriture_);
     ecriture_ = -1;
-    ::waitpid(pid_, nullptr, 0);
+    ::waitpid(pid_, &statut_, 0);
+    return statut_;
   }
   int pidfd() const { return pidfd_; }
 
  private:
   pid_t pid_ = -1;
-  int ecriture_ = -1, pidfd_ = -1;
+  int ecriture_ = -1, pidfd_ = -1, statut_ = 0;
 };
 
 // 1.24.0 is on trial after 1.23.1 (and an older 1.22.0 is still there).
@@ -69,32 +76,50 @@ class Bascules : public BancMaj {
 };
 
 TEST_F(Bascules, LeVeilleurNeRevientQuePourUnEssaiInterrompu) {
+  const ReglageVeille reglage{.pas = std::chrono::milliseconds(20),
+                              .delai_essai = std::chrono::milliseconds(300),
+                              .grace = std::chrono::milliseconds(200)};
   struct {
     const char* nom;
     std::function<void()> pendant;  // what the new program does before it ends
     bool finit;                     // it ends (else it keeps running)
+    bool sourd;                     // it does not end on SIGTERM
     bool revient;
     std::string courant;
+    int signal_de_fin;  // the signal that ended it, when the watcher did
   } cas[] = {
-      {"ends during its trial (exit 1 at start)", [] {}, true, true, "versions/1.23.1"},
-      {"confirmed, still running", [&] { confirmer_bascule(nouvelle); }, false, false, "versions/1.24.0"},
-      {"quits in order during its trial", [&] { noter_arret_bascule(nouvelle); }, true, false, "versions/1.24.0"},
+      {"ends during its trial (exit 1 at start)", [] {}, true, false, true, "versions/1.23.1", 0},
+      {"confirmed, still running", [&] { confirmer_bascule(nouvelle); }, false, false, false, "versions/1.24.0", 0},
+      {"quits in order during its trial", [&] { noter_arret_bascule(nouvelle); }, true, false, false,
+       "versions/1.24.0", 0},
+      {"hangs without confirming: ended after the deadline", [] {}, false, false, true, "versions/1.23.1", SIGTERM},
+      {"hangs, deaf to SIGTERM: killed", [] {}, false, true, true, "versions/1.23.1", SIGKILL},
   };
   for (auto& c : cas) {
     SCOPED_TRACE(c.nom);
     fs::remove(racine / "current");
     fs::create_directory_symlink("versions/1.24.0", racine / "current");
     ASSERT_FALSE(ecrire_bascule(racine, essai));
-    ProcessusSuivi processus;
+    ProcessusSuivi processus(c.sourd);
     c.pendant();
     if (c.finit) processus.finir();
-    auto relance = veiller_bascule(processus.pidfd(), racine, std::chrono::milliseconds(20));
+    const auto debut = std::chrono::steady_clock::now();
+    auto relance = veiller_bascule(processus.pidfd(), racine, reglage);
+    const auto duree = std::chrono::steady_clock::now() - debut;
     EXPECT_EQ(relance.has_value(), c.revient);
     if (c.revient) {
       EXPECT_EQ(*relance, racine / "current/bin/kavro");
       EXPECT_EQ(lire_bascule(racine), (Bascule{"1.24.0", "versions/1.23.1", EtatBascule::refusee}));
     }
     EXPECT_EQ(cible_courante(), c.courant);
+    if (c.signal_de_fin) {
+      EXPECT_GE(duree, reglage.delai_essai) << "not before the deadline";
+      // Already ended: the status is there at once.
+      pollfd p{processus.pidfd(), POLLIN, 0};
+      EXPECT_EQ(::poll(&p, 1, 0), 1) << "ended before the previous version starts";
+      const int statut = processus.finir();
+      EXPECT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == c.signal_de_fin) << statut;
+    }
   }
 }
 
@@ -105,7 +130,7 @@ TEST_F(Bascules, LaVersionPrecedenteNoteLeRefusAuDemarrage) {
   });
   ProcessusSuivi processus;
   processus.finir();
-  ASSERT_TRUE(veiller_bascule(processus.pidfd(), racine, std::chrono::milliseconds(20)));
+  ASSERT_TRUE(veiller_bascule(processus.pidfd(), racine, ReglageVeille{.pas = std::chrono::milliseconds(20)}));
 
   // The previous version starts again.
   ConstatBascule constat = constater_bascule(ancienne);

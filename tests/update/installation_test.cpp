@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <thread>
 
 #include "engine/passation.h"
@@ -120,6 +122,25 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
   std::vector<EntreeArchive> set_uid = entrees_version("1.24.0");
   set_uid.back() = {"bin/outil", EntreeArchive::fichier, "x", 04755};
   std::vector<EntreeArchive> sans_programme = {{"bin/autre", EntreeArchive::fichier, programme_version("1.24.0")}};
+  // Links that leave through other links, in the order tar writes them (by name) and the other way.
+  auto avec = [](std::vector<EntreeArchive> en_plus) {
+    auto entrees = entrees_version("1.24.0");
+    entrees.insert(entrees.end(), en_plus.begin(), en_plus.end());
+    return entrees;
+  };
+  const EntreeArchive remonte{"sub/up", EntreeArchive::lien, ".."},
+      chaine{"esc", EntreeArchive::lien, "sub/up/sub/up/sub/up/sub/up/../../../../OUT"};
+  auto chaine_par_nom = avec({chaine, {"sub/", EntreeArchive::dossier}, remonte});
+  auto chaine_lien_d_abord = avec({{"sub/", EntreeArchive::dossier}, remonte, chaine});
+  auto lien_vers_lien = avec({remonte, {"sub/haut", EntreeArchive::lien, "up"},
+                              {"sub2", EntreeArchive::lien, "sub/haut/sub/haut/../../OUT"}});
+  auto dans_un_dossier_lie = avec({{"a/b/up", EntreeArchive::lien, "../.."},
+                                   {"deep", EntreeArchive::lien, "a/b"},
+                                   {"esc", EntreeArchive::lien, "deep/up/.."}});
+  auto boucle = avec({{"x", EntreeArchive::lien, "y/z"}, {"y", EntreeArchive::lien, "x/z"}});
+  // "lib" is a link to "share": nothing may be written through it.
+  auto par_un_lien = avec({{"lib/x", EntreeArchive::fichier, "x"}});
+  auto lien_par_un_lien = avec({{"lib/up", EntreeArchive::lien, ".."}});
 
   const std::string refuse =
       "This update holds files Kavro does not accept, so it was not installed. Your installed app has been kept.";
@@ -150,6 +171,16 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
       {"an absolute entry", "1.24.0", absolu, nullptr, refuse, "/tmp/kavro-absolu (a name outside the folder)"},
       {"an outward link", "1.24.0", lien_sortant, nullptr, refuse, "bin/dehors (a link leading outside)"},
       {"a set-id bit", "1.24.0", set_uid, nullptr, refuse, "bin/outil (a set-id bit)"},
+      {"a link chain out, written before the link it goes through", "1.24.0", chaine_par_nom, nullptr, refuse,
+       "esc (a link leading outside)"},
+      {"a link chain out, written after the link it goes through", "1.24.0", chaine_lien_d_abord, nullptr, refuse,
+       "esc (a link leading outside)"},
+      {"a link to a link to ..", "1.24.0", lien_vers_lien, nullptr, refuse, "sub2 (a link leading outside)"},
+      {"a link inside a linked folder", "1.24.0", dans_un_dossier_lie, nullptr, refuse,
+       "esc (a link leading outside)"},
+      {"links that lead to each other", "1.24.0", boucle, nullptr, refuse, "(a link leading outside)"},
+      {"a file written through a link", "1.24.0", par_un_lien, nullptr, refuse, "lib/x (a name through a link)"},
+      {"a link written through a link", "1.24.0", lien_par_un_lien, nullptr, refuse, "lib/up (a name through a link)"},
       {"--version answers another version", "1.24.0", entrees_version("1.23.9"), nullptr, pas_demarre,
        "says it is \"1.23.9\""},
       {"no program", "1.24.0", sans_programme, nullptr, pas_demarre, "bin/kavro"},
@@ -179,6 +210,7 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
   }
   EXPECT_FALSE(fs::exists(dossier.chemin() / "evade"));
   EXPECT_FALSE(fs::exists("/tmp/kavro-absolu"));
+  EXPECT_FALSE(fs::exists(racine / "share/x"));
 }
 
 TEST_F(Installation, UneCopieQuiNeSeMetPasAJourLeDitAvantToutTelechargement) {
@@ -329,14 +361,94 @@ TEST(NomsDArchive, PartiesEtLiens) {
   EXPECT_EQ(parties_entree("a/./b/"), (P{"a", "b"}));
   for (const char* refuse : {"../x", "a/../../x", "a/..", "/etc/passwd", "//x"}) EXPECT_FALSE(parties_entree(refuse)) << refuse;
 
-  EXPECT_TRUE(lien_interieur(1, "../share"));
-  EXPECT_TRUE(lien_interieur(0, "share/./x"));
-  EXPECT_TRUE(lien_interieur(2, "../../a/b"));
-  EXPECT_FALSE(lien_interieur(0, "../x"));
-  EXPECT_FALSE(lien_interieur(1, "../../x"));
-  EXPECT_FALSE(lien_interieur(1, "a/../../../x"));
-  EXPECT_FALSE(lien_interieur(3, "/usr/bin"));
-  EXPECT_FALSE(lien_interieur(0, ""));
+  const LiensPlaces aucun;
+  EXPECT_TRUE(lien_interieur(P{"bin", "l"}, "../share", aucun));
+  EXPECT_TRUE(lien_interieur(P{"l"}, "share/./x", aucun));
+  EXPECT_TRUE(lien_interieur(P{"a", "b", "l"}, "../../a/b", aucun));
+  EXPECT_FALSE(lien_interieur(P{"l"}, "../x", aucun));
+  EXPECT_FALSE(lien_interieur(P{"bin", "l"}, "../../x", aucun));
+  EXPECT_FALSE(lien_interieur(P{"bin", "l"}, "a/../../../x", aucun));
+  EXPECT_FALSE(lien_interieur(P{"a", "b", "c", "l"}, "/usr/bin", aucun));
+  EXPECT_FALSE(lien_interieur(P{"l"}, "", aucun));
+}
+
+// A link is followed through the others as the system would: ".." after a
+// link climbs from where the link leads, not from its name.
+TEST(NomsDArchive, LiensSuivisParLesAutres) {
+  using P = std::vector<std::string>;
+  const LiensPlaces liens = {{"sub/up", ".."},         {"sub/haut", "up"},         {"lib", "share"},
+                             {"share/sons", "../son"}, {"a/b/up", "../.."},        {"deep", "a/b"},
+                             {"abs", "/usr"},          {"boucle", "boucle/x"}};
+  struct {
+    P nom;
+    const char* cible;
+    bool interieur;
+  } cas[] = {
+      {{"esc"}, "sub/up/sub/up/sub/up/sub/up/../../../../OUT", false},
+      {{"esc"}, "sub/up/sub/up/OUT", true},  // the top, twice: still inside
+      {{"esc"}, "sub/haut/sub/haut/../../OUT", false},
+      {{"esc"}, "sub/haut/..", false},
+      {{"esc"}, "deep/up/..", false},
+      {{"esc"}, "deep/up/bin", true},
+      {{"bin", "son"}, "../lib/sons/a.m4a", true},
+      {{"bin", "son"}, "../lib/sons/../../..", false},
+      {{"esc"}, "abs/bin", false},
+      {{"esc"}, "boucle", false},
+      {{"x", "y"}, "../sub/up", true},
+  };
+  for (const auto& c : cas) EXPECT_EQ(lien_interieur(c.nom, c.cible, liens), c.interieur) << c.cible;
+}
+
+// Unpacked straight into a folder: links through links that stay inside are
+// kept; what fails is said as the archive's fault or the computer's.
+class Depliage : public ::testing::Test {
+ protected:
+  std::expected<void, ErreurDepliage> deplier(const std::string& octets) {
+    ecrire_texte(temporaire.chemin() / "a.tar.gz", octets);
+    fs::create_directories(temporaire.chemin() / "dossier");
+    return deplier_archive(temporaire.chemin() / "a.tar.gz", temporaire.chemin() / "dossier", LimitesDepliage{});
+  }
+  DossierTemporaire temporaire;
+};
+
+TEST_F(Depliage, DesLiensParDAutresLiensQuiRestentDedans) {
+  auto entrees = entrees_version("1.24.0");  // with lib -> share
+  entrees.push_back({"bin/notes", EntreeArchive::lien, "../lib/notes.txt"});
+  entrees.push_back({"share/haut", EntreeArchive::lien, ".."});
+  entrees.push_back({"bin/kavro2", EntreeArchive::lien, "../share/haut/bin/kavro"});
+  ASSERT_TRUE(deplier(archive_tar_gz(entrees)));
+  const fs::path dossier = fs::canonical(temporaire.chemin() / "dossier");
+  EXPECT_EQ(lire_texte(dossier / "bin/notes"), "notes");
+  EXPECT_EQ(fs::canonical(dossier / "bin/kavro2"), dossier / "bin/kavro");
+}
+
+TEST_F(Depliage, LaCauseDUnEchec) {
+  // Cut in the middle of a file that does not compress.
+  auto avec_bruit = entrees_version("1.24.0");
+  avec_bruit.push_back({"share/bruit", EntreeArchive::fichier, octets_aleatoires(200'000), 0644});
+  std::string abimee = archive_tar_gz(avec_bruit);
+  abimee.resize(abimee.size() / 2);
+  auto r = deplier(abimee);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().cause, CauseDepliage::contenu) << r.error().detail;
+
+  // The computer cannot write more than a few bytes a file (as a full disk).
+  auto gros = entrees_version("1.24.0");
+  gros.push_back({"share/gros", EntreeArchive::fichier, std::string(1 << 20, 'x'), 0644});
+  const std::string octets = archive_tar_gz(gros);
+  rlimit avant{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+  auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+  ecrire_texte(temporaire.chemin() / "a.tar.gz", octets);
+  fs::create_directories(temporaire.chemin() / "plein");
+  rlimit petit = avant;
+  petit.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &petit), 0);
+  r = deplier_archive(temporaire.chemin() / "a.tar.gz", temporaire.chemin() / "plein", LimitesDepliage{});
+  ::setrlimit(RLIMIT_FSIZE, &avant);
+  std::signal(SIGXFSZ, signal_avant);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().cause, CauseDepliage::disque) << r.error().detail;
 }
 
 }  // namespace

@@ -97,6 +97,19 @@ inline std::string archive_tar_gz(const std::vector<EntreeArchive>& entrees) {
   return octets;
 }
 
+// Incompressible bytes, always the same: a part of them is a real part.
+inline std::string octets_aleatoires(size_t n) {
+  std::string s(n, '\0');
+  uint64_t x = 0x9e3779b97f4a7c15ULL;
+  for (auto& c : s) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    c = static_cast<char>(x);
+  }
+  return s;
+}
+
 // A program that answers `--version` with `version`.
 inline std::string programme_version(const std::string& version) {
   return "#!/bin/sh\nif [ \"$1\" = --version ]; then echo " + version + "; exit 0; fi\nexit 0\n";

@@ -1,6 +1,7 @@
 """scripts/publier_maj.sh signs only what every client accepts: each folder below
-holds one thing the client refuses when it unpacks, and the script must refuse
-it without writing a manifest; a --date that is not a day is refused too.
+holds one thing the client refuses when it unpacks (links are followed through
+the folder's other links, as the client does), and the script must refuse it
+without writing a manifest; a --date that is not a day is refused too.
 
 Usage: publier_maj_test.py <scripts/publier_maj.sh>
 """
@@ -80,13 +81,45 @@ def main():
         def lien_qui_remonte(p):
             os.symlink("../../x", os.path.join(p, "share", "sortie"))
 
+        def chaine_qui_sort(p):
+            # sub/up is the top itself; four times through it, then four times "..": above the top.
+            os.makedirs(os.path.join(p, "sub"))
+            os.symlink("..", os.path.join(p, "sub", "up"))
+            os.symlink("sub/up/sub/up/sub/up/sub/up/../../../../OUT", os.path.join(p, "esc"))
+
+        def lien_vers_un_lien_vers_le_haut(p):
+            os.makedirs(os.path.join(p, "sub"))
+            os.symlink("..", os.path.join(p, "sub", "up"))
+            os.symlink("up", os.path.join(p, "sub", "haut"))
+            os.symlink("sub/haut/sub/haut/../../OUT", os.path.join(p, "esc"))
+
+        def lien_dans_un_dossier_lie(p):
+            os.makedirs(os.path.join(p, "a", "b"))
+            os.symlink("../..", os.path.join(p, "a", "b", "up"))
+            os.symlink("a/b", os.path.join(p, "deep"))
+            os.symlink("deep/up/..", os.path.join(p, "esc"))
+
+        def boucle(p):
+            os.symlink("y/z", os.path.join(p, "x"))
+            os.symlink("x/z", os.path.join(p, "y"))
+
+        def chaine_qui_reste(p):
+            os.symlink("..", os.path.join(p, "share", "haut"))
+            os.symlink("../share/haut/bin/kavro", os.path.join(p, "bin", "kavro2"))
+            os.symlink("../bin/partage/sons/a.m4a", os.path.join(p, "share", "son"))
+
         cas("a sound folder", None, None)
+        cas("links through links that stay inside", chaine_qui_reste, None)
         cas("a set-id file", set_uid, "bin/kavro: a set-id bit")
         cas("a fifo", fifo, "share/tube: neither a file, a folder nor a link")
         cas("a device", peripherique, "share/nul: neither a file, a folder nor a link")
         cas("a hard link", lien_dur, "a hard link")
         cas("a link to /usr/lib", lien_absolu, "share/lib: a link leading outside")
         cas("a link above the folder", lien_qui_remonte, "share/sortie: a link leading outside")
+        cas("a link chain out of the folder", chaine_qui_sort, "esc: a link leading outside")
+        cas("a link to a link to ..", lien_vers_un_lien_vers_le_haut, "esc: a link leading outside")
+        cas("a link inside a linked folder", lien_dans_un_dossier_lie, "esc: a link leading outside")
+        cas("links that lead to each other", boucle, "x: a link leading outside")
         cas("a date that is not a day", None, "--date must be a day", "--date", "next week")
         cas("a day that does not exist", None, "--date must be a day", "--date", "2026-02-30")
         cas("a given day", None, None, "--date", "2026-03-04")

@@ -5,6 +5,7 @@
 #include "update/outils_maj.h"
 #include "update/serveur_archive.h"
 #include "update/telechargement.h"
+#include "update/verification_maj.h"
 
 namespace kavro::test {
 namespace {
@@ -12,19 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string etag = "\"v1\"";
-
-// Incompressible bytes, so that a part is a real part.
-std::string octets_aleatoires(size_t n) {
-  std::string s(n, '\0');
-  uint64_t x = 0x9e3779b97f4a7c15ULL;
-  for (auto& c : s) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    c = static_cast<char>(x);
-  }
-  return s;
-}
 
 // A download folder of a temporary root holding the first `deja` bytes of `archive`.
 class Reprise : public ::testing::Test {
@@ -92,7 +80,7 @@ TEST_F(Reprise, LeServeurDecideDeLaSuite) {
     EXPECT_EQ(plages, c.plages);
     ASSERT_FALSE(suivi.empty());
     EXPECT_EQ(suivi.back(), std::make_pair(uint64_t(archive.size()), std::optional<uint64_t>(archive.size())));
-    EXPECT_FALSE(fs::exists(dossier.chemin() / "attendu.json"));
+    EXPECT_EQ(dossier.sha256_attendu(), sha256) << "a later run knows what the folder holds";
     dossier.jeter();
   }
 }
@@ -149,6 +137,47 @@ TEST(Nettoyage, LesDossiersSansProcessusOuDePlusDUnJourPartent) {
   EXPECT_TRUE(fs::exists(r / "autre/x")) << "a link is never followed";
 }
 
+// What a process that ended in the middle of a download leaves: the folder, its
+// part and what the part must become; its lock went with the process.
+fs::path laisser_un_telechargement(const fs::path& racine, const std::string& partie, const std::string& sha256) {
+  auto d = DossierTelechargement::creer(racine);
+  EXPECT_TRUE(d);
+  ecrire_texte(d->chemin() / (std::string(nom_archive_maj) + ".partiel"), partie);
+  ecrire_texte(d->chemin() / "attendu.json", nlohmann::json{{"sha256", sha256}, {"validateur", etag}}.dump());
+  return d->chemin();
+}
+
+// A download left by an earlier run is kept for the next try: the last used
+// one that holds part of an archive, whatever its age; every other goes.
+TEST(Nettoyage, LeDernierTelechargementLaisseEstRepris) {
+  DossierTemporaire racine;
+  const fs::path r = racine.chemin();
+  const std::string sha_a(64, 'a'), sha_b(64, 'b');
+  const fs::path ancien = laisser_un_telechargement(r, "debut", sha_a);
+  const fs::path dernier = laisser_un_telechargement(r, "debut", sha_b);
+  const fs::path vide = laisser_un_telechargement(r, "", sha_a);
+  const fs::path illisible = laisser_un_telechargement(r, "debut", sha_a);
+  ecrire_texte(illisible / "attendu.json", R"({"sha256": "pas une empreinte"})");
+  // The last used, though three days ago.
+  for (auto [dossier, heures] : {std::pair{ancien, 96}, std::pair{dernier, 72}}) {
+    const auto quand = fs::file_time_type::clock::now() - std::chrono::hours(heures);
+    for (auto& e : fs::directory_iterator(dossier)) fs::last_write_time(e.path(), quand);
+    fs::last_write_time(dossier, quand);
+  }
+
+  nettoyer_telechargements(r, std::chrono::system_clock::now());
+
+  std::vector<fs::path> restants;
+  for (auto& e : fs::directory_iterator(r)) restants.push_back(e.path());
+  EXPECT_EQ(restants, std::vector<fs::path>{dernier});
+  EXPECT_FALSE(DossierTelechargement::prendre(dernier)) << "held by this process now";
+  auto repris = reprendre_telechargement(r, sha_b);
+  ASSERT_TRUE(repris);
+  EXPECT_EQ(repris->chemin(), dernier);
+  EXPECT_EQ(repris->octets_gardes(), 5u);
+  repris->jeter();
+}
+
 // The whole update over a server that stops in the middle of the archive and
 // stays silent: the try ends after the silence, keeps what came, and the next
 // try asks for the rest and installs.
@@ -156,7 +185,11 @@ class ArchiveInterrompue : public BancMaj {
  protected:
   ArchiveInterrompue()
       : serveur([this](const RequeteArchive& r, ConnexionArchive& c) {
-          if (r.chemin().starts_with("/version-linux")) return repondre(c, 200, manifeste_en_json(manifeste).dump());
+          if (r.chemin().starts_with("/version-linux")) {
+            std::lock_guard garde(verrou_manifeste);
+            if (!manifeste_servi) return repondre(c, 500, "");
+            return repondre(c, 200, manifeste_en_json(*manifeste_servi).dump());
+          }
           if (!debut_plage(r)) {
             const size_t moitie = archive.size() / 2;
             c.ecrire(entete_reponse(200, {fmt::format("Content-Length: {}", archive.size()), "ETag: " + etag}));
@@ -170,6 +203,7 @@ class ArchiveInterrompue : public BancMaj {
     std::vector<EntreeArchive> entrees = entrees_version("1.24.0");
     entrees.push_back({"share/bruit", EntreeArchive::fichier, octets_aleatoires(200'000), 0644});
     manifeste = publier("1.24.0", entrees);
+    manifeste_servi = manifeste;
     (void)modifier_reglages(*coeur, [&](Reglages& r) { r.serverUrl = serveur.base(); });
     contexte.silence_telechargement = std::chrono::seconds(2);
   }
@@ -180,7 +214,16 @@ class ArchiveInterrompue : public BancMaj {
     return r;
   }
 
+  // The end of this process: its hold on the kept download goes, the folder stays.
+  void finir_le_processus() { (void)reprendre_telechargement(racine, sha256); }
+  void servir_manifeste(std::optional<Manifeste> m) {
+    std::lock_guard garde(verrou_manifeste);
+    manifeste_servi = std::move(m);
+  }
+
   Manifeste manifeste;
+  std::mutex verrou_manifeste;
+  std::optional<Manifeste> manifeste_servi;  // none: the server fails
   ServeurArchive serveur;
 };
 
@@ -206,6 +249,65 @@ TEST_F(ArchiveInterrompue, LeProchainEssaiDemandeLaSuiteEtInstalle) {
   EXPECT_EQ(cible_courante(), "versions/1.24.0");
   EXPECT_EQ(lire_texte(racine / "versions/1.24.0/share/bruit"), octets_aleatoires(200'000)) << "the archive was whole";
   EXPECT_TRUE(dossiers_de_telechargement().empty());
+}
+
+// Killed at half: the next run takes the folder over at start, its first
+// check finds the same release, and its try asks only for the rest.
+TEST_F(ArchiveInterrompue, LaSuiteApresUnRedemarrage) {
+  ASSERT_FALSE(installer_maj(contexte));
+  finir_le_processus();
+  reinitialiser_etat_maj();
+  ASSERT_EQ(dossiers_de_telechargement().size(), 1u);
+
+  nettoyer_telechargements(racine, std::chrono::system_clock::now());
+  ASSERT_EQ(dossiers_de_telechargement().size(), 1u) << "kept at start";
+  auto trouve = chercher_maj(contexte);
+  ASSERT_TRUE(trouve && *trouve) << "the same release is offered";
+  auto r = installer_maj(contexte);
+  ASSERT_TRUE(r) << r.error().ligne();
+
+  auto demandes = serveur.recues("/" + std::string(nom_archive_maj));
+  ASSERT_EQ(demandes.size(), 2u);
+  EXPECT_EQ(demandes[1].entete("range"), fmt::format("bytes={}-", archive.size() / 2));
+  EXPECT_EQ(demandes[1].entete("if-range"), etag);
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+  EXPECT_EQ(lire_texte(racine / "versions/1.24.0/share/bruit"), octets_aleatoires(200'000)) << "the archive was whole";
+  EXPECT_TRUE(dossiers_de_telechargement().empty()) << "installed: gone";
+}
+
+// What a check says decides whether a download left by an earlier run stays.
+TEST_F(ArchiveInterrompue, LaPartieLaisseeSuitLaReleaseOfferte) {
+  CleEssai autre_cle;
+  Manifeste autre_release = manifeste;
+  autre_release.sha256 = std::string(64, 'c');
+  autre_release.signature = cle.signer_maj(manifeste.version, *autre_release.sha256);
+  Manifeste pas_plus_neuve = manifeste;
+  pas_plus_neuve.version = "1.23.1";
+  Manifeste mal_signee = manifeste;
+  mal_signee.signature = autre_cle.signer_maj(manifeste.version, sha256);
+  struct {
+    const char* nom;
+    std::optional<Manifeste> servi;
+    bool reste;
+  } cas[] = {
+      {"the same release", manifeste, true},
+      {"the server fails: nothing known", std::nullopt, true},
+      {"another release of the same version", autre_release, false},
+      {"no newer version", pas_plus_neuve, false},
+      {"the release refused (another signature)", mal_signee, false},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    reinitialiser_etat_maj();
+    oublier_archive_gardee();
+    const fs::path laisse = laisser_un_telechargement(racine, archive.substr(0, 1000), sha256);
+    nettoyer_telechargements(racine, std::chrono::system_clock::now());
+    ASSERT_TRUE(fs::exists(laisse));
+    servir_manifeste(c.servi);
+    (void)chercher_maj(contexte);
+    EXPECT_EQ(fs::exists(laisse), c.reste);
+    EXPECT_EQ(reprendre_telechargement(racine, sha256).has_value(), c.reste);
+  }
 }
 
 }  // namespace
