@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "state/ecriture.h"
+#include "state/json_borne.h"
 #include "update/manifeste.h"
 
 namespace kavro {
@@ -38,7 +39,7 @@ std::optional<Installation>& essai_global() {
 std::optional<Bascule> lire_bascule(const fs::path& racine) {
   auto texte = lire_fichier_entier(racine / std::string(nom_bascule), 4096);
   if (!texte) return std::nullopt;
-  auto j = nlohmann::json::parse(*texte, nullptr, false);
+  auto j = lire_json_borne(*texte).value_or(Json());
   if (!j.is_object()) return std::nullopt;
   auto texte_de = [&](const char* cle) -> std::string {
     auto it = j.find(cle);

@@ -20,6 +20,7 @@
 #include "server/entetes_curl.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
+#include "state/json_borne.h"
 #include "state/texte.h"
 
 namespace kavro {
@@ -50,7 +51,7 @@ struct Attendu {
 std::optional<Attendu> lire_attendu(const fs::path& dossier) {
   auto texte = lire_fichier_entier(dossier / std::string(nom_attendu), TAILLE_FICHIER_MAX);
   if (!texte) return std::nullopt;
-  auto j = nlohmann::json::parse(*texte, nullptr, false);
+  auto j = lire_json_borne(*texte).value_or(Json());
   if (!j.is_object() || !j.contains("sha256") || !j["sha256"].is_string()) return std::nullopt;
   Attendu a{j["sha256"].get<std::string>(), {}, std::nullopt};
   if (auto v = j.find("validateur"); v != j.end() && v->is_string()) a.validateur = v->get<std::string>();

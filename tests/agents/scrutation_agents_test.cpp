@@ -6,7 +6,9 @@
 
 #include "agents/processus_agents.h"
 #include "agents/scrutation_agents.h"
+#include "outils/pile.h"
 #include "outils_tokens.h"
+#include "platform/fils.h"
 #include "platform/fake/processus_factice.h"
 
 namespace kavro {
@@ -235,6 +237,35 @@ TEST(Classeurs, Codex) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.lignes.empty() ? "" : c.lignes.back());
     EXPECT_EQ(classer_codex(lignes(c.lignes)), c.attendu);
+  }
+}
+
+// One line nested 20 000 deep ended the program: the scan's thread has 2 MiB of
+// stack. Such a line says nothing; the lines before it still decide.
+TEST(Classeurs, UneLigneTresProfondeNeTuePasLeScan) {
+  auto imbrique = [](int profondeur) { return std::string(profondeur, '[') + std::string(profondeur, ']'); };
+  const std::string codex_profond =
+      R"({"type":"event_msg","payload":{"type":"task_started"},"x":)" + imbrique(20'000) + "}";
+  const std::string claude_profond = R"({"type":"user","x":)" + imbrique(20'000) + "}";
+  const std::string fini = R"({"type":"event_msg","payload":{"type":"task_complete"}})";
+  const std::string question =
+      R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"AskUserQuestion"}]}})";
+  struct Cas {
+    Classeur classeur;
+    std::vector<std::string> lignes;
+    std::optional<StatutAgent> attendu;
+  } cas[] = {
+      {classer_codex, {codex_profond}, std::nullopt},
+      {classer_codex, {fini, codex_profond}, StatutAgent::attend},
+      {classer_codex, {R"({"type":"event_msg","payload":{"type":"task_started"},"x":)" + imbrique(30) + "}"},
+       StatutAgent::travaille},
+      {classer_claude, {claude_profond}, std::nullopt},
+      {classer_claude, {question, claude_profond}, StatutAgent::attend},
+      {classer_claude, {R"({"type":"user","x":)" + imbrique(30) + "}"}, StatutAgent::travaille},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes.back().substr(0, 80));
+    EXPECT_EQ(essais::sur_une_pile(pile_par_defaut, [&] { return c.classeur(lignes(c.lignes)); }), c.attendu);
   }
 }
 
