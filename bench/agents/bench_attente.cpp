@@ -42,11 +42,13 @@ struct Agents {
     dossier = fs::temp_directory_path() / fmt::format("kavro-bench-attente-{}-{}", getpid(), avec_statut);
     dossiers = {dossier / "claude", dossier / "codex"};
     const std::string statut = avec_statut ? R"(,"status":"busy")" : "";
+    processus = creer_table_processus_linux();
+    const uint64_t debut = processus->lire(uint32_t(getpid()))->debut;
     for (int i = 0; i < 20; ++i)
       ecrire(dossiers.claude / "sessions" / fmt::format("{}.json", 10'000 + i),
-             fmt::format(R"({{"pid":{},"sessionId":"s{}","cwd":"/home/moi/projet","kind":"interactive",)"
+             fmt::format(R"({{"pid":{},"procStart":"{}","sessionId":"s{}","cwd":"/home/moi/projet","kind":"interactive",)"
                          R"("entrypoint":"cli","startedAt":1741338000000{}}})",
-                         getpid(), i, statut),
+                         getpid(), debut, i, statut),
              maintenant - 5);
     const std::string assistant =
         R"({"type":"assistant","message":{"id":"msg_1","content":[{"type":"text","text":")" + std::string(900, 'a') +
@@ -69,7 +71,6 @@ struct Agents {
                  fmt::format("rollout-{}.jsonl", i),
              journal(800'000, compte, fin_codex), date);
     }
-    processus = creer_table_processus_linux();
   }
   ~Agents() { fs::remove_all(dossier); }
 

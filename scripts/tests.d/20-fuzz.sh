@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the day-file reader and the settings reader (libFuzzer, address and
-# undefined-behaviour sanitizers) for a bounded time each, on the committed corpus.
+# Fuzzes the readers of outside text: the day-file reader, the settings reader, the
+# AI-wait scan's log classifiers and the instance socket's line (libFuzzer, address
+# and undefined-behaviour sanitizers), for a bounded time each, on the committed corpus.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/../.." && pwd)"
 construction="${KAVRO_BUILD_DIR:-$racine/build}-fuzz"
@@ -11,9 +12,10 @@ drapeaux="-I$racine/tests/fuzz/compat -fsanitize=fuzzer-no-link,address,undefine
 CC=clang CXX=clang++ cmake -S "$racine" -B "$construction" -G Ninja \
   -DKAVRO_FUZZ=ON -DKAVRO_LINUX=OFF -DKAVRO_TESTS=OFF -DKAVRO_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$drapeaux" >/dev/null
-cmake --build "$construction" --target fuzz_journee fuzz_reglages -j "${KAVRO_JOBS:-2}"
+cibles=(journee reglages agents instance)
+cmake --build "$construction" --target "${cibles[@]/#/fuzz_}" -j "${KAVRO_JOBS:-2}"
 
-for cible in journee reglages; do
+for cible in "${cibles[@]}"; do
   travail="$(mktemp -d)"
   trap 'rm -rf "$travail"' EXIT
   cp "$racine/tests/fuzz/corpus/$cible/"* "$travail/"

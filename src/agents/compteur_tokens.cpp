@@ -18,6 +18,7 @@
 #include "platform/horloge.h"
 #include "platform/types.h"
 #include "state/ecriture.h"
+#include "state/texte.h"
 
 namespace kavro {
 
@@ -110,7 +111,7 @@ bool traiter_claude(const LigneLue& l, int64_t instant, int64_t limite, Memoire&
 
 const std::string& texte_chemin(const std::string& octets, std::string& remplace) {
   if (simdjson::validate_utf8(octets.data(), octets.size())) return octets;
-  remplace = Json::parse(Json(octets).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+  remplace = utf8_nettoye(octets);
   return remplace;
 }
 

@@ -9,6 +9,10 @@
 
 namespace kavro {
 
+// The agents' log lines nest a few levels; a deeper line is no line of theirs and
+// is read as no JSON at all.
+inline constexpr int profondeur_ligne_agent = 256;
+
 struct Racine {
   std::filesystem::path dossier;
   Fournisseur fournisseur;

@@ -1,9 +1,11 @@
 #include "agents/lignes_tokens.h"
 
-#include <simdjson.h>
-
 #include <cmath>
 #include <unordered_set>
+
+#include "agents/journaux_agents.h"
+#include "state/json_borne.h"
+#include "state/json_borne_rapide.h"
 
 namespace kavro {
 
@@ -181,7 +183,7 @@ int64_t somme_usage(const LigneLue& ligne) {
 }
 
 struct LecteurLignes::Interne {
-  simdjson::dom::parser parseur{taille_rapide};
+  LecteurJsonRapide rapide{taille_rapide, profondeur_ligne_agent};
   Json document;  // the last line read by nlohmann; LigneLue points into it
 };
 
@@ -191,21 +193,21 @@ LecteurLignes::~LecteurLignes() = default;
 
 std::optional<LigneLue> LecteurLignes::lire(std::string_view ligne, bool rembourre) {
   if (analyseur_ == Analyseur::simdjson && ligne.size() <= taille_rapide) {
-    simdjson::dom::element doc;
-    if (interne_->parseur.parse(ligne.data(), ligne.size(), !rembourre).get(doc)) return std::nullopt;
+    auto doc = interne_->rapide.lire(ligne, rembourre);
     simdjson::dom::object racine;
-    if (doc.get_object().get(racine)) return std::nullopt;
+    if (!doc || doc->get_object().get(racine)) return std::nullopt;
     return extraire_simd(racine);
   }
   auto filtre = [](int, Json::parse_event_t evenement, Json& valeur) {
     if (evenement != Json::parse_event_t::key) return true;
     return cles_gardees().contains(valeur.get_ref<const std::string&>());
   };
-  interne_->document = Json::parse(ligne.begin(), ligne.end(), filtre, /*allow_exceptions=*/false);
-  if (interne_->document.is_discarded() || !interne_->document.is_object()) {
+  auto document = lire_json_borne(ligne, filtre, profondeur_ligne_agent);
+  if (!document || !document->is_object()) {
     interne_->document = nullptr;
     return std::nullopt;
   }
+  interne_->document = std::move(*document);
   return extraire_nlohmann(interne_->document);
 }
 

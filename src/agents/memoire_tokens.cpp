@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/types.h"
+#include "state/json_borne.h"
 
 namespace kavro {
 
@@ -249,7 +250,7 @@ std::string texte_memoire(const Memoire& memoire) {
 
 Memoire memoire_depuis_texte(std::string_view texte) {
   LectureMemoire lecture;
-  if (!nlohmann::json::sax_parse(texte.begin(), texte.end(), &lecture) || !lecture.complete()) return {};
+  if (!parcourir_json_borne(texte, lecture) || !lecture.complete()) return {};
   return std::move(lecture.memoire);
 }
 

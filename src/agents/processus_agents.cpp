@@ -48,10 +48,10 @@ std::optional<InfosProcessus> lire_stat_processus(std::string_view texte) {
 }
 
 bool processus_vivant(TableProcessus& table, uint64_t pid, std::optional<uint64_t> debut) {
-  if (pid == 0 || pid > uint64_t(std::numeric_limits<pid_t>::max())) return false;
+  if (!debut || pid == 0 || pid > uint64_t(std::numeric_limits<pid_t>::max())) return false;
   auto infos = table.lire(uint32_t(pid));
   if (!infos || infos->etat == 'Z' || infos->etat == 'X' || !infos->a_l_utilisateur) return false;
-  return !debut || *debut == infos->debut;
+  return *debut == infos->debut;
 }
 
 bool descend_de(TableProcessus& table, uint32_t pid, int64_t devant) {

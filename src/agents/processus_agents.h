@@ -18,10 +18,12 @@ inline constexpr int processus_cherches = 16;
 // it may hold spaces and brackets. Nothing when the text is not of that shape.
 std::optional<InfosProcessus> lire_stat_processus(std::string_view texte);
 
-// The process exists, is neither a zombie (Z) nor dead (X), belongs to the user,
-// and its id fits a pid_t. When the agent's session file gave its start time
-// (`debut`), the process must have started then: a reused id is another process.
-bool processus_vivant(TableProcessus& table, uint64_t pid, std::optional<uint64_t> debut = std::nullopt);
+// The agent's process still runs: it exists, is neither a zombie (Z) nor dead (X),
+// belongs to the user, its id fits a pid_t, and it started when the agent's session
+// file says (`debut`). Without that start time nothing shows the process is the
+// agent's (a file can name any id: the first process, an id taken again by another
+// program), so the answer is false.
+bool processus_vivant(TableProcessus& table, uint64_t pid, std::optional<uint64_t> debut);
 
 // True when `devant` is `pid` or one of its ancestors, 16 processes at most, each
 // parent read afresh; the walk stops at id 0 or at a process that cannot be read.

@@ -70,9 +70,11 @@ std::vector<std::string_view> lignes_non_vides(std::string_view texte) {
   return lignes;
 }
 
-Json objet_json(std::string_view ligne) {
-  Json j = Json::parse(ligne, nullptr, false);
-  return j.is_object() ? j : Json();
+// A log line's object; a line nesting deeper than an agent writes is none.
+std::optional<Json> objet_json(std::string_view ligne) {
+  auto j = lire_json_borne(ligne, profondeur_ligne_agent);
+  if (!j || !j->is_object()) return std::nullopt;
+  return j;
 }
 
 const Json* membre(const Json& objet, const char* cle) {
@@ -197,8 +199,9 @@ DossiersAgents dossiers_agents(const std::filesystem::path& maison) {
 std::optional<StatutAgent> classer_claude(std::span<const std::string_view> lignes) {
   for (auto it = lignes.rbegin(); it != lignes.rend(); ++it) {
     if (it->find("\"type\"") == std::string_view::npos) continue;
-    const Json ligne = objet_json(*it);
-    if (!ligne.is_object()) continue;
+    const auto lue = objet_json(*it);
+    if (!lue) continue;
+    const Json& ligne = *lue;
     const Json* type = membre(ligne, "type");
     if (texte_egal(type, "user")) return StatutAgent::travaille;
     if (texte_egal(type, "assistant"))
@@ -216,9 +219,9 @@ std::optional<StatutAgent> classer_codex(std::span<const std::string_view> ligne
   for (auto it = lignes.rbegin(); it != lignes.rend(); ++it) {
     if (it->find("event_msg") == std::string_view::npos) continue;
     if (it->find("task_") == std::string_view::npos && it->find("turn_") == std::string_view::npos) continue;
-    const Json ligne = objet_json(*it);
-    if (!ligne.is_object()) continue;
-    const Json* payload = membre(ligne, "payload");
+    const auto ligne = objet_json(*it);
+    if (!ligne) continue;
+    const Json* payload = membre(*ligne, "payload");
     if (!payload || !payload->is_object()) continue;
     const Json* type = membre(*payload, "type");
     if (texte_egal(type, "task_complete") || texte_egal(type, "turn_complete")) return StatutAgent::attend;

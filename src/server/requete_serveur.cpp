@@ -37,7 +37,7 @@ std::string texte_de_requete(const Json& valeur) {
 }
 
 // Ascending keys at every depth: nlohmann's sorted json does that for us.
-nlohmann::json trier(const Json& valeur) { return nlohmann::json::parse(valeur.dump()); }
+nlohmann::json trier(const Json& valeur) { return nlohmann::json(valeur); }
 
 Refus refus_de(uint16_t statut, const std::optional<std::string>& retry_after, const std::string& corps) {
   Refus refus{.statut = statut};

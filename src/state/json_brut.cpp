@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "state/json_borne.h"
 
 namespace kavro {
 
@@ -29,57 +29,57 @@ bool Brut::a_des_doublons() const {
 namespace {
 
 // Builds the tree from nlohmann's event reader.
-class Constructeur {
+class Constructeur : public LecteurEvenementsJson {
  public:
   using json = nlohmann::json;
 
-  bool null() { return placer(Brut{}); }
-  bool boolean(bool valeur) {
+  bool null() override { return placer(Brut{}); }
+  bool boolean(bool valeur) override {
     Brut b;
     b.genre = Brut::Genre::booleen;
     b.booleen = valeur;
     return placer(std::move(b));
   }
-  bool number_integer(json::number_integer_t valeur) {
+  bool number_integer(json::number_integer_t valeur) override {
     Brut b;
     b.genre = Brut::Genre::entier;
     b.entier = valeur;
     return placer(std::move(b));
   }
-  bool number_unsigned(json::number_unsigned_t valeur) {
+  bool number_unsigned(json::number_unsigned_t valeur) override {
     Brut b;
     b.genre = Brut::Genre::entier_positif;
     b.entier_positif = valeur;
     return placer(std::move(b));
   }
-  bool number_float(json::number_float_t valeur, const json::string_t&) {
+  bool number_float(json::number_float_t valeur, const json::string_t&) override {
     Brut b;
     b.genre = Brut::Genre::flottant;
     b.flottant = valeur;
     return placer(std::move(b));
   }
-  bool string(json::string_t& valeur) {
+  bool string(json::string_t& valeur) override {
     Brut b;
     b.genre = Brut::Genre::chaine;
     b.chaine = std::move(valeur);
     return placer(std::move(b));
   }
-  bool binary(json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return ouvrir(Brut::Genre::objet); }
-  bool key(json::string_t& cle) {
+  bool binary(json::binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return ouvrir(Brut::Genre::objet); }
+  bool key(json::string_t& cle) override {
     pile_.back()->membres.push_back(MembreBrut{std::move(cle), Brut{}});
     return true;
   }
-  bool end_object() {
+  bool end_object() override {
     pile_.pop_back();
     return true;
   }
-  bool start_array(std::size_t) { return ouvrir(Brut::Genre::tableau); }
-  bool end_array() {
+  bool start_array(std::size_t) override { return ouvrir(Brut::Genre::tableau); }
+  bool end_array() override {
     pile_.pop_back();
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
   Brut racine;
 
@@ -95,7 +95,6 @@ class Constructeur {
     return true;
   }
   bool ouvrir(Brut::Genre genre) {
-    if (pile_.size() >= static_cast<size_t>(PROFONDEUR_BRUT_MAX)) return false;
     Brut* nouveau = emplacement();
     nouveau->genre = genre;
     pile_.push_back(nouveau);
@@ -111,9 +110,7 @@ std::optional<Brut> lire_brut(std::string_view texte) {
   // nlohmann skips a byte-order mark by itself; Kavro's files refuse it.
   if (texte.starts_with("\xEF\xBB\xBF")) return std::nullopt;
   Constructeur constructeur;
-  bool lu = nlohmann::json::sax_parse(texte.data(), texte.data() + texte.size(), &constructeur,
-                                      nlohmann::json::input_format_t::json, true, false);
-  if (!lu) return std::nullopt;
+  if (!parcourir_json_borne(texte, constructeur, PROFONDEUR_BRUT_MAX)) return std::nullopt;
   return std::move(constructeur.racine);
 }
 

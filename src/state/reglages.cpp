@@ -130,8 +130,7 @@ std::string texte_reglages(const Reglages& r) {
   objet["currentTaskDay"] = r.currentTaskDay;
   // nlohmann::json keeps its keys sorted by bytes at every level; the ordered copy
   // keeps that order.
-  const auto& ecrans = r.ecrans.is_object() ? r.ecrans : nlohmann::json::object();
-  objet["ecrans"] = Json::parse(ecrans.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  objet["ecrans"] = r.ecrans.is_object() ? Json(r.ecrans) : Json::object();
   return objet.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -38,11 +38,13 @@ class AttenteIa : public test::FixtureCompteur {
     etat->ecouter([this](bool alerte) { signaux.push_back(alerte); });
   }
 
-  // Claude Code session <pid> with that status, its process alive under `parent`.
+  // Claude Code session <pid> with that status, its process alive under `parent`
+  // and started when the file says.
   void session(uint32_t pid, const std::string& statut, int64_t parent = 1) {
-    processus.ajouter(pid, parent);
+    processus.ajouter(pid, parent, 7000 + pid);
     ecrire(dossier.chemin() / "claude" / "sessions" / (std::to_string(pid) + ".json"),
-           fmt::format(R"({{"pid":{},"sessionId":"s{}","kind":"interactive","status":"{}"}})", pid, pid, statut));
+           fmt::format(R"({{"pid":{},"procStart":"{}","sessionId":"s{}","kind":"interactive","status":"{}"}})", pid,
+                       7000 + pid, pid, statut));
   }
   // One more event of a Codex rollout of today.
   void codex(const std::string& type) {
@@ -286,6 +288,34 @@ TEST_F(AttenteIa, CommandesDesPages) {
   std::lock_guard garde(etat->verrou);
   EXPECT_TRUE(etat->echeance) << "the alert's end and the statuses stay";
   EXPECT_EQ(etat->statuts.size(), 1u);
+}
+
+// A session file may name any running process: the first one, with no start time
+// to tell whether it is the agent's. It is not watched: no call, no agent time.
+TEST_F(AttenteIa, UneSessionQuiNeMontrePasSonProcessusNEstPasSuivie) {
+  partage = std::shared_ptr<Compteur>(c.get(), [](Compteur*) {});
+  processus.ajouter(1, 0);
+  auto premier = [&](const std::string& statut) {
+    ecrire(dossier.chemin() / "claude" / "sessions" / "1.json",
+           R"({"pid":1,"sessionId":"init","kind":"interactive","status":")" + statut + "\"}");
+  };
+  travailler();
+  premier("busy");
+  pendant(60);
+  premier("idle");
+  pendant(10);
+  EXPECT_TRUE(emissions.empty());
+  EXPECT_TRUE(signaux.empty());
+  EXPECT_EQ(secondes_agents(), 0);
+
+  // The same steps from a session that shows its process do call.
+  session(100, "busy");
+  pendant(4);
+  session(100, "idle");
+  pendant(2);
+  ASSERT_EQ(emissions.size(), 1u);
+  EXPECT_EQ(emissions[0].vue, vue({"claude"}, true));
+  EXPECT_GT(secondes_agents(), 0);
 }
 
 }  // namespace

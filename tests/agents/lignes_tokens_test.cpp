@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "outils/pile.h"
 #include "outils_tokens.h"
+#include "platform/fils.h"
 
 namespace kavro {
 namespace {
@@ -144,6 +146,39 @@ TEST_P(LignesTokens, UnPlusGrosCompteRemplaceEtUnMoindreNon) {
   EXPECT_EQ(memoire.events.at("claude:m").timestamp, t0 + 120);
   EXPECT_TRUE(traiter_ligne(ligne_claude("m", T3, 1, 20), Fournisseur::claude, curseur, 0, memoire, lecteur));
   EXPECT_EQ(memoire.events.at("claude:m"), (Evenement{t0 + 120, Fournisseur::claude, 21}));
+}
+
+// A line nesting deeper than an agent writes counts nothing, whichever parser
+// reads it and however long it is; one within the bound still counts.
+TEST_P(LignesTokens, UneLigneTropProfondeNeCompteRien) {
+  auto ligne = [](const std::string& id, int profondeur, size_t remplissage) {
+    return R"({"type":"assistant","timestamp":")" + T0 + R"(","pad":")" + std::string(remplissage, 'a') +
+           R"(","message":{"id":")" + id + R"(","usage":{"input_tokens":7,"x":)" + std::string(profondeur, '[') +
+           "1" + std::string(profondeur, ']') + "}}}";
+  };
+  const size_t long_ = LecteurLignes::taille_rapide + 100;
+  struct Cas {
+    std::string id;
+    int profondeur;
+    size_t remplissage;
+    bool compte;
+  } cas[] = {
+      {"court", 200, 0, true},
+      {"long", 200, long_, true},
+      {"court-profond", 300, 0, false},
+      {"long-profond", 300, long_, false},
+      {"tres-profond", 100'000, 0, false},
+      {"tres-long-profond", 100'000, long_, false},
+  };
+  LecteurLignes lecteur(GetParam());
+  Memoire memoire;
+  Curseur curseur;
+  for (const auto& c : cas) {
+    essais::sur_une_pile(pile_par_defaut, [&] {
+      return traiter_ligne(ligne(c.id, c.profondeur, c.remplissage), Fournisseur::claude, curseur, 0, memoire, lecteur);
+    });
+    EXPECT_EQ(memoire.events.contains("claude:" + c.id), c.compte) << c.id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Analyseurs, LignesTokens, ::testing::Values(Analyseur::simdjson, Analyseur::nlohmann),

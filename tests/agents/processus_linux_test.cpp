@@ -32,6 +32,7 @@ TEST(TableProcessusLinux, LeVraiProc) {
   EXPECT_TRUE(soi->a_l_utilisateur);
   EXPECT_TRUE(processus_vivant(*table, uint64_t(getpid()), soi->debut));
   EXPECT_FALSE(processus_vivant(*table, uint64_t(getpid()), soi->debut + 1)) << "another start: a reused id";
+  EXPECT_FALSE(processus_vivant(*table, uint64_t(getpid()), std::nullopt)) << "no start time: not shown to be the agent";
   EXPECT_TRUE(descend_de(*table, uint32_t(getpid()), getppid()));
 
   // A child that ended and was not yet reaped is a zombie: not alive.
@@ -43,11 +44,11 @@ TEST(TableProcessusLinux, LeVraiProc) {
     return infos && infos->etat == 'Z';
   };
   for (int i = 0; i < 200 && !zombie(); ++i) usleep(5'000);
-  EXPECT_TRUE(zombie());
-  EXPECT_FALSE(processus_vivant(*table, uint64_t(enfant)));
+  ASSERT_TRUE(zombie());
+  EXPECT_FALSE(processus_vivant(*table, uint64_t(enfant), table->lire(uint32_t(enfant))->debut));
   waitpid(enfant, nullptr, 0);
   EXPECT_FALSE(table->lire(uint32_t(enfant)));
-  EXPECT_FALSE(processus_vivant(*table, 4'294'967'295ULL));
+  EXPECT_FALSE(processus_vivant(*table, 4'294'967'295ULL, soi->debut));
 }
 
 }  // namespace

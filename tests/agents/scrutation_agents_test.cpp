@@ -6,7 +6,9 @@
 
 #include "agents/processus_agents.h"
 #include "agents/scrutation_agents.h"
+#include "outils/pile.h"
 #include "outils_tokens.h"
+#include "platform/fils.h"
 #include "platform/fake/processus_factice.h"
 
 namespace kavro {
@@ -62,46 +64,53 @@ AgentEnAttente claude(std::string nom, uint32_t pid, StatutAgent statut, std::op
 }
 
 TEST_F(Scrutation, FichiersDeSession) {
+  processus.ajouter(1, 0, 12);  // the first process, the user's in a container
   processus.ajouter(100, 1, 5000);
   processus.ajouter(101, 1, 5000, 'Z');
   processus.ajouter(102, 1, 5000, 'S', false);  // another user's process
   processus.ajouter(103, 1, 5000, 'X');
+  // A session of pid 100 that started at 5000, as Claude Code writes it.
+  auto session_100 = [](std::string membres) {
+    return R"({"pid":100,"procStart":"5000",)" + membres + "}";
+  };
   struct Cas {
-    const char* texte;
+    std::string texte;
     std::vector<AgentEnAttente> attendu;
   } cas[] = {
-      {R"({"pid":100,"sessionId":"s1","kind":"interactive","entrypoint":"cli","status":"busy"})",
-       {claude("s1", 100, StatutAgent::travaille)}},
-      {R"({"pid":100,"sessionId":"s1","status":"idle"})", {claude("s1", 100, StatutAgent::attend)}},
-      {R"({"pid":100,"sessionId":"s1","status":"waiting"})", {claude("s1", 100, StatutAgent::attend)}},
-      {R"({"pid":100,"sessionId":"s1","status":"compacting"})", {claude("s1", 100, StatutAgent::inconnu)}},
-      {R"({"pid":100,"status":"busy"})", {claude("100", 100, StatutAgent::travaille)}},
-      {R"({"pid":100,"sessionId":7,"kind":7,"entrypoint":null,"status":"busy"})",
-       {claude("100", 100, StatutAgent::travaille)}},
-      {R"({"pid":100,"sessionId":"s1","kind":"sdk","status":"busy"})", {}},
-      {R"({"pid":100,"sessionId":"s1","entrypoint":"sdk-ts","status":"busy"})", {}},
-      {R"({"pid":100,"sessionId":"s1","entrypoint":"sdk","status":"busy"})", {}},
-      {R"({"pid":104,"sessionId":"s1","status":"busy"})", {}},  // no such process
-      {R"({"pid":101,"sessionId":"s1","status":"busy"})", {}},  // zombie
-      {R"({"pid":103,"sessionId":"s1","status":"busy"})", {}},  // dead
-      {R"({"pid":102,"sessionId":"s1","status":"busy"})", {}},  // not the user's
-      {R"({"pid":4294967295,"sessionId":"s1","status":"busy"})", {}},
-      {R"({"pid":4294967296,"sessionId":"s1","status":"busy"})", {}},
-      {R"({"pid":0,"sessionId":"s1","status":"busy"})", {}},
-      {R"({"pid":-100,"sessionId":"s1","status":"busy"})", {}},
-      {R"({"pid":"100","sessionId":"s1","status":"busy"})", {}},
-      {R"({"pid":100.5,"sessionId":"s1","status":"busy"})", {}},
-      {R"({"sessionId":"s1","status":"busy"})", {}},
+      {session_100(R"("sessionId":"s1","kind":"interactive","entrypoint":"cli","status":"busy")"),
+       {claude("s1", 100, StatutAgent::travaille, 5000)}},
+      {session_100(R"("sessionId":"s1","status":"idle")"), {claude("s1", 100, StatutAgent::attend, 5000)}},
+      {session_100(R"("sessionId":"s1","status":"waiting")"), {claude("s1", 100, StatutAgent::attend, 5000)}},
+      {session_100(R"("sessionId":"s1","status":"compacting")"), {claude("s1", 100, StatutAgent::inconnu, 5000)}},
+      {session_100(R"("status":"busy")"), {claude("100", 100, StatutAgent::travaille, 5000)}},
+      {session_100(R"("sessionId":7,"kind":7,"entrypoint":null,"status":"busy")"),
+       {claude("100", 100, StatutAgent::travaille, 5000)}},
+      {session_100(R"("sessionId":"s1","kind":"sdk","status":"busy")"), {}},
+      {session_100(R"("sessionId":"s1","entrypoint":"sdk-ts","status":"busy")"), {}},
+      {session_100(R"("sessionId":"s1","entrypoint":"sdk","status":"busy")"), {}},
+      {R"({"pid":104,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},  // no such process
+      {R"({"pid":101,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},  // zombie
+      {R"({"pid":103,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},  // dead
+      {R"({"pid":102,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},  // not the user's
+      {R"({"pid":4294967295,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":4294967296,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":0,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":-100,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":"100","procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":100.5,"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
+      {R"({"procStart":"5000","sessionId":"s1","status":"busy"})", {}},
       // The process id was reused by another program: its start time differs.
       {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"4999"})", {}},
-      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"5000"})",
-       {claude("s1", 100, StatutAgent::travaille, 5000)}},
       {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":5000})",
        {claude("s1", 100, StatutAgent::travaille, 5000)}},
-      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"5000x"})",
-       {claude("s1", 100, StatutAgent::travaille)}},
-      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"+5000"})",
-       {claude("s1", 100, StatutAgent::travaille)}},
+      // Nothing shows that a running process is the agent's: no start time, or
+      // one that is not a plain decimal number.
+      {R"({"pid":100,"sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":1,"sessionId":"s1","status":"busy"})", {}},
+      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"5000x"})", {}},
+      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":"+5000"})", {}},
+      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":null})", {}},
+      {R"({"pid":100,"sessionId":"s1","status":"busy","procStart":-5000})", {}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte);
@@ -127,8 +136,8 @@ TEST_F(Scrutation, LesJournauxDeProjetNeRemplacentQueDesSessionsMuettes) {
   EXPECT_EQ(scruter(), std::vector{du_journal});
 
   // As soon as one file has a status, the session files alone stand.
-  session("102.json", R"({"pid":100,"sessionId":"s2","status":"idle"})");
-  EXPECT_EQ(scruter(), std::vector{claude("s2", 100, StatutAgent::attend)});
+  session("102.json", R"({"pid":100,"procStart":1000,"sessionId":"s2","status":"idle"})");
+  EXPECT_EQ(scruter(), std::vector{claude("s2", 100, StatutAgent::attend, 1000)});
 
   // A sessions folder with no JSON file at all: no fallback either.
   fs::remove_all(dossiers.claude / "sessions");
@@ -238,6 +247,35 @@ TEST(Classeurs, Codex) {
   }
 }
 
+// One line nested 20 000 deep ended the program: the scan's thread has 2 MiB of
+// stack. Such a line says nothing; the lines before it still decide.
+TEST(Classeurs, UneLigneTresProfondeNeTuePasLeScan) {
+  auto imbrique = [](int profondeur) { return std::string(profondeur, '[') + std::string(profondeur, ']'); };
+  const std::string codex_profond =
+      R"({"type":"event_msg","payload":{"type":"task_started"},"x":)" + imbrique(20'000) + "}";
+  const std::string claude_profond = R"({"type":"user","x":)" + imbrique(20'000) + "}";
+  const std::string fini = R"({"type":"event_msg","payload":{"type":"task_complete"}})";
+  const std::string question =
+      R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"AskUserQuestion"}]}})";
+  struct Cas {
+    Classeur classeur;
+    std::vector<std::string> lignes;
+    std::optional<StatutAgent> attendu;
+  } cas[] = {
+      {classer_codex, {codex_profond}, std::nullopt},
+      {classer_codex, {fini, codex_profond}, StatutAgent::attend},
+      {classer_codex, {R"({"type":"event_msg","payload":{"type":"task_started"},"x":)" + imbrique(30) + "}"},
+       StatutAgent::travaille},
+      {classer_claude, {claude_profond}, std::nullopt},
+      {classer_claude, {question, claude_profond}, StatutAgent::attend},
+      {classer_claude, {R"({"type":"user","x":)" + imbrique(30) + "}"}, StatutAgent::travaille},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes.back().substr(0, 80));
+    EXPECT_EQ(essais::sur_une_pile(pile_par_defaut, [&] { return c.classeur(lignes(c.lignes)); }), c.attendu);
+  }
+}
+
 TEST_F(Scrutation, QueueDeJournalAuDelaDe256Kio) {
   // The tail starts inside the first line, exactly where a JSON object that would
   // say "working" begins: a partial line must not decide.
@@ -269,19 +307,19 @@ TEST_F(Scrutation, QueueDeJournalAuDelaDe256Kio) {
 // a session file is never read.
 TEST_F(Scrutation, UnFichierDeSessionNEstLuQuAuChangement) {
   processus.ajouter(100, 1);
-  const auto chemin = session("100.json", R"({"pid":100,"sessionId":"s1","status":"busy"})");
-  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille)});
-  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille)});
+  const auto chemin = session("100.json", R"({"pid":100,"procStart":1000,"sessionId":"s1","status":"busy"})");
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille, 1000)});
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::travaille, 1000)});
   EXPECT_EQ(cache.lectures, 1u);
-  ecrire(chemin, R"({"pid":100,"sessionId":"s1","status":"idle"})");
-  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend)});
+  ecrire(chemin, R"({"pid":100,"procStart":1000,"sessionId":"s1","status":"idle"})");
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend, 1000)});
   EXPECT_EQ(cache.lectures, 2u);
 
   // A huge file beside it: not read, so not counted as a session that says something.
-  std::string gros = R"({"pid":100,"sessionId":"s2","status":"busy","x":")";
+  std::string gros = R"({"pid":100,"procStart":1000,"sessionId":"s2","status":"busy","x":")";
   gros += std::string(taille_session_max, 'x') + "\"}";
   session("101.json", gros);
-  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend)});
+  EXPECT_EQ(scruter(), std::vector{claude("s1", 100, StatutAgent::attend, 1000)});
   EXPECT_EQ(cache.lectures, 2u);
   fs::remove(chemin);
   EXPECT_TRUE(scruter().empty());
@@ -334,7 +372,7 @@ std::map<std::string, std::string> empreinte(const fs::path& dossier) {
 
 TEST_F(Scrutation, LesDossiersDesAgentsNeSontQueLus) {
   processus.ajouter(100, 1);
-  session("100.json", R"({"pid":100,"sessionId":"s1","status":"idle"})");
+  session("100.json", R"({"pid":100,"procStart":1000,"sessionId":"s1","status":"idle"})");
   session("101.json", R"({"pid":101})");
   fichier(dossiers.claude / "projects" / "p" / "a.jsonl", R"({"type":"user"})" "\n");
   rollout("2025/03/07", "r.jsonl", R"({"type":"event_msg","payload":{"type":"task_complete"}})" "\n");

@@ -6,6 +6,7 @@
 
 #include "app/configuration.h"
 #include "app/fichiers_locaux.h"
+#include "outils/pile.h"
 
 namespace kavro {
 namespace {
@@ -66,6 +67,16 @@ TEST(Pont, BadMessagesAreRefused) {
     auto lu = lire_message_pont(texte);
     EXPECT_FALSE(lu.has_value()) << texte;
   }
+}
+
+// A page's message is read on the main thread (8 MiB of stack): deep arguments are
+// refused, never copied level by level.
+TEST(Pont, DeeplyNestedArgumentsAreRefused) {
+  const int profondeur = 200'000;
+  const std::string texte =
+      R"({"cmd":"etat_compteur","args":)" + std::string(profondeur, '[') + std::string(profondeur, ']') + "}";
+  const bool lu = essais::sur_une_pile(8 << 20, [&] { return lire_message_pont(texte).has_value(); });
+  EXPECT_FALSE(lu);
 }
 
 TEST(Pont, EventScriptCarriesNameAndPayloadAsJsonOnly) {

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <glib-unix.h>
 
+#include "app/message_instance.h"
+
 namespace kavro {
 namespace fs = std::filesystem;
 namespace {
@@ -152,19 +154,8 @@ void InstanceUnique::traiter(const std::string& ligne) {
     if (sur_quitter_) sur_quitter_();
     return;
   }
-  Json message = Json::parse(ligne, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || !message.contains("arguments") ||
-      !message["arguments"].is_array())
-    return;
-  std::vector<std::string> arguments;
-  for (const auto& a : message["arguments"])
-    if (a.is_string()) arguments.push_back(a.get<std::string>());
-  std::string dossier = message.value("dossier", Json("")).is_string() ? message.value("dossier", "") : "";
-  if (sur_lancement_) sur_lancement_(std::move(arguments), std::move(dossier));
-}
-
-std::string message_lancement(const std::vector<std::string>& arguments, const std::string& dossier) {
-  return Json{{"arguments", arguments}, {"dossier", dossier}}.dump(-1, ' ', true, Json::error_handler_t::replace);
+  auto message = lire_message_lancement(ligne);
+  if (message && sur_lancement_) sur_lancement_(std::move(message->arguments), std::move(message->dossier));
 }
 
 }  // namespace kavro
