@@ -71,7 +71,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
     const records = recordsDuClan(p.recordsClan, p.club?.id, p.compte?.code);
     return {
       ...commun, temps: dureeBas(total), secondes: total, membresClan: tries.length, devise: p.look?.motto ?? '',
-      podium: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).slice(0, 3).map((m) => ({ nom: m.moi ? p.moi.nom || 'Toi' : m.nom, temps: dureeBas(m.semaine.secondes) })),
+      podium: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).slice(0, 3).map((m) => ({ nom: m.moi ? p.moi.nom || tr('You') : m.nom, temps: dureeBas(m.semaine.secondes) })),
       classes: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).length,
       parMembre: tries.length ? dureeBas(Math.floor(total / tries.length)) : '',
       visages: tries.slice(0, 8).map((m) => ({ nom: m.moi ? p.moi.nom : m.nom, ini: m.moi ? p.moi.ini : '' })),

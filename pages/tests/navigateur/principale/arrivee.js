@@ -27,7 +27,10 @@ export const verifications = [
     verifier(await page.locator('[data-test=suivant]').isDisabled(), 'next before a job');
     await page.locator('[data-test=recherche-metier]').fill('dév');
     await page.getByRole('button', { name: /Développeur/ }).first().click();
-    verifier((await ligne(page)).includes('Développeur : lobby des codeurs'), await ligne(page));
+    // With 37 developers in game today (10 are needed), the job has its own lobby, named one way on the step.
+    verifier((await ligne(page)).includes('Développeur : lobby des développeurs'), await ligne(page));
+    const lobby = await texte(page, '[data-test=lobby-metier]');
+    verifier(lobby.startsWith('Lobby des développeurs · '), lobby);
     await capture(page, captures, 'arrivee-ob1');
     await page.locator('[data-test=suivant]').click();
     await page.locator('[data-test=arrivee][data-etape=ob2]').waitFor();
