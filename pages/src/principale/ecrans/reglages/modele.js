@@ -32,14 +32,16 @@ const objet = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : null
 
 export const langueDuSysteme = (navigateur) => (String(navigateur ?? '').toLowerCase().startsWith('fr') ? 'fr' : 'en');
 
-export function modeleParDefaut({ langueNavigateur = 'fr' } = {}) {
+// `langueChoisie`: the language this page was loaded with by choice ("kavro.langue"), so that the
+// language control shows it before the preferences are read (after a change, the page reloads).
+export function modeleParDefaut({ langueNavigateur = 'fr', langueChoisie = null } = {}) {
   return {
     connecte: false,
     auto: true, reunion: true, sons: true, rougeSilencieux: false, sites: TEXTE_SITES_DISTRAYANTS,
     mode: 'barre', objectifHeures: 8, volume: 50, attenteIA: true,
     musique: true, ambiance: 'auto', volumeMusique: 50, micCoupe: true, styleMusique: 'flow',
     alerteFlamme: true, alerteDepasse: true, alerteSemaine: true,
-    langue: 'auto', langueSysteme: langueDuSysteme(langueNavigateur), dev: false,
+    langue: langueChoisie === 'en' || langueChoisie === 'fr' ? langueChoisie : 'auto', langueSysteme: langueDuSysteme(langueNavigateur), dev: false,
     finaleFormes: true, finaleVannes: true,
     demarrerAvecWindows: false,
     version: '', verifieA: null, verification: false, disponible: false, miseAJour: { etat: 'ajour' }, maj: null,
