@@ -29,7 +29,7 @@ const PERMIS = [
   ['*', 'légendaire', 'a rarity id, as the server and the trophy room write it'],
   ['*', 'Mar', 'the English short name of March'],
   ['principale/arrivee/metiers.js', 'bras droit', 'a search word of the job catalogue, never shown'],
-  ['principale/ecrans/clan/chat.js', 'à', 'the French « to <clan> » (à, au, aux), used only in French'],
+  ['principale/logique/clan/chat.js', 'à', 'the French « to <clan> » (à, au, aux), used only in French'],
   ['principale/ecrans/reglages/modele.js', 'du clan', 'the French « of <clan> », used only in French'],
   ['principale/verdicts/BilanDuJour.svelte', 'gagnée', 'the day\'s state as a class name and data-etat'],
 ];

@@ -1,7 +1,7 @@
 // The figures a share card shows, per kind, read from the page's store.
 import { dureeBas, ordinal } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
-import { recordsDuClan } from '../ecrans/clan/objectif.js';
+import { recordsDuClan } from '../logique/clan/objectif.js';
 import { tr } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);

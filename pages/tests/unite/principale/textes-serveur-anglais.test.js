@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 import { modeleSaison, routeDesNiveaux } from '../../../src/principale/ecrans/progression/saison.js';
 import { vueTrophee } from '../../../src/principale/ecrans/progression/trophees.js';
-import { salleDepuisReponse } from '../../../src/principale/ecrans/salle/salle.js';
-import { carteSurvol } from '../../../src/principale/ecrans/clan/tableau.js';
-import { erreurCapitaine, erreurDecision } from '../../../src/principale/ecrans/clan/tete.js';
+import { salleDepuisReponse } from '../../../src/principale/logique/salle/salle.js';
+import { carteSurvol } from '../../../src/principale/logique/clan/tableau.js';
+import { erreurCapitaine, erreurDecision } from '../../../src/principale/logique/clan/tete.js';
 import { libelleJetons } from '../../../src/principale/jour/modele.js';
 
 // An English page (an English or a German system) reading a server that wrote some texts in French only.

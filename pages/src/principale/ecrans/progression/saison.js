@@ -1,7 +1,7 @@
 // The season: api/season/me, the level road of the season view and its texts.
 import { dureeBas, heures } from '../../../shared/formats.js';
-import { nombreOu, texteOu, liste, s, jourMois } from './textes.js';
-import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from './niveaux.js';
+import { nombreOu, texteOu, liste, s, jourMois } from '../../logique/progression/textes.js';
+import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from '../../logique/progression/niveaux.js';
 import { francais, tr, trCle, selonLangue, selonLangueOuLocal } from '../../../shared/traduction.js';
 
 // Hours as the road writes them: "240 h" (English "240h").

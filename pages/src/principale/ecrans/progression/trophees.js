@@ -1,5 +1,5 @@
 // The trophy list of api/trophies: names, progress, order, counts, the nearest and the rarest.
-import { nombreOu, texteOu, liste } from './textes.js';
+import { nombreOu, texteOu, liste } from '../../logique/progression/textes.js';
 import { rareteFr } from '../../verdicts/verdict-jour.js';
 import { tr, francais, languePage, selonLangue } from '../../../shared/traduction.js';
 

@@ -359,13 +359,6 @@ const MOIS_COURTS = {
   en: ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'],
 };
 
-export function bloquesDepuis(liste) {
-  return (Array.isArray(liste) ? liste : []).filter(objet).filter((b) => typeof b.code === 'string' && b.code).map((b) => {
-    const nom = typeof b.name === 'string' && b.name !== 'Deleted account' ? [...b.name].slice(0, 40).join('') : '';
-    return { code: b.code.slice(0, 64), nom, quand: b.blockedAt ?? null };
-  });
-}
-
 // "bloqué le 4 mars" (the instant in seconds, milliseconds or ISO text).
 export function dateDeBlocage(quand, fr = true) {
   if (quand === null || quand === undefined || quand === '') return '';
