@@ -4,7 +4,8 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/scripts/environnement.sh"
 "$racine/scripts/installer.sh"
-"$racine/scripts/construire.sh"
+# Only the program and its embedded pages: the tests, fuzzers and benches are tester.sh's.
+KAVRO_CIBLES=kavro "$racine/scripts/construire.sh"
 export GDK_BACKEND=x11
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$racine/build/src/kavro" "$@"

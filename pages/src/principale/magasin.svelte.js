@@ -1,8 +1,9 @@
 // The main page's one store: `page` (every screen's figures and the frame's
 // state), `progression` (the progression overlays). Mutate them, never
 // reassign them. Each screen adds its own keys in its own section below.
+import { tr } from '../shared/traduction.js';
 
-const JOURS_SEMAINE = ['LUN', 'MAR', 'MER', 'JEU', 'VEN', 'SAM', 'DIM'];
+const JOURS_SEMAINE = tr('MON TUE WED THU FRI SAT SUN').split(' ');
 export const DECLARE_MAX_SECONDES = 14400;
 
 // The frame's keys.

@@ -1,15 +1,15 @@
-// Sample today models for preview mode (parameters "etat", "tache", "engame", "kd").
+// The sample day of preview mode (parameters "etat", "tache", "engame", "kd"): what the today model
+// is built from, as chargerJournee reads it in the application.
 import { statutDemo } from './demo.js';
-import { construireJournee } from './journee.js';
 
-export function modeleDemo(parametres, maintenantMs = Date.now()) {
+export function lecturesDemo(parametres, maintenantMs = Date.now()) {
   const maintenant = maintenantMs / 1000;
   const statut = statutDemo(parametres.etat || parametres.param?.('demo') || '');
   const tache = parametres.param?.('tache');
   if (tache !== undefined) statut.tache = tache;
   const kd = parametres.param?.('kd');
   const session = (debut, duree, raison) => ({ start: maintenant - debut, end: maintenant - debut + duree, seconds: duree, endReason: raison, intervals: [] });
-  const modele = construireJournee({
+  return {
     compteEtat: { connecte: true, clan: { id: 'demo', nom: 'Forge' } },
     journee: {
       seconds: 14520,
@@ -35,6 +35,5 @@ export function modeleDemo(parametres, maintenantMs = Date.now()) {
     jour: null,
     trophees: [],
     tokensPc: null,
-  }, maintenantMs);
-  return { ...modele, essai: ['tout'] };
+  };
 }

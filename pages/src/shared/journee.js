@@ -7,7 +7,7 @@ import { memesDonnees } from './egalite.js';
 import { cleDuJour, decalageMinutes, dateDeCle, jourAvant } from './jours.js';
 import { retiresRouges } from './kd.js';
 import { dureeBas, heure, minutesTexte, milliers, NBSP } from './formats.js';
-import { modeleDemo } from './demo-journee.js';
+import { lecturesDemo } from './demo-journee.js';
 import { traducteurDe } from './traduction.js';
 
 export const paliersMinutes = [25, 50, 90];
@@ -428,7 +428,7 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
 const silencieux = (p) => p.catch(() => undefined);
 
 export async function chargerJournee(maintenantMs = Date.now()) {
-  if (!enApplication) return modeleDemo(parametresApercu, maintenantMs);
+  if (!enApplication) return { ...construireJournee(lecturesDemo(parametresApercu, maintenantMs), maintenantMs), essai: ['tout'] };
   const aujourdhui = cleDuJour(new Date(maintenantMs));
   const [compteEtat, journee, statut, objectifH] = await Promise.all([
     lireEtatCompte(),

@@ -134,6 +134,13 @@ export function selonLangue(v, repli = '') {
   return t ?? repli;
 }
 
+// A server text given in both languages ({ fr, en }) where the page has its own text for it: the
+// server's in the page language, else the page's own (never the other language).
+export function selonLangueOuLocal(v, local) {
+  const propre = v && typeof v === 'object' ? v[languePage] : null;
+  return typeof propre === 'string' && propre.trim() ? propre : local;
+}
+
 export function sansMac(texte) {
   return String(texte).replace(/\bMacs\b/g, 'PC').replace(/\bMac\b/g, 'PC');
 }

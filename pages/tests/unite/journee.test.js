@@ -4,7 +4,7 @@ import {
   minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour,
 } from '../../src/shared/journee.js';
 import { charger, pontFactice } from './aide.js';
-import { appEnDirect } from '../../src/principale/ecrans/aujourdhui/etat.js';
+import { appEnDirect } from '../../src/principale/logique/aujourdhui/etat.js';
 
 const NBSP = '\u00a0';
 const midi = new Date(2026, 4, 13, 12, 0, 0).getTime();

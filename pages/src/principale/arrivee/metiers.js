@@ -1,7 +1,7 @@
 // The job catalogue: 42 precise jobs in 9 families, each tied to one of the
 // profile's 13 job ids. [id, name, job id, lobby (plural), one, line, keywords]: English texts of the
 // translation table, shown in the page's language; `en` keeps the English name for the search.
-import { tr, trDe, traducteurDe } from '../../shared/traduction.js';
+import { tr, trDe, traducteurDe, languePage, selonLangue } from '../../shared/traduction.js';
 import { JOBS } from './profil.js';
 
 const J = (id, en, job, salle, un, ligne, mots) => ({ id, nom: tr(en), en, job, salle: tr(salle), un: trDe('JobOne', un), ligne: tr(ligne), mots });
@@ -64,6 +64,20 @@ export const METIERS = [
 ];
 
 export const famillesDuMetier = (m) => FAMILLES.find((f) => f.jobs.includes(m?.job)) ?? FAMILLES[FAMILLES.length - 1];
+
+// A lobby's names from the server ({kind, id, family, name, room}): each in the page language when the
+// server gave it, else the catalogue's for that job or family, else the server's in the other language.
+// `salle` is the plural ("developers"), `une` the singular, `nom` the job's or family's name.
+export function nomsDuLobby(l) {
+  const local = l?.kind === 'metier' ? METIERS.find((m) => m.id === l.id) : FAMILLES.find((f) => f.id === (l?.family ?? l?.id));
+  const texte = (serveur, propre, cleLocale) => {
+    const v = serveur && typeof serveur === 'object' ? serveur : {};
+    if (typeof v[propre] === 'string' && v[propre].trim()) return v[propre].trim();
+    return local?.[cleLocale] ?? selonLangue(v, '');
+  };
+  const une = l?.room && typeof l.room === 'object' ? { fr: l.room.oneFr, en: l.room.oneEn } : null;
+  return { nom: texte(l?.name, languePage, 'nom'), salle: texte(l?.room, languePage, 'salle'), une: texte(une, languePage, 'un') };
+}
 
 // The name of a profile's job: its precise job, the one the player wrote, else
 // the family of its job id (index `job` of JOBS); "" without a profile.

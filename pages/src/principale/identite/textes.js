@@ -2,7 +2,8 @@
 // the join toast, the context the frames get, the trophy of a day, and the
 // decisions of image preparation.
 import { TEXTE_ORBE } from '../partage/parrainage.js';
-import { initiales } from '../../shared/formats.js';
+import { initiales, ordinal } from '../../shared/formats.js';
+import { tr } from '../../shared/traduction.js';
 import { baseServeur } from '../../shared/lecture-serveur.js';
 import { nomDuMetier } from '../arrivee/metiers.js';
 
@@ -53,16 +54,16 @@ export function texteErreurEnregistrement(e) {
   return 'Ça n\'a pas marché. Réessaie.';
 }
 
-// The main page's toast after a join: [template, values] for its toast line.
+// The main page's toast after a join (in the page's language, unlike the room's texts): [template, values].
 // The waiting position is shown only when it is a whole number above 0.
 export function toastAdhesion(reponse) {
   const etat = reponse?.myState;
-  if (etat === 'member') return ['Bienvenue dans le clan.'];
+  if (etat === 'member') return [tr('Welcome to the clan.')];
   if (etat === 'waiting') {
     const p = reponse?.position;
-    return Number.isInteger(p) && p > 0 ? ['Tu es <b>{position}e</b> sur la liste d\'attente.', { position: p }] : ['Tu es sur la liste d\'attente.'];
+    return Number.isInteger(p) && p > 0 ? [tr('You’re <b>{position}</b> on the waiting list.'), { position: ordinal(p) }] : [tr('You’re on the waiting list.')];
   }
-  return ['Candidature envoyée. Ils voient tes 4 dernières semaines.'];
+  return [tr('Application sent. They see your last 4 weeks.')];
 }
 
 // ---------------------------------------------------------------- context

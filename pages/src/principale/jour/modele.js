@@ -155,7 +155,7 @@ export function couloirs(r, travail, { garder = [] } = {}) {
     l.seconds = l.minutes * 60;
     reste -= l.minutes;
   }
-  const autres = { name: 'Autres', minutes: reste, seconds: reste * 60, spans: [] };
+  const autres = { name: tr('Others'), minutes: reste, seconds: reste * 60, spans: [] };
   if (r.front.length) {
     const couverts = fusionner(lanes.flatMap((l) => l.spans));
     autres.spans = travail.flatMap((p) => soustraire(p, couverts)).filter((s) => s.end - s.start >= 20);
@@ -415,9 +415,9 @@ export function quartsAgents(m) {
 export function libelleJetons(jetons) {
   const claude = jetons.some((t) => nombre(t.claude) > 0);
   const codex = jetons.some((t) => nombre(t.codex) > 0);
-  if (claude && codex) return 'tokens Claude et Codex';
-  if (codex) return 'tokens Codex';
-  return claude ? 'tokens Claude' : '';
+  if (claude && codex) return tr('Claude and Codex tokens');
+  if (codex) return tr('Codex tokens');
+  return claude ? tr('Claude tokens') : '';
 }
 
 // The week's worst hour: each day's longest fall start hour; the hour most days share (≥ 2, earlier on a tie).

@@ -5,7 +5,7 @@ import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/sto
 import { texteInvitation } from './liens.js';
 import { tr, trCle } from '../../shared/traduction.js';
 import { ordinal } from '../../shared/formats.js';
-import { MOIS } from '../ecrans/progression/textes.js';
+import { MOIS } from '../logique/progression/textes.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
 export const MOTS_DES_GENRES = { me: 'carte', clan: 'clan', week: 'semaine', day: 'journee', room: 'salle' };

@@ -1,7 +1,7 @@
 // The figures a share card shows, per kind, read from the page's store.
 import { dureeBas, ordinal } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
-import { recordsDuClan } from '../ecrans/clan/objectif.js';
+import { recordsDuClan } from '../logique/clan/objectif.js';
 import { tr } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -71,7 +71,7 @@ export function donneesDeCarte(genre, p, maintenant = new Date()) {
     const records = recordsDuClan(p.recordsClan, p.club?.id, p.compte?.code);
     return {
       ...commun, temps: dureeBas(total), secondes: total, membresClan: tries.length, devise: p.look?.motto ?? '',
-      podium: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).slice(0, 3).map((m) => ({ nom: m.moi ? p.moi.nom || 'Toi' : m.nom, temps: dureeBas(m.semaine.secondes) })),
+      podium: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).slice(0, 3).map((m) => ({ nom: m.moi ? p.moi.nom || tr('You') : m.nom, temps: dureeBas(m.semaine.secondes) })),
       classes: tries.filter((m) => (m.semaine?.secondes ?? 0) > 0).length,
       parMembre: tries.length ? dureeBas(Math.floor(total / tries.length)) : '',
       visages: tries.slice(0, 8).map((m) => ({ nom: m.moi ? p.moi.nom : m.nom, ini: m.moi ? p.moi.ini : '' })),

@@ -26,9 +26,11 @@ export const lienPublic = (serveur, handle) => (handle ? `${hoteDuServeur(serveu
 // "Rejoins mon clan Forge sur Kavro, …: <link>"; "clan " is not doubled.
 export function texteInvitation(nomClan, lien, langue = languePage) {
   const nom = String(nomClan ?? '').trim();
-  if (langue === 'en') return `Join my clan ${nom} on Kavro, it counts our real work hours and ranks us every day: ${lien}`;
-  const avecClan = /^clan(\s|$)/i.test(nom) ? nom : `clan ${nom}`;
-  return `Rejoins mon ${avecClan} sur Kavro, il compte nos vraies heures de travail et nous classe chaque jour : ${lien}`;
+  if (langue === 'fr') {
+    const avecClan = /^clan(\s|$)/i.test(nom) ? nom : `clan ${nom}`;
+    return `Rejoins mon ${avecClan} sur Kavro, il compte nos vraies heures de travail et nous classe chaque jour : ${lien}`;
+  }
+  return `Join my clan ${nom} on Kavro, it counts our real work hours and ranks us every day: ${lien}`;
 }
 
 // The two outside share pages: a messaging service and a social network.

@@ -5,8 +5,8 @@ import { autorise, lireGarde } from './lecture.js';
 import { lignesDe } from './gardes.js';
 import { ecrireCopie, lireCopie } from './copies.js';
 import { cleDuJour, decalageMinutes, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
-import { modeleSemaine } from '../ecrans/progression/semaine.js';
-import { salleDepuisReponse } from '../ecrans/salle/salle.js';
+import { modeleSemaine } from '../logique/progression/semaine.js';
+import { salleDepuisReponse } from '../logique/salle/salle.js';
 import { trCle, tr } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);

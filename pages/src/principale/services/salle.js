@@ -8,9 +8,9 @@ import { session } from './ecritures.js';
 import { cleDuJour, decalageMinutes, lundiDeLaSemaine } from '../../shared/jours.js';
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
 import { ajouterVue, CLE_VUES, erreurEscouade, escouadeCourante, escouadesDeLaReponse, finDue } from '../../shared/escouade.js';
-import { fusionnerParRang, ligneDeClassement } from '../ecrans/salle/salle.js';
-import { bornesDeLaPeriode, ordonnerClans } from '../ecrans/salle/clans.js';
-import { etatDuStatut } from '../ecrans/aujourdhui/etat.js';
+import { fusionnerParRang, ligneDeClassement } from '../logique/salle/salle.js';
+import { bornesDeLaPeriode, ordonnerClans } from '../logique/salle/clans.js';
+import { etatDuStatut } from '../logique/aujourdhui/etat.js';
 import { tr } from '../../shared/traduction.js';
 
 const lignesDe = (v) => (Array.isArray(v) ? v : Array.isArray(v?.rows) ? v.rows : Array.isArray(v?.lines) ? v.lines : Array.isArray(v?.ranking) ? v.ranking : []);

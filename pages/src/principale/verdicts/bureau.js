@@ -1,6 +1,6 @@
 // The desk summary behind the truth moments: how long the user was at the desk,
 // what Kavro counted, and where the rest went, in whole minutes that add up.
-import { nombreOu, liste } from '../ecrans/progression/textes.js';
+import { nombreOu, liste } from '../logique/progression/textes.js';
 
 const SITES_NOMMES = 2;
 

@@ -3,7 +3,7 @@
 import { dureeBas, heureRonde, hhmm } from '../../shared/formats.js';
 import { nomDeMarque } from '../../shared/marques.js';
 import { segments } from '../logique/toasts.js';
-import { nombreOu, liste } from '../ecrans/progression/textes.js';
+import { nombreOu, liste } from '../logique/progression/textes.js';
 import { tr, francais } from '../../shared/traduction.js';
 
 // Spans starting before `jusqua` (cut at it), sorted; consecutive spans on the same place

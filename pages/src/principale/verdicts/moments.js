@@ -2,7 +2,7 @@
 // video, the start of a season, and the truths of the first evening and of the
 // week. `choisirMoment` decides; the reads come from `lectures` so tests drive them.
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
-import { nombreOu, texteOu, liste } from '../ecrans/progression/textes.js';
+import { nombreOu, texteOu, liste } from '../logique/progression/textes.js';
 import { partsDuJour, additionner, resumeBureau } from './bureau.js';
 
 export const VIDEO_VUE = 3;

@@ -2,7 +2,7 @@
 // the user's own average of the last 28 days, else against yesterday.
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { dureeBas, dureeProche } from '../../shared/formats.js';
-import { nombreOu, liste, heuresEtMinutes } from '../ecrans/progression/textes.js';
+import { nombreOu, liste, heuresEtMinutes } from '../logique/progression/textes.js';
 import { tr } from '../../shared/traduction.js';
 
 const JOUR_PLEIN = 1800;

@@ -2,10 +2,10 @@
 // judging sentences. Pure: the day, the profile and the trophy list are given.
 import { NBSP, dureeBas, minutesTexte, ordinal } from '../../shared/formats.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
-import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
-import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../ecrans/progression/niveaux.js';
+import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../logique/progression/textes.js';
+import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../logique/progression/niveaux.js';
 import { tr, trCle, francais, languePage } from '../../shared/traduction.js';
-import { semaineGagnee, tient } from '../ecrans/progression/regle-semaine.js';
+import { semaineGagnee, tient } from '../logique/progression/regle-semaine.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {

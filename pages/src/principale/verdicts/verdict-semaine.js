@@ -2,8 +2,8 @@
 // overlays' models, the choice of which one shows, and their seen marks.
 import { dureeBas } from '../../shared/formats.js';
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
-import { nombreOu, texteOu, liste, s, heuresOuMinutes, jourMois } from '../ecrans/progression/textes.js';
-import { cadreFranchi } from '../ecrans/progression/niveaux.js';
+import { nombreOu, texteOu, liste, s, heuresOuMinutes, jourMois } from '../logique/progression/textes.js';
+import { cadreFranchi } from '../logique/progression/niveaux.js';
 import { tr, trCle } from '../../shared/traduction.js';
 
 export const CLE_VUS = 'kavro-307-verdicts-vus';

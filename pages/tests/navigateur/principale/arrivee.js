@@ -27,7 +27,10 @@ export const verifications = [
     verifier(await page.locator('[data-test=suivant]').isDisabled(), 'next before a job');
     await page.locator('[data-test=recherche-metier]').fill('dév');
     await page.getByRole('button', { name: /Développeur/ }).first().click();
-    verifier((await ligne(page)).includes('Développeur : lobby des codeurs'), await ligne(page));
+    // With 37 developers in game today (10 are needed), the job has its own lobby, named one way on the step.
+    verifier((await ligne(page)).includes('Développeur : lobby des développeurs'), await ligne(page));
+    const lobby = await texte(page, '[data-test=lobby-metier]');
+    verifier(lobby.startsWith('Lobby des développeurs · '), lobby);
     await capture(page, captures, 'arrivee-ob1');
     await page.locator('[data-test=suivant]').click();
     await page.locator('[data-test=arrivee][data-etape=ob2]').waitFor();
@@ -81,6 +84,40 @@ export const verifications = [
     verifier(await page.locator('[data-test=connexion-email]').inputValue() === 'camille@example.com', 'email kept');
     const appel = await page.evaluate(() => window.__appels.find((a) => a.cmd === 'connexion').args);
     verifier(appel.email === 'camille@example.com' && appel.motDePasse === 'mauvais-mdp', JSON.stringify(appel));
+  }],
+
+  ['main page: app mode without a server, in English: the sign-up says Kavro isn’t answering, keeps what was typed and waits', async ({ page, adresse, captures }) => {
+    const horsLigne = { erreur: 'Could not connect to server', statut: null, raison: null, inconnue: false };
+    await installerPontPrincipal(page, {
+      commandes: {
+        etat_compte: { connecte: false, serveur: '', horsLigne: true, raisonHorsLigne: 'network' },
+        inscription: { ok: false, erreur: 'Could not connect to server', raison: null, statut: null, attendre: null, clan: null, clan_en_attente: null },
+      },
+    });
+    // No server answers: every call of the api command fails without a status.
+    await page.addInitScript((refus) => {
+      const invoke = window.__KAVRO__.invoke;
+      window.__KAVRO__.invoke = (cmd, args) => (cmd === 'api' ? (window.__appels.push({ cmd, args }), Promise.reject(refus)) : invoke(cmd, args));
+    }, horsLigne);
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await page.goto(adresse + '/?lang=en');
+    await page.locator('[data-test=arrivee][data-etape=ob1]').waitFor();
+    await page.locator('[data-test=recherche-metier]').fill('dev');
+    await page.getByRole('button', { name: /Developer/ }).first().click();
+    for (const etape of ['ob2', 'ob6', 'ob7', 'compte']) {
+      await page.locator('[data-test=suivant]').click();
+      await page.locator(`[data-test=arrivee][data-etape=${etape}]`).waitFor();
+    }
+    await page.locator('[data-test=prenom]').fill('Léa');
+    await page.locator('[data-test=email]').fill('lea@example.com');
+    await page.locator('[data-test=mdp]').fill('un-long-mot-de-passe');
+    await page.locator('[data-test=creer-compte]').click();
+    await page.locator('[data-test=erreur-compte]', { hasText: 'Kavro isn’t answering. Check your connection, then try again.' }).waitFor();
+    await capture(page, captures, 'arrivee-compte-hors-ligne-en');
+    verifier(await page.locator('[data-test=arrivee][data-etape=compte]').count() === 1, 'the arrival stays on the account step');
+    verifier(await page.locator('[data-test=prenom]').inputValue() === 'Léa' && await page.locator('[data-test=email]').inputValue() === 'lea@example.com', 'what was typed stays');
+    const appels = await page.evaluate(() => window.__appels.map((a) => a.cmd));
+    verifier(appels.filter((c) => c === 'inscription').length === 1 && !appels.includes('session'), `one sign-up sent, no session started: ${appels.join(', ')}`);
   }],
 
   ['main page: entry flow souris, the dial follows the played statuses', async ({ page, adresse, captures }) => {

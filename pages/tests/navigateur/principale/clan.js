@@ -38,6 +38,34 @@ export const verifications = enJournee([
     await page.locator('[data-test=tiroir]').waitFor({ state: 'detached' });
   }],
 
+  ['main page: a board row\'s hover card covers the rows below it, their avatars and tags, in English', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=clan&lang=en');
+    const lignes = page.locator('[data-test=ligne-membre]');
+    await lignes.first().waitFor();
+    for (let i = 0; i < await lignes.count(); i++) {
+      await lignes.nth(i).hover();
+      const dessous = await lignes.nth(i).evaluate((li) => {
+        const carte = li.querySelector('.survol');
+        carte.style.pointerEvents = 'auto'; // the card lets the pointer through; here it must answer elementFromPoint
+        const c = carte.getBoundingClientRect();
+        const caches = [];
+        for (const autre of [...li.parentElement.querySelectorAll('[data-test=ligne-membre]')].filter((x) => x !== li)) {
+          for (const e of autre.querySelectorAll('.tag, .avatar, .avatar *')) {
+            const r = e.getBoundingClientRect();
+            const x = (Math.max(r.left, c.left) + Math.min(r.right, c.right)) / 2;
+            const y = (Math.max(r.top, c.top) + Math.min(r.bottom, c.bottom)) / 2;
+            if (x > c.left + 2 && x < c.right - 2 && y > c.top + 2 && y < c.bottom - 2 && !carte.contains(document.elementFromPoint(x, y))) caches.push(e.className);
+          }
+        }
+        carte.style.pointerEvents = '';
+        return { caches, texte: carte.innerText };
+      });
+      verifier(!dessous.caches.length, `row ${i}: the card is under ${dessous.caches.join(', ')}`);
+      verifier(!/[àâçéèêîôûœ]|\b(du|sur|dernier|depuis)\b/i.test(dessous.texte), `row ${i}: the card in English: ${dessous.texte}`);
+    }
+    await lignes.first().hover();
+    await capture(page, captures, 'principale-clan-survol-en');
+  }],
   ['main page: clan previews: the chat view, no clan, a full house clan, 61 members', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=clan');
     await page.getByRole('button', { name: 'Tout voir' }).click();

@@ -80,6 +80,35 @@ async function ouvrirVolet(page, volet) {
 }
 
 export const verifications = enJournee([
+  ['main page: after a switch to English, the language controls show English before the preferences answer', async ({ page, adresse }) => {
+    const { commandes } = await fixtures();
+    await installerPontPrincipal(page, { commandes: { preferences: { ...commandes.preferences, langue: 'en' } } });
+    // The reload of a language change: the choice is stored, the settings and the window reopen on their panels;
+    // the preferences are held back, as a slow core would.
+    await page.addInitScript(() => {
+      localStorage.setItem('kavro.langue', 'en');
+      sessionStorage.setItem('kavro.retour-langue', JSON.stringify({ volet: 'p-acc', fenetre: 'lang' }));
+      const invoke = window.__KAVRO__.invoke;
+      let liberer;
+      const retenue = new Promise((r) => { liberer = r; });
+      window.__liberer = () => liberer();
+      window.__KAVRO__.invoke = (cmd, args) => (cmd === 'preferences' ? retenue.then(() => invoke(cmd, args)) : invoke(cmd, args));
+    });
+    await page.setViewportSize({ width: 1200, height: 760 });
+    await page.goto(adresse + '/');
+    const choix = async () => page.evaluate(() => ({
+      ecran: document.querySelector('[data-test=langue] [aria-checked=true]')?.dataset.test ?? null,
+      fenetre: document.querySelector('[data-test^=fenetre-langue-]:checked')?.dataset.test ?? null,
+    }));
+    await page.locator('[data-test=fenetre-langue-en]').waitFor();
+    await page.locator('[data-test=langue]').waitFor();
+    const avant = await choix();
+    verifier(avant.ecran === 'langue-en' && avant.fenetre === 'fenetre-langue-en', `before the preferences: ${JSON.stringify(avant)}`);
+    await page.evaluate(() => window.__liberer());
+    await page.locator('[data-test=reglages][data-lu="1"]').waitFor();
+    const apres = await choix();
+    verifier(apres.ecran === 'langue-en' && apres.fenetre === 'fenetre-langue-en', `after them: ${JSON.stringify(apres)}`);
+  }],
   ['main page: settings, every panel and every window panel in French', chaquePanneau('fr')],
   ['main page: settings, every panel and every window panel in English', chaquePanneau('en')],
 

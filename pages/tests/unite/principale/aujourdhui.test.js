@@ -1,7 +1,7 @@
 // The today screen's rules, in a time zone east of UTC and one west of it.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import * as objectif from '../../../src/principale/ecrans/aujourdhui/objectif.js';
-import * as etat from '../../../src/principale/ecrans/aujourdhui/etat.js';
+import * as etat from '../../../src/principale/logique/aujourdhui/etat.js';
 import * as comparaison from '../../../src/principale/ecrans/aujourdhui/comparaison.js';
 import * as course from '../../../src/principale/ecrans/aujourdhui/course.js';
 import * as serie from '../../../src/principale/ecrans/aujourdhui/serie.js';

@@ -1,17 +1,17 @@
 import { describe, expect, it, vi } from 'vitest';
-import { etatLockin, formulaireLockin, erreurDeLancement } from '../../../src/principale/ecrans/clan/lockin.js';
-import { messageDeRelance, signesRestants, corpsDeRelance, apresRelanceMail, erreurRelanceMail, etatRelancesMail } from '../../../src/principale/ecrans/clan/relance-mail.js';
+import { etatLockin, formulaireLockin, erreurDeLancement } from '../../../src/principale/logique/clan/lockin.js';
+import { messageDeRelance, signesRestants, corpsDeRelance, apresRelanceMail, erreurRelanceMail, etatRelancesMail } from '../../../src/principale/logique/clan/relance-mail.js';
 import { desambiguer, cleDeNom } from '../../../src/principale/ecrans/clan/noms.js';
 import { carteRivale, miniClassement } from '../../../src/principale/ecrans/clan/rival.js';
-import { texteTokens, trierTableau, pagination, phraseEnDirect, etiquetteDe, changementDeRang, ligneDuJoueur } from '../../../src/principale/ecrans/clan/tableau.js';
-import { nomDeLieu } from '../../../src/principale/ecrans/clan/lieux.js';
-import { teteDuChat, texteEncaissement, actionsDuMessage } from '../../../src/principale/ecrans/clan/chat.js';
+import { texteTokens, trierTableau, pagination, phraseEnDirect, etiquetteDe, changementDeRang, ligneDuJoueur } from '../../../src/principale/logique/clan/tableau.js';
+import { nomDeLieu } from '../../../src/principale/logique/clan/lieux.js';
+import { teteDuChat, texteEncaissement, actionsDuMessage } from '../../../src/principale/logique/clan/chat.js';
 import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
-import { objectifDuClan, lundiACelebrer, vusApres, recordsDuClan } from '../../../src/principale/ecrans/clan/objectif.js';
-import { faitsDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee } from '../../../src/principale/ecrans/clan/tete.js';
+import { objectifDuClan, lundiACelebrer, vusApres, recordsDuClan } from '../../../src/principale/logique/clan/objectif.js';
+import { faitsDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee } from '../../../src/principale/logique/clan/tete.js';
 import { creerChercheur } from '../../../src/principale/ecrans/clan/chercheur.js';
-import { axeDesBandes, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/ecrans/clan/tiroir.js';
-import { ordonnerClans } from '../../../src/principale/ecrans/salle/clans.js';
+import { axeDesBandes, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/logique/clan/tiroir.js';
+import { ordonnerClans } from '../../../src/principale/logique/salle/clans.js';
 
 // These checks read the French texts of the pages.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));

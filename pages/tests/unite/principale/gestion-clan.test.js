@@ -5,7 +5,7 @@ import {
   relireClans, lireGestion, retirerMembre, signalerMessage, envoyerRelanceMail, lancerLockin, deciderDemande, lireBande, clanActuel, bloquer, etreVolontaire,
 } from '../../../src/principale/services/gestion-clan.js';
 import { relireMonClan } from '../../../src/principale/services/clan.js';
-import { verifierCelebration } from '../../../src/principale/ecrans/clan/celebration.js';
+import { verifierCelebration } from '../../../src/principale/services/celebration.js';
 import { poserCompte } from '../../../src/principale/services/copies.js';
 
 // These checks read the French texts of the pages.

@@ -288,7 +288,7 @@ describe('frames and their messages', () => {
   });
 
   it.each([
-    [{ myState: 'waiting', position: 3 }, ['Tu es <b>{position}e</b> sur la liste d\'attente.', { position: 3 }]],
+    [{ myState: 'waiting', position: 3 }, ['Tu es <b>{position}</b> sur la liste d\'attente.', { position: '3e' }]],
     [{ myState: 'waiting', position: '3<img>' }, ['Tu es sur la liste d\'attente.']],
     [{ myState: 'waiting', position: 2.5 }, ['Tu es sur la liste d\'attente.']],
     [{ myState: 'member' }, ['Bienvenue dans le clan.']],

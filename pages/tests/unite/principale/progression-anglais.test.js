@@ -1,5 +1,5 @@
 import { expect, test, vi } from 'vitest';
-import { motsIA } from '../../../src/principale/ecrans/progression/semaine.js';
+import { motsIA } from '../../../src/principale/logique/progression/semaine.js';
 
 // The English texts of the progression screen where English and French count apart.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'en', francais: false }));

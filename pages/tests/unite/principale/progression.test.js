@@ -1,8 +1,8 @@
 import { describe, expect, test, vi } from 'vitest';
-import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/ecrans/progression/semaine.js';
+import { titreSemaine, lieuxPerdus, motsIA, modeleSemaine, phraseJourneesGagnees } from '../../../src/principale/logique/progression/semaine.js';
 import { modeleVerdict, ligneSemaineGagnees, phraseSerie as phraseSerieDuJour } from '../../../src/principale/verdicts/verdict-jour.js';
 import { phraseSerie as phraseSerieQG } from '../../../src/principale/ecrans/aujourdhui/serie.js';
-import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, secondesAvantCadre, cadreFranchi } from '../../../src/principale/ecrans/progression/niveaux.js';
+import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, secondesAvantCadre, cadreFranchi } from '../../../src/principale/logique/progression/niveaux.js';
 import { indexDuPalier, modeleOutils, prevision, echelleDePaliers, meilleurDuClan } from '../../../src/principale/ecrans/progression/outils.js';
 import {
   navigation, titreDuMois, joursDuMois, chiffres, phraseMeilleurMois, secondeLigne, echelle, barresDuMois, moyenne, meilleuresHeures,
@@ -14,7 +14,7 @@ import { modeleSaison, routeDesNiveaux, teteSaison, ligneProchainCadre } from '.
 import { chiffresDuJour, planRelecture, positionTete, flechesDuJour } from '../../../src/principale/ecrans/progression/jour.js';
 import { modelesDeSemaine, sessionsProfondes, sourcesDeLaSemaine, tempsDuJour } from '../../../src/principale/ecrans/progression/heures.js';
 import { modeleDuJour, minuitDe } from '../../../src/principale/jour/modele.js';
-import { pourcentage } from '../../../src/principale/ecrans/progression/textes.js';
+import { pourcentage } from '../../../src/principale/logique/progression/textes.js';
 
 // These checks read the French texts of the pages.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'fr', francais: true }));

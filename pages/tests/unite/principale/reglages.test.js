@@ -42,6 +42,11 @@ describe('the model from its sources', () => {
     expect(m.sites.split(', ')).toHaveLength(13);
   });
 
+  test.each([['en', 'en'], ['fr', 'fr'], [null, 'auto'], ['de', 'auto']])(
+    'before the preferences are read, the language stored as chosen (%s) is the one shown (%s)', (choisie, langue) => {
+      expect(modeleParDefaut({ langueNavigateur: 'en-US', langueChoisie: choisie }).langue).toBe(langue);
+    });
+
   test('signed out: no server value, no clan', () => {
     const m = modeleDepuis({ compte: { connecte: false }, me: { shareApps: false }, clans: [{ id: 'c1', name: 'X' }] });
     expect(m.connecte).toBe(false);

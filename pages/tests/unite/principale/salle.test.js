@@ -1,7 +1,7 @@
 // The lobby and the clan squads, in a time zone east of UTC and one west of it.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { courbeDesPoints, departDuSprint, etatVide, fusionnerParRang, salleDepuisReponse, seauDeLHeure, texteSuivants } from '../../../src/principale/ecrans/salle/salle.js';
-import { ordonnerClans, phraseDuClan, phraseNonListes } from '../../../src/principale/ecrans/salle/clans.js';
+import { courbeDesPoints, departDuSprint, etatVide, fusionnerParRang, salleDepuisReponse, seauDeLHeure, texteSuivants } from '../../../src/principale/logique/salle/salle.js';
+import { ordonnerClans, phraseDuClan, phraseNonListes } from '../../../src/principale/logique/salle/clans.js';
 import {
   ajouterVue, entreeTardive, erreurEscouade, escouadesDeLaReponse, finDue, lireEscouade, motDeTaille, resumeDeFin,
 } from '../../../src/shared/escouade.js';

@@ -5,7 +5,7 @@ import { autorise } from '../../../src/principale/services/lecture.js';
 import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
 import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
 import { garderNiveau } from '../../../src/principale/services/compte.js';
-import { titreSemaine } from '../../../src/principale/ecrans/progression/semaine.js';
+import { titreSemaine } from '../../../src/principale/logique/progression/semaine.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
 import { lireProfil } from '../../../src/principale/services/profil.js';
 import { services } from '../../../src/principale/services/index.js';

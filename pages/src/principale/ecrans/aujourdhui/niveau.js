@@ -1,6 +1,6 @@
 // Level and trophies on the today screen.
 import { dureeBas } from '../../../shared/formats.js';
-import { cadreOuvertAu } from '../progression/niveaux.js';
+import { cadreOuvertAu } from '../../logique/progression/niveaux.js';
 import { modeleTrophees, plusProche } from '../progression/trophees.js';
 import { tr, languePage } from '../../../shared/traduction.js';
 

@@ -4,7 +4,7 @@ import { heureRonde, hhmm, nomDuJour, ordinal } from '../../../shared/formats.js
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { objectifHeures } from './objectif.js';
 import { francais, trCle, trDe, tr } from '../../../shared/traduction.js';
-import { semaineGagnee, tient } from '../progression/regle-semaine.js';
+import { semaineGagnee, tient } from '../../logique/progression/regle-semaine.js';
 
 const JOURS = (d) => nomDuJour(d).toLowerCase();
 // "1re", "2e"… (une semaine).

@@ -39,7 +39,7 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
   const mien = monClan(lignes, idClan);
   if (!mien || !(mien.total > 0)) return null;
   if (!mien.classe || !mien.rang) {
-    return { genre: 'hors', titre: 'HORS CLASSEMENT', explication: explicationHorsClassement({ lignes, mien, rangSaison }) };
+    return { genre: 'hors', titre: tr('OUT OF THE RANKING'), explication: explicationHorsClassement({ lignes, mien, rangSaison }) };
   }
   const nous = minutes(parMembre(mien));
   const autres = lignes.filter((l) => l.classe && l.rang && l !== mien);
@@ -47,7 +47,7 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
   if (dessus) {
     const eux = minutes(parMembre(dessus));
     return {
-      genre: 'rival', titre: 'CLAN RIVAL', clan: dessus.nom,
+      genre: 'rival', titre: tr('RIVAL CLAN'), clan: dessus.nom,
       ligne: tr('%@, one place above', dessus.nom),
       detail: `${tr('%@ per member against %@ for you', duree(eux), duree(nous))} · ${tr('%@ of the clans', ordinal(mien.rang))}`,
       grand: tr('+%@ / MEMBER', duree(Math.max(0, eux - nous) + 1).toUpperCase()),
@@ -57,7 +57,7 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
   const titre = tr('%@ of the clans', ordinal(mien.rang)).toUpperCase();
   const dessous = autres.filter((l) => l.rang >= mien.rang).sort((a, b) => parMembre(b) - parMembre(a))[0];
   if (!dessous) {
-    return { genre: 'seul', titre, or: mien.rang === 1, ligne: 'Premier de Kavro', detail: `${duree(nous)} par membre cette semaine, seul clan classé` };
+    return { genre: 'seul', titre, or: mien.rang === 1, ligne: tr('First on Kavro'), detail: tr('%@ per member this week, the only ranked clan', duree(nous)) };
   }
   const eux = minutes(parMembre(dessous));
   if (eux >= nous) {

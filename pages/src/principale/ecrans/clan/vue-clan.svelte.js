@@ -3,7 +3,7 @@
 import { page } from '../../magasin.svelte.js';
 import { clanActuel } from '../../services/gestion-clan.js';
 import { desambiguer } from './noms.js';
-import { PAGE_DU_TABLEAU } from './tableau.js';
+import { PAGE_DU_TABLEAU } from '../../logique/clan/tableau.js';
 import { quandUnEcranSOuvre } from '../../navigation.js';
 
 export const vue = $state({

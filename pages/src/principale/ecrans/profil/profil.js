@@ -2,8 +2,8 @@
 // player's path.
 import { dureeBas } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
-import { prochainCadre, secondesAvantCadre } from '../progression/niveaux.js';
-import { MOIS } from '../progression/textes.js';
+import { prochainCadre, secondesAvantCadre } from '../../logique/progression/niveaux.js';
+import { MOIS } from '../../logique/progression/textes.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 const RANGS = ['mythique', 'legendaire', 'epique', 'rare', 'commun'];

@@ -4,7 +4,7 @@
 import { dateDeCle, jourAvant } from '../../../shared/jours.js';
 import { modeleDuJourGarde, axeDuJour, axeDeSemaine, minuitDe, pireHeure, lieuxPerdusDeLaSemaine } from '../../jour/modele.js';
 import { dureeBas } from '../../../shared/formats.js';
-import { s } from './textes.js';
+import { s } from '../../logique/progression/textes.js';
 import { trCle, tr } from '../../../shared/traduction.js';
 
 // A day record made of the week's blocks (each block a session), for a day this PC did not store.

@@ -2,7 +2,7 @@
 // plan of "Rejouer ma journée" (a head along the band in 10 s, with tones).
 import { dureeBas } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
-import { s, euros } from './textes.js';
+import { s, euros } from '../../logique/progression/textes.js';
 import { trCle, tr } from '../../../shared/traduction.js';
 
 export const JOURS_EN_ARRIERE = 27;

@@ -3,7 +3,7 @@
 import { addMonths, differenceInCalendarMonths, getDaysInMonth } from 'date-fns';
 import { NBSP, dureeBas, heureRonde, lettresDuNom } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
-import { MOIS, MOIS_COURTS, JOURS, JOURS_COURTS, nombreOu, texteOu, liste, s, majuscule, heuresEtMinutes, numeroDuJour } from './textes.js';
+import { MOIS, MOIS_COURTS, JOURS, JOURS_COURTS, nombreOu, texteOu, liste, s, majuscule, heuresEtMinutes, numeroDuJour } from '../../logique/progression/textes.js';
 import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
 
 // ---------- the chosen month ----------

@@ -1,7 +1,7 @@
 // Tool mastery: tiers by verified hours on a tool, the list, the card's three, the ladder.
 import { dureeBas, heures } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant } from '../../../shared/jours.js';
-import { JOURS, nombreOu, texteOu, liste, s, jourMois, pourcentage } from './textes.js';
+import { JOURS, nombreOu, texteOu, liste, s, jourMois, pourcentage } from '../../logique/progression/textes.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 export const PALIERS = [

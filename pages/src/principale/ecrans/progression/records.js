@@ -1,7 +1,7 @@
 // The records of the month and records views: the featured one and up to four more.
 import { dureeBas, NBSP, milliers } from '../../../shared/formats.js';
 import { lundiDeLaSemaine } from '../../../shared/jours.js';
-import { nombreOu, texteOu, heuresEtMinutes, jourMois } from './textes.js';
+import { nombreOu, texteOu, heuresEtMinutes, jourMois } from '../../logique/progression/textes.js';
 import { motsDuJour } from './mois.js';
 import { tr, francais } from '../../../shared/traduction.js';
 

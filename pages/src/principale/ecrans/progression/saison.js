@@ -1,8 +1,8 @@
 // The season: api/season/me, the level road of the season view and its texts.
 import { dureeBas, heures } from '../../../shared/formats.js';
-import { nombreOu, texteOu, liste, s, jourMois } from './textes.js';
-import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from './niveaux.js';
-import { francais, tr, trCle, selonLangue } from '../../../shared/traduction.js';
+import { nombreOu, texteOu, liste, s, jourMois } from '../../logique/progression/textes.js';
+import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from '../../logique/progression/niveaux.js';
+import { francais, tr, trCle, selonLangue, selonLangueOuLocal } from '../../../shared/traduction.js';
 
 // Hours as the road writes them: "240 h" (English "240h").
 const enHeures = (h) => (francais ? `${h} h` : heures(h));
@@ -16,7 +16,7 @@ export function modeleSaison(raw, { niveau = null, secondesAvantSuivant = null, 
   const l = nombreOu(niveau, nombreOu(r.level, 0));
   return {
     numero: nombreOu(r.number, null),
-    nom: selonLangue(r.name, r.number ? tr('Season %@', r.number) : ''),
+    nom: r.number ? selonLangueOuLocal(r.name, tr('Season %@', r.number)) : selonLangue(r.name, ''),
     restants: nombreOu(r.daysLeft, null),
     debut: texteOu(r.start), fin: texteOu(r.end),
     niveau: l,
@@ -68,7 +68,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : selonLangue(g, NOMS_DEBLOCAGES[g.kind] ?? g.kind);
+      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : (NOMS_DEBLOCAGES[g.kind] ? selonLangueOuLocal(g, NOMS_DEBLOCAGES[g.kind]) : selonLangue(g, g.kind));
       const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
       return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : tr('Level %@: %@, at %@', n, phrase, enHeures(h)) };
     });

@@ -3,7 +3,7 @@
 import { page } from '../../magasin.svelte.js';
 import { services } from '../../services/index.js';
 import { cleDuJour } from '../../../shared/jours.js';
-import { modeleSemaine, titreSemaine } from './semaine.js';
+import { modeleSemaine, titreSemaine } from '../../logique/progression/semaine.js';
 import { lundiDuDecalage } from '../../services/lectures.js';
 import { tr } from '../../../shared/traduction.js';
 

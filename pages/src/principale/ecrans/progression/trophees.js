@@ -1,5 +1,5 @@
 // The trophy list of api/trophies: names, progress, order, counts, the nearest and the rarest.
-import { nombreOu, texteOu, liste } from './textes.js';
+import { nombreOu, texteOu, liste } from '../../logique/progression/textes.js';
 import { rareteFr } from '../../verdicts/verdict-jour.js';
 import { tr, francais, languePage, selonLangue } from '../../../shared/traduction.js';
 
@@ -14,10 +14,19 @@ export function progresPourcent(t) {
   return Math.max(0, Math.min(99, Math.round((v / c) * 100)));
 }
 
+// The server's description in the page language; in English without one, the page's own where it has
+// one (a season trophy counts hours), else none rather than the French.
+function descriptionDuTrophee(t) {
+  if (francais) return texteOu(t.frDesc);
+  if (typeof t.enDesc === 'string' && t.enDesc) return t.enDesc;
+  const cible = t.progress?.target;
+  return t.family === 'season' && typeof cible === 'number' ? tr('%@ hours in the season.', cible) : '';
+}
+
 export function vueTrophee(t) {
   return {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
-    nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: texteOu(francais ? t.frDesc : t.enDesc ?? t.frDesc),
+    nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: descriptionDuTrophee(t),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
     progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: selonLangue(t.progress).replace(/(\d) H\b/g, '$1 h'),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),

@@ -3,6 +3,7 @@
 // server; and the small rules of their rows. Pure: no store, no bridge.
 import { TEXTE_SITES_DISTRAYANTS } from '../../../shared/sites.js';
 import { hhmm } from '../../../shared/formats.js';
+import { tr } from '../../../shared/traduction.js';
 import { AMBIANCES, STYLES } from '../../musique/regles.js';
 
 export const PANNEAUX = ['metier', 'objectif', 'clan', 'alarme', 'compte', 'bloques', 'admin'];
@@ -31,14 +32,16 @@ const objet = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : null
 
 export const langueDuSysteme = (navigateur) => (String(navigateur ?? '').toLowerCase().startsWith('fr') ? 'fr' : 'en');
 
-export function modeleParDefaut({ langueNavigateur = 'fr' } = {}) {
+// `langueChoisie`: the language this page was loaded with by choice ("kavro.langue"), so that the
+// language control shows it before the preferences are read (after a change, the page reloads).
+export function modeleParDefaut({ langueNavigateur = 'fr', langueChoisie = null } = {}) {
   return {
     connecte: false,
     auto: true, reunion: true, sons: true, rougeSilencieux: false, sites: TEXTE_SITES_DISTRAYANTS,
     mode: 'barre', objectifHeures: 8, volume: 50, attenteIA: true,
     musique: true, ambiance: 'auto', volumeMusique: 50, micCoupe: true, styleMusique: 'flow',
     alerteFlamme: true, alerteDepasse: true, alerteSemaine: true,
-    langue: 'auto', langueSysteme: langueDuSysteme(langueNavigateur), dev: false,
+    langue: langueChoisie === 'en' || langueChoisie === 'fr' ? langueChoisie : 'auto', langueSysteme: langueDuSysteme(langueNavigateur), dev: false,
     finaleFormes: true, finaleVannes: true,
     demarrerAvecWindows: false,
     version: '', verifieA: null, verification: false, disponible: false, miseAJour: { etat: 'ajour' }, maj: null,
@@ -366,13 +369,6 @@ const MOIS_COURTS = {
   en: ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'],
 };
 
-export function bloquesDepuis(liste) {
-  return (Array.isArray(liste) ? liste : []).filter(objet).filter((b) => typeof b.code === 'string' && b.code).map((b) => {
-    const nom = typeof b.name === 'string' && b.name !== 'Deleted account' ? [...b.name].slice(0, 40).join('') : '';
-    return { code: b.code.slice(0, 64), nom, quand: b.blockedAt ?? null };
-  });
-}
-
 // "bloqué le 4 mars" (the instant in seconds, milliseconds or ISO text).
 export function dateDeBlocage(quand, fr = true) {
   if (quand === null || quand === undefined || quand === '') return '';
@@ -386,36 +382,36 @@ export function dateDeBlocage(quand, fr = true) {
 
 const entier = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 
-// The figures of api/admin/stats that came, in their order: [[French, English, value]].
+// The figures of api/admin/stats that came, in their order: [[title, value]].
 export function chiffresAdmin(v) {
   const s = objet(v) ?? {};
   const e = objet(s.emails) ?? {};
   const r = objet(s.nudges) ?? {};
   const x = objet(s.errors) ?? {};
   const lignes = [
-    ['Joueurs actifs aujourd’hui', 'Active players today', entier(s.activeToday)],
-    ['Actifs sur 7 jours', 'Active over 7 days', entier(s.active7d)],
-    ['Actifs sur 30 jours', 'Active over 30 days', entier(s.active30d)],
-    ['En session', 'In session', entier(s.inSession)],
-    ['Comptes créés en 7 jours', 'Accounts created in 7 days', entier(s.newAccounts7d)],
-    ['Heures aujourd’hui', 'Hours today', entier(s.hoursToday)],
-    ['E-mails envoyés aujourd’hui', 'Emails sent today', entier(e.today)],
-    ['E-mails sur 7 jours', 'Emails over 7 days', entier(e.week)],
-    ['E-mails en tout', 'Emails in all', entier(e.total)],
-    ['E-mails automatiques', 'Automatic emails', typeof e.auto === 'boolean' ? (e.auto ? 'on' : 'off') : null],
-    ['E-mails non remis sur 7 jours', 'Undelivered emails over 7 days', entier(s.undelivered7d)],
-    ['Parrainages', 'Referrals', entier(s.referrals)],
-    ['Ambassadeurs', 'Ambassadors', entier(s.ambassadors)],
-    ['Comptes supprimés', 'Deleted accounts', entier(s.deletedAccounts)],
-    ['Pages d’invitation vues', 'Invitation pages viewed', entier(s.invitePageViews)],
-    ['Inscriptions refusées', 'Refused sign-ups', entier(s.refusedSignups)],
-    ['Relances dans l’app', 'In-app nudges', entier(r.app)],
-    ['Relances par e-mail', 'Email nudges', entier(r.email)],
-    ['Erreurs serveur aujourd’hui', 'Server errors today', entier(x.today)],
-    ['Erreurs serveur sur 7 jours', 'Server errors over 7 days', entier(x.week)],
+    [tr('Active players today'), entier(s.activeToday)],
+    [tr('Active over 7 days'), entier(s.active7d)],
+    [tr('Active over 30 days'), entier(s.active30d)],
+    [tr('In session'), entier(s.inSession)],
+    [tr('Accounts created in 7 days'), entier(s.newAccounts7d)],
+    [tr('Hours today'), entier(s.hoursToday)],
+    [tr('Emails sent today'), entier(e.today)],
+    [tr('Emails over 7 days'), entier(e.week)],
+    [tr('Emails in all'), entier(e.total)],
+    [tr('Automatic emails'), typeof e.auto === 'boolean' ? (e.auto ? 'on' : 'off') : null],
+    [tr('Undelivered emails over 7 days'), entier(s.undelivered7d)],
+    [tr('Referrals'), entier(s.referrals)],
+    [tr('Ambassadors'), entier(s.ambassadors)],
+    [tr('Deleted accounts'), entier(s.deletedAccounts)],
+    [tr('Invitation pages viewed'), entier(s.invitePageViews)],
+    [tr('Refused sign-ups'), entier(s.refusedSignups)],
+    [tr('In-app nudges'), entier(r.app)],
+    [tr('Email nudges'), entier(r.email)],
+    [tr('Server errors today'), entier(x.today)],
+    [tr('Server errors over 7 days'), entier(x.week)],
   ];
   return {
-    lignes: lignes.filter((l) => l[2] !== null),
+    lignes: lignes.filter((l) => l[1] !== null),
     parJour: (Array.isArray(s.activePerDay) ? s.activePerDay : []).filter(objet).slice(-14).map((d) => ({ date: String(d.date ?? ''), n: entier(d.n ?? d.count) ?? 0 })),
     versions: (Array.isArray(s.versions) ? s.versions : []).filter(objet).map((d) => ({ plateforme: String(d.platform ?? '?'), version: String(d.version ?? '?'), n: entier(d.count ?? d.n) ?? 0 })),
     retours: (Array.isArray(s.feedback) ? s.feedback : []).filter(objet).map((f) => ({ genre: f.kind === 'idea' ? 'idea' : 'bug', texte: String(f.text ?? ''), auteur: typeof f.author === 'string' && f.author ? f.author : null })),

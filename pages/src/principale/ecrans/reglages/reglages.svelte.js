@@ -9,14 +9,14 @@ import { ecrireCopie, lireCopie } from '../../services/copies.js';
 import { ouvrirEcran, toast } from '../../navigation.js';
 import { languePage, francais } from '../../../shared/langue.js';
 import { tr } from '../../../shared/traduction.js';
-import { ecrireStockage, effacerStockage } from '../../../shared/stockage.js';
+import { ecrireStockage, effacerStockage, lireStockage } from '../../../shared/stockage.js';
 import { appliquerPreferenceSon, reglagesSons } from '../../../shared/sons.js';
 import { modeleParDefaut, modeleDepuis, rechargerPourLaLangue, etatMiseAJour, adressePageServeur } from './modele.js';
 import { creerEnregistreur } from './difference.js';
 
 const navigateur = () => (typeof navigator !== 'undefined' ? navigator.language : 'fr');
 
-export const modele = $state(modeleParDefaut({ langueNavigateur: navigateur() }));
+export const modele = $state(modeleParDefaut({ langueNavigateur: navigateur(), langueChoisie: lireStockage('kavro.langue') }));
 export const etat = $state({ lu: false, fenetre: false, lectures: 0 });
 // What the Updates panel keeps between readings of the model: the error of the
 // last install it started, and whether it has shown the way back of this start.

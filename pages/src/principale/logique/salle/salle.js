@@ -1,6 +1,7 @@
 // The lobby: its reply shaped for the screen (curve, seats, place, sprint), and its texts.
 import { hhmm, initiales, prenom } from '../../../shared/formats.js';
 import { tr, trCle } from '../../../shared/traduction.js';
+import { nomsDuLobby } from '../../arrivee/metiers.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const enMs = (t) => (t > 1e11 ? t : t * 1000);
@@ -76,7 +77,7 @@ export function salleDepuisReponse(v, avant = null, maintenantMs = Date.now()) {
       id: s.id, debut: s.startsAt, etat: s.state, inscrits: nombre(s.joined), visages: Array.isArray(s.joinedInitials) ? s.joinedInitials.slice(0, 6).map(String) : [],
       inscrit: s.youJoined === true,
     } : null,
-    lobby: l ? { genre: l.kind === 'metier' ? 'metier' : 'famille', id: l.id ?? null, famille: l.family ?? null, nom: l.name?.fr ?? '', salle: l.room?.fr ?? '', une: l.room?.oneFr ?? '', enGame: nombre(l.inGame) } : avant?.lobby ?? null,
+    lobby: l ? { genre: l.kind === 'metier' ? 'metier' : 'famille', id: l.id ?? null, famille: l.family ?? null, ...nomsDuLobby(l), enGame: nombre(l.inGame) } : avant?.lobby ?? null,
     foule: v.crowd ?? null,
     sansSprint: !s,
   };
@@ -87,11 +88,11 @@ export function ligneLobbyDuMetier(metier, enGame) {
   if (!metier || !enGame) return null;
   const min = nombre(enGame.min, 10);
   const n = nombre(enGame.metiers?.[metier.id]);
-  if (n >= min) return { titre: tr('%@ lobby · %@ in game today', metier.un ?? metier.nom, n), note: null };
+  if (n >= min) return { titre: tr('%@ lobby · %@ in game today', metier.salle ?? metier.nom, n), note: null };
   const famille = metier.famille;
   const nf = nombre(enGame.familles?.[famille?.id]);
   return {
-    titre: tr('%@ lobby · %@ in game today', famille?.nom ?? '', nf),
+    titre: tr('%@ lobby · %@ in game today', famille?.salle ?? famille?.nom ?? '', nf),
     note: tr('%@: %@ in game today. Under %@, you play in the family’s lobby.', metier.nom, n, min),
   };
 }

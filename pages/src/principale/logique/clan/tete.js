@@ -80,16 +80,16 @@ export function erreurCapitaine(erreur, genre) {
   const s = erreur?.statut ?? null;
   if (s === null) return tr('Kavro isn’t answering. Check your connection, then try again.');
   if (s === 404 || s === 405 || s === 501 || erreur?.inconnue === true) {
-    return genre === 'retrait' ? 'Ce message n\'est plus dans le chat.' : 'Kavro ne connaît pas encore le chef de la semaine. Réessaie après la mise à jour.';
+    return genre === 'retrait' ? tr('This message is no longer in the chat.') : tr('Kavro doesn’t know the chief of the week yet. Try again after the update.');
   }
   if (s === 403) {
-    if (genre !== 'retrait') return 'Tu n\'es plus dans ce clan.';
+    if (genre !== 'retrait') return tr('You’re no longer in this clan.');
     const mots = `${erreur?.erreur ?? ''} ${erreur?.raison ?? ''}`.toLowerCase();
     return /system|kavro/.test(mots) ? tr('Kavro’s messages stay in the chat.') : tr('Only the chief of the week can take a message out.');
   }
-  if (s === 400 && genre !== 'retrait') return 'Seul un clan Maison a un chef de la semaine.';
+  if (s === 400 && genre !== 'retrait') return tr('Only a House clan has a chief of the week.');
   if (s === 429) return tr('Too many tries at once. Try again in a minute.');
-  return genre === 'retrait' ? 'Pas retiré. Réessaie dans un moment.' : 'Pas enregistré. Réessaie dans un moment.';
+  return genre === 'retrait' ? tr('Not removed. Try again in a while.') : tr('Not saved. Try again in a while.');
 }
 
 // The rail's line of the user's clan.
@@ -112,7 +112,7 @@ export function texteDecision(nom, accepte) {
   return accepte ? tr('%@ enters the clan.', nom) : tr('%@’s request turned down. Nobody tells them.', nom);
 }
 export function erreurDecision(erreur) {
-  if (erreur?.statut === 409) return 'Cette demande a déjà été décidée.';
-  if (erreur?.statut === null || erreur?.statut === undefined) return 'Kavro ne répond pas. Vérifie ta connexion, puis réessaie.';
+  if (erreur?.statut === 409) return tr('This request has already been decided.');
+  if (erreur?.statut === null || erreur?.statut === undefined) return tr('Kavro isn’t answering. Check your connection, then try again.');
   return erreur.erreur || tr('Kavro isn’t answering. Check your connection, then try again.');
 }

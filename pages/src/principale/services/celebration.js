@@ -1,9 +1,9 @@
 // The clan goal's celebration: raised on the today or clan screen when this
 // week's goal was reached on a Sunday evening or last week's was, once per Monday.
-import { page } from '../../magasin.svelte.js';
-import { ecrirePref } from '../../services/canal.js';
-import { lirePreference } from '../../../shared/api.js';
-import { objectifDuClan, lundiACelebrer, vusApres } from './objectif.js';
+import { page } from '../magasin.svelte.js';
+import { ecrirePref } from './canal.js';
+import { lirePreference } from '../../shared/api.js';
+import { objectifDuClan, lundiACelebrer, vusApres } from '../logique/clan/objectif.js';
 
 const CLE = 'finale_objectif_clan_vus';
 

@@ -132,13 +132,13 @@ const ETATS_DEPUIS = {
 export function carteSurvol(m, { periode, etiquette, argent = false }) {
   const p = periodeDe(periode);
   const lignes = [];
-  if (etiquette === 'BOSS') lignes.push({ texte: '1er du clan sur la saison', fort: 'BOSS' });
-  if (etiquette === 'BROKIE') lignes.push({ texte: 'dernier du classement affiché', fort: 'BROKIE' });
+  if (etiquette === 'BOSS') lignes.push({ texte: tr('1st in the clan over the season'), fort: 'BOSS' });
+  if (etiquette === 'BROKIE') lignes.push({ texte: tr('last of the ranking shown'), fort: 'BROKIE' });
   const etat = ETATS_DEPUIS[m.etat];
   if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
-  if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
+  if (m.lieu) lignes.push({ texte: tr('On %@', nomDeLieu(m.lieu)), perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
-  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });
+  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: tr('Sales noted %@', p.texte), valeur: tr('€%@', eur) });
   if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: tr('Red screens today'), valeur: String(m.jour.rouges) });
   if ((m[periode]?.declare ?? 0) > 0) lignes.push({ texte: tr('Declared by hand %@', p.texte), valeur: dureeBas(m[periode].declare * 60) });
   if (m.trophee) lignes.push({ texte: tr('Trophy worn') });
