@@ -220,4 +220,18 @@ export const verifications = enJournee([
     await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'api' && a.args.chemin === 'api/clans/showcase/apply'));
     verifier(JSON.stringify(await postes(page, 'api/clans/showcase/apply')) === JSON.stringify([{ clan: 'cercle' }]), 'one application, to the clan on application');
   }],
+
+  ['main page: the forge\'s "Changer le nom, la devise ou l\'entrée" opens the clan\'s form, whose Cancel leads back to the forge', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=clan');
+    await page.locator('[data-test=personnaliser]').click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+    const forge = page.frameLocator('[data-test=clan] iframe');
+    await forge.locator('button', { hasText: 'Nom et devise' }).click();
+    await forge.locator('button', { hasText: 'Changer le nom, la devise ou l\'entrée' }).click();
+    await page.locator('[data-test=look]').waitFor();
+    verifier((await page.locator('[data-test=look] input').first().inputValue()) === 'Forge', 'the form holds the clan\'s name');
+    await capture(page, captures, 'principale-clan-forge-nom');
+    await page.locator('[data-test=look] button', { hasText: 'Annuler' }).click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+  }],
 ]);
