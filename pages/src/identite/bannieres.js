@@ -44,7 +44,9 @@ const DESSINS = {
     return `<defs>${grad('ban-ondes-f', 0, 1, [[0, '#3a0a07'], [1, '#120202']])}</defs><rect width="1200" height="400" fill="url(#ban-ondes-f)"/>` +
       `<g fill="#ff3b30" opacity=".9">${barres}</g><g fill="#ff3b30" filter="url(#bl8)" opacity=".35">${barres}</g>` +
       `<g fill="#7a1410" opacity=".8">${bas}</g>` +
-      `<text x="40" y="64" fill="#ff5a4f" font-family="monospace" font-weight="700" font-size="30">● REC 04:12:38</text>`;
+      // Below the top band, left of the tall bars: the cards' chips sit over the
+      // banner's top corners, and a wide frame crops its top and bottom.
+      `<text x="110" y="170" fill="#ff5a4f" font-family="monospace" font-weight="700" font-size="26">● REC 04:12:38</text>`;
   },
   ville: (r) => {
     let etoiles = '';

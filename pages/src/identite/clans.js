@@ -5,6 +5,7 @@ import { BANNIERES, TIER } from './art.js';
 import { NBSP, milliers as milliersDe } from '../shared/formats.js';
 import { BLASON_DEFAUT, optionsBlason, optionsPhoto } from './identites.js';
 import { adresseImage } from '../shared/lecture-serveur.js';
+import { voieDEntree } from '../shared/adhesion-clan.js';
 import { ordinal } from './trophees.js';
 
 // The trophy room speaks French only, whatever the language of the main page.
@@ -97,11 +98,14 @@ export function ordreVitrine(clans, filtre = 'top') {
 
 // The join box of a clan page. A clan by invitation is entered with a
 // member's link only: it offers no button that would send an application.
-export function adhesion(c) {
-  if (c?.myState === 'member') return { etat: 'Ton clan' };
-  if (c?.myState === 'pending' || c?.myState === 'waiting') return { etat: 'Demande envoyée' };
-  if (c?.entry === 'inv' || c?.entry === 'invite') return { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' };
-  return { bouton: c?.entry === 'open' ? 'Rejoindre' : 'Demander à entrer' };
+export function adhesion(c, ctx = null) {
+  switch (voieDEntree(c, ctx?.clanId)) {
+    case 'membre': return { etat: 'Ton clan' };
+    case 'demande': return { etat: 'Demande envoyée' };
+    case 'invitation': return { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' };
+    case 'ouvert': return { bouton: 'Rejoindre' };
+    default: return { bouton: 'Demander à entrer' };
+  }
 }
 
 export function texteDemandes(n, forme = 'court') {

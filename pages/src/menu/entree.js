@@ -1,7 +1,7 @@
 // The tray menu: its input (EntreeMenu) and the items built from it.
 import { tr, trDe, francais } from '../shared/api.js';
 import { dureeCourte, heuresMinutes, hms, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
-import { choixAbsence, classer } from '../shared/journee.js';
+import { appliquerStatut, choixAbsence, classer } from '../shared/journee.js';
 import { dateDeCle } from '../shared/jours.js';
 import { finOff } from '../barre/pilule.js';
 import { ligneMusique } from '../shared/etiquettes-musique.js';
@@ -40,6 +40,13 @@ export function construireEntree({ modele, statut, statutServeur, modeChrono, et
   };
 }
 
+// The reads of an opening brought up to date by a counter status: the menu may
+// stay open while a session ends (a red screen does not take its focus).
+export function avecStatut(lus, statut, maintenantMs = Date.now()) {
+  if (!statut) return lus;
+  return { ...lus, statut, modele: lus.modele ? appliquerStatut(lus.modele, statut, maintenantMs) : lus.modele };
+}
+
 export function nomDeClan(nom, fr = francais) {
   if (!fr) return nom;
   return /^clan /i.test(nom) ? nom : 'clan ' + nom;
@@ -65,7 +72,8 @@ export function itemsDuMenu(e, { musique, maintenant = new Date(), fr = francais
   items.push({ genre: 'item', texte: tr('Open Kavro'), action: 'ouvrir_kavro' });
   if (e.clan) items.push({ genre: 'item', texte: tr('Invite to %@…', e.clan), action: 'inviter' });
   items.push({ genre: 'separateur' });
-  items.push({ genre: 'item', texte: tr('Working'), action: 'etat_working', coche: e.etat === 'working' || e.etat === 'meeting' });
+  // "Working" is the state of a running session: with none, nothing is at work.
+  items.push({ genre: 'item', texte: tr('Working'), action: 'etat_working', coche: e.enCours && (e.etat === 'working' || e.etat === 'meeting') });
   items.push({ genre: 'item', texte: 'Pause', action: 'etat_pause', coche: e.etat === 'pause' });
   items.push({ genre: 'item', texte: tr('Off (1 h)'), action: 'etat_off', coche: e.etat === 'off' });
   if (!e.offJusquaDemain) items.push({ genre: 'item', texte: tr('Off until tomorrow'), action: 'off_demain' });

@@ -68,6 +68,8 @@ function valeursDesServices() {
     recordsClan: null,
     seul: null,
     salle: null,
+    // "attente" until the lobby's first read, "hors" when it failed with no lobby drawn yet.
+    salleLue: 'attente',
     enGameDuJour: null,
     membre: null,
     semaine: { lu: 'attente', gardeQuand: 0, raw: null, jours: JOURS_SEMAINE.map((j) => ({ j, secondes: 0 })), argent: null, declare: 0, rangSalle: null },

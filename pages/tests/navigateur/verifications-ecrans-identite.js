@@ -196,4 +196,44 @@ export const verifications = [
     await page.waitForFunction(() => document.querySelector('.defile').scrollTop > 0);
     verifier(await page.locator('nav button.active').innerText().then((t) => t.includes('Secrets')), 'Secrets chosen');
   }],
+
+  ['long and right-to-left names stay inside their boxes: the forge\'s heading and row chip, the player card, the clan page', async ({ page, adresse, captures }) => {
+    const dans = (interieur, exterieur, marge = 0) => interieur.x >= exterieur.x + marge - 0.5 && interieur.x + interieur.width <= exterieur.x + exterieur.width - marge + 0.5;
+    const boite = (selecteur) => page.locator(selecteur).first().boundingBox();
+    // The box of the text itself (a block may be wider than its words).
+    const texteDe = (selecteur) => page.locator(selecteur).first().evaluate((e) => {
+      const r = document.createRange();
+      r.selectNodeContents(e);
+      const b = r.getBoundingClientRect();
+      return { x: b.x, y: b.y, width: b.width, height: b.height };
+    });
+    for (const [largeur, hauteur] of [[1100, 660], [1920, 1040]]) {
+      await ouvrir(page, adresse, 'forge', largeur, hauteur);
+      await page.evaluate(() => window.G.update({ ctx: { ...window.G.state().ctx, clanName: 'MMMMMMMMMMMMMMMMMMMMMM' } }));
+      await page.locator('.ligne.moi .n', { hasText: 'MMMMMMMMMMMMMMMMMMMMMM' }).waitFor();
+      const ligne = await boite('.ligne.moi');
+      verifier(dans(await boite('.ligne.moi .puce'), ligne) && dans(await boite('.ligne.moi .h'), ligne), `${largeur}: the "ton clan" chip and the hours stay in their row`);
+      verifier(dans(await texteDe('.apercu .nom'), await boite('.apercu'), 20), `${largeur}: the clan name keeps its margins`);
+      await page.screenshot({ path: `${captures}/identite-forge-nom-long-${largeur}.png` });
+
+      await page.evaluate(() => window.G.show('joueur', { ctx: { ...window.G.state().ctx, me: { ...window.G.state().ctx.me, name: 'Maximilienne-Charlotte de la Tour' } } }));
+      await page.locator('.carte .nom', { hasText: 'Maximilienne' }).waitFor();
+      const carte = await boite('.carte');
+      for (const s of ['.carte .nom', '.carte .niveau']) {
+        const t = await texteDe(s);
+        const gauche = t.x - carte.x;
+        const droite = carte.x + carte.width - (t.x + t.width);
+        verifier(gauche >= 12 && Math.abs(gauche - droite) <= 2, `${largeur}: ${s} centred in the card (${gauche.toFixed(1)} / ${droite.toFixed(1)})`);
+      }
+
+      await page.evaluate(() => window.G.show('page', { clan: { ...window.G.state().clans[0], name: 'عبد الرحمن والفريق', motto: 'נעבוד קשה כל יום' } }));
+      await page.getByRole('heading', { name: 'عبد الرحمن والفريق' }).waitFor();
+      const image = await boite('.tete .image');
+      for (const s of ['.noms h1', '.noms .devise']) {
+        const t = await texteDe(s);
+        verifier(t.x - (image.x + image.width) < 60, `${largeur}: ${s} written right to left stands beside the crest (${(t.x - image.x - image.width).toFixed(0)} px away)`);
+      }
+      await page.screenshot({ path: `${captures}/identite-page-rtl-${largeur}.png` });
+    }
+  }],
 ];

@@ -324,6 +324,27 @@ export const verifications = enJournee([
     verifier(suite[1].args.methode === 'POST' && suite[1].args.corps.kind === 'none', 'posts the status none');
   }],
 
+  ['menu left open follows the counter: a session that ends leaves its line and its tick', async ({ page, adresse, captures }) => {
+    const enSession = { statut: 'ACTIVE', sessionEnCours: true, secondesSession: 207, secondesJour: 600, etat: 'working' };
+    await installerPontFactice(page, {
+      label: 'menu',
+      reponses: { etat_compte: { connecte: false }, journee_du_jour: { seconds: 600 }, etat_compteur: enSession, api: { current: null } },
+    });
+    await page.goto(adresse + '/menu.html?lang=fr');
+    await page.locator('[data-test=info]', { hasText: 'session 0:03:27' }).waitFor();
+    const coche = () => page.locator('[data-action=etat_working] .coche').innerText();
+    verifier((await coche()) === '✓', 'Au travail ticked during the session');
+    // Each status is played until the menu shows it: the menu subscribes once it has drawn.
+    const jouer = (statut, voir) => page.waitForFunction(([s, v]) => {
+      window.__emettre('compteur', s);
+      return new RegExp(v).test(document.querySelector('[data-test=info]').textContent);
+    }, [statut, voir], { polling: 100 });
+    await jouer({ ...enSession, secondesSession: 208 }, 'session 0:03:28');
+    await jouer({ statut: 'IDLE', sessionEnCours: false, secondesSession: 0, secondesJour: 600, etat: 'working' }, '^(?!.*session)');
+    verifier((await coche()) === '', 'Au travail no longer ticked once the session ended');
+    await capture(page, captures, 'menu-session-finie');
+  }],
+
   ['web links go to the system browser, other links are left alone', async ({ page, adresse }) => {
     await installerPontFactice(page, { label: 'principale', reponses: {} });
     await page.goto(adresse + '/');

@@ -88,8 +88,10 @@ describe('the showcase', () => {
     [{ entry: 'inv' }, { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' }],
     [{ entry: 'invite', myState: 'none' }, { invitation: 'Sur invitation', note: 'On y entre avec le lien d\'un membre.' }],
     [{ entry: 'ask' }, { bouton: 'Demander à entrer' }],
-  ])('the join box of %j', (clan, boite) => {
-    expect(adhesion(clan)).toEqual(boite);
+    [{ id: 'c1', entry: 'inv', myState: 'none' }, { etat: 'Ton clan' }, { clanId: 'c1' }],
+    [{ id: 'c2', entry: 'open' }, { bouton: 'Rejoindre' }, { clanId: 'c1' }],
+  ])('the join box of %j', (clan, boite, ctx = null) => {
+    expect(adhesion(clan, ctx)).toEqual(boite);
   });
 
   it('finds the medal of each decor worn through the room, none for a trophy it lacks', () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { construireEntree, etapesDeLAction, itemsDuMenu, ligneInfo, nomDeClan } from '../../src/menu/entree.js';
+import { avecStatut, construireEntree, etapesDeLAction, itemsDuMenu, ligneInfo, nomDeClan } from '../../src/menu/entree.js';
 import { construireJournee } from '../../src/shared/journee.js';
 
 const maintenant = new Date(2026, 4, 13, 15, 0);
@@ -50,6 +50,20 @@ describe('menu items', () => {
     expect(reunion.find((i) => i.action === 'etat_working').coche).toBe(true);
     const appel = itemsDuMenu(entreeDe({ sessionEnCours: true, enAppel: true }), { maintenant, fr: false });
     expect(appel.find((i) => i.action === 'fin_appel').texte).toBe('I\'m off the phone');
+  });
+
+  it('follows a session that ends while it is open, and ticks no state item without a session', () => {
+    const enSession = { statut: 'ACTIVE', sessionEnCours: true, secondesSession: 207, secondesJour: 3900, etat: 'working' };
+    const lus = { modele: modeleDe(enSession), statut: enSession, statutServeur: { current: null }, modeChrono: 'barre' };
+    const coche = (e) => itemsDuMenu(e, { maintenant, fr: false }).find((i) => i.action === 'etat_working').coche;
+    const avant = construireEntree(lus, false);
+    expect([ligneInfo(avant, false), coche(avant)]).toEqual(['1h05 today · session 0:03:27', true]);
+    // The red screen ended the session: the counter's state stays "working", no session runs.
+    const finie = { statut: 'IDLE', sessionEnCours: false, secondesSession: 0, secondesJour: 3900, etat: 'working' };
+    const apres = construireEntree(avecStatut(lus, finie, maintenant.getTime() + 5000), false);
+    expect([ligneInfo(apres, false), coche(apres)]).toEqual(['1h05 today · 2nd in Forge', false]);
+    // Opened again afterwards: the same.
+    expect(coche(entreeDe(finie))).toBe(false);
   });
 
   it('shows an away status until a Friday with "I’m back"', () => {

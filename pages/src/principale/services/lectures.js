@@ -37,6 +37,7 @@ export async function relireSalle({ maintenant = Date.now() } = {}) {
     if (page.salle.sansSprint) page.fonctions.sprint = false;
     charge('salle');
   }
+  page.salleLue = r.ok || page.salle ? 'ok' : 'hors';
   return r.ok;
 }
 

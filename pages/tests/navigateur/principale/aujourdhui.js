@@ -32,6 +32,18 @@ export const verifications = enJournee([
     await capture(page, captures, `principale-aujourdhui-${nom}`);
   }]),
 
+  ['main page: today, the session\'s buttons keep one line at every window size, French and English', async ({ page, adresse, captures }) => {
+    for (const [largeur, hauteur, langue] of [[1100, 700, 'fr'], [1200, 760, 'fr'], [1920, 1080, 'fr'], [1100, 700, 'en']]) {
+      await apercu(page, adresse, `?fige=1&lang=${langue}`, { width: largeur, height: hauteur });
+      await ecranPret(page);
+      await page.evaluate(() => document.fonts.ready);
+      const hauts = await page.locator('[data-test=bouton-session], [data-test=terminer], [data-test=bouton-cash]')
+        .evaluateAll((l) => l.map((b) => Math.round(b.getBoundingClientRect().top)));
+      verifier(hauts.length === 3 && new Set(hauts).size === 1, `${largeur}×${hauteur} ${langue}: button tops ${hauts}`);
+      if (largeur === 1100) await capture(page, captures, `principale-aujourdhui-boutons-${langue}`);
+    }
+  }],
+
   // Half a second after "Lancer une session" the line once read "EN GAME · 47 MIN" from the clan board's
   // liveSince (the fixture's row went live 47 min ago): it reads this PC's session, as the user's row does.
   ['main page: today (app mode): a session just started reads this PC\'s 0 min, not the board\'s 47', async ({ page, adresse, captures }) => {

@@ -1,7 +1,7 @@
 // The clan screen, the profile and the share cards: preview screenshots, and app
 // mode against the fixture bridge (scripted replies where a check needs them).
 import { writeFile } from 'node:fs/promises';
-import { apercu, capture, enJournee, installerPontPrincipal, maintenant, verifier } from './aide.js';
+import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, verifier } from './aide.js';
 
 const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: false } });
 const appelsDe = (page, cmd) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === c).map((a) => a.args), cmd);
@@ -221,5 +221,45 @@ export const verifications = enJournee([
       if (carte === 'me') verifier(/Durand\u00a0·\u00a0NIV\. \d/.test(await page.locator('[data-test=carte-nom]').first().textContent()), 'name · level');
       await capture(page, captures, `principale-carte-${carte}-${format}`);
     }
+  }],
+
+  ['main page: the classic showcase offers no application to a clan by invitation, nor to the user\'s own clan', async ({ page, adresse, captures }) => {
+    const f = await fixtures();
+    const clans = [
+      { id: 'clan-forge', name: 'Forge', entry: 'open', myState: 'none' },
+      { id: 'nuit', name: 'Nuit Blanche', entry: 'inv', myState: 'none' },
+      { id: 'loups', name: 'Les Loups', entry: 'open', myState: 'none' },
+      { id: 'cercle', name: 'Le Cercle', entry: 'ask', myState: 'none' },
+      { id: 'aube', name: 'Aube', entry: 'ask', myState: 'pending' },
+    ];
+    await ouvrirClan(page, adresse, {
+      serveur: {
+        'GET api/app-config': { ...f.serveur['GET api/app-config'], features: { ...f.serveur['GET api/app-config'].features, trophyRoom: false } },
+        'GET api/clans/showcase': { clans },
+      },
+    });
+    await page.locator('[data-test=creer-ou-rejoindre]').click();
+    await page.locator('[data-test=clan-vitrine]').nth(clans.length - 1).waitFor();
+    const lignes = await page.locator('[data-test=clan-vitrine]').evaluateAll((l) => l.map((e) => [e.dataset.voie, e.querySelector('button')?.textContent ?? e.lastElementChild.textContent]));
+    verifier(JSON.stringify(lignes) === JSON.stringify([['membre', 'Ton clan'], ['invitation', 'Sur invitation'], ['ouvert', 'Rejoindre'], ['candidature', 'Postuler'], ['demande', 'Demande envoyée']]),
+      `rows ${JSON.stringify(lignes)}`);
+    await capture(page, captures, 'principale-clan-vitrine-classique');
+    await page.locator('[data-voie=candidature] button').click();
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'api' && a.args.chemin === 'api/clans/showcase/apply'));
+    verifier(JSON.stringify(await postes(page, 'api/clans/showcase/apply')) === JSON.stringify([{ clan: 'cercle' }]), 'one application, to the clan on application');
+  }],
+
+  ['main page: the forge\'s "Changer le nom, la devise ou l\'entrée" opens the clan\'s form, whose Cancel leads back to the forge', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=clan');
+    await page.locator('[data-test=personnaliser]').click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+    const forge = page.frameLocator('[data-test=clan] iframe');
+    await forge.locator('button', { hasText: 'Nom et devise' }).click();
+    await forge.locator('button', { hasText: 'Changer le nom, la devise ou l\'entrée' }).click();
+    await page.locator('[data-test=look]').waitFor();
+    verifier((await page.locator('[data-test=look] input').first().inputValue()) === 'Forge', 'the form holds the clan\'s name');
+    await capture(page, captures, 'principale-clan-forge-nom');
+    await page.locator('[data-test=look] button', { hasText: 'Annuler' }).click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
   }],
 ]);

@@ -52,4 +52,22 @@ export const verifications = enJournee([
     verifier((await texte(page, '[data-test=contenu-clan]')).includes('Page publique'), 'the rows outside the clan');
     await capture(page, captures, 'principale-hors-ligne-reglages');
   }],
+
+  ['main page: offline with nothing kept, the month\'s clan card and the lobby say they need the server, never a wrong figure', async ({ page, adresse, captures }) => {
+    // Online first on the records alone: the statistics are kept, the month never read.
+    await apercu(page, adresse, '?page=week');
+    await vue(page, 'records');
+    await page.waitForFunction(() => Object.keys(localStorage).some((k) => k.endsWith('.statistiques')));
+    await apercu(page, adresse, `?page=week${HORS}`);
+    await vue(page, 'mois');
+    await page.locator('[data-test=amis-sans-chiffres]').waitFor();
+    verifier((await texte(page, '[data-test=amis-sans-chiffres]')) === 'Le mois de ton clan s’affiche dès que le serveur répond.', 'the clan card says it has no figures');
+    const mois = await texte(page, '[data-test=vue-mois-contenu]');
+    verifier(!/seul dans ton clan|un pote/.test(mois), `no "alone" card for a clan whose month was never read: ${mois}`);
+    await capture(page, captures, 'principale-hors-ligne-mois-jamais-lu');
+    await apercu(page, adresse, `?page=salle${HORS}`);
+    await page.locator('[data-test=salle-hors]').waitFor();
+    verifier((await texte(page, '[data-test=salle-hors]')).startsWith('Le lobby a besoin du réseau'), 'the lobby says it needs the network');
+    await capture(page, captures, 'principale-hors-ligne-salle');
+  }],
 ]);

@@ -112,6 +112,22 @@ export const verifications = enJournee([
   ['main page: settings, every panel and every window panel in French', chaquePanneau('fr')],
   ['main page: settings, every panel and every window panel in English', chaquePanneau('en')],
 
+  ['main page: settings, under "Plus de réglages" only the window scrolls, not the panel behind it', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=settings:account', { width: 1100, height: 700 });
+    await page.locator('[data-test=contenu-compte] [data-test=plus-de-reglages]').click();
+    await page.locator('[data-test=volet-sound]').click();
+    await page.locator('[data-test=contenu-volet-sound]').waitFor();
+    const defilent = await page.evaluate(() => [...document.querySelectorAll('*')].filter((e) => {
+      const s = getComputedStyle(e);
+      return (/(auto|scroll)/.test(s.overflowY) && e.scrollHeight > e.clientHeight + 1) || (/(auto|scroll)/.test(s.overflowX) && e.scrollWidth > e.clientWidth + 1);
+    }).map((e) => e.dataset.test ?? e.className));
+    verifier(JSON.stringify(defilent) === JSON.stringify(['contenu-volet-sound']), `scrolling boxes: ${JSON.stringify(defilent)}`);
+    await capture(page, captures, 'plus-de-reglages-sons-1100');
+    await page.keyboard.press('Escape');
+    await page.locator('[data-test=fenetre-reglages]').waitFor({ state: 'detached' });
+    verifier(await page.locator('[data-test=contenu-compte]').evaluate((e) => getComputedStyle(e).overflowY) === 'auto', 'the panel scrolls again once the window is closed');
+  }],
+
   ['main page: settings, a refused start with the session puts the switch back with its toast', async ({ page, adresse, captures }) => {
     await installerPontPrincipal(page, {
       commandes: { demarrage_avec_windows: false, changer_demarrage_avec_windows: { $refus: 'Permission denied' } },

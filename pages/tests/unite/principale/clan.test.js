@@ -179,6 +179,7 @@ describe('clan view', () => {
     ['trophy room showcase without a clan', { fonctions: f, aUnClan: false, hote: {} }, { genre: 'salle', sousVue: '', entete: null }],
     ['the finder instead with clanFinder', { fonctions: { ...f, clanFinder: true }, aUnClan: false, hote: {} }, { genre: 'classique', sousVue: 'liste' }],
     ['the forge', { fonctions: f, aUnClan: true, hote: { clan: 'forge' } }, { genre: 'forge', sousVue: '' }],
+    ['the clan\'s text asked from the forge', { fonctions: f, aUnClan: true, hote: { clan: 'forge', texte: true }, sousVue: 'semaine' }, { genre: 'classique', sousVue: 'custom' }],
     ['the board', { fonctions: f, aUnClan: true, hote: {}, sousVue: 'chat' }, { genre: 'classique', sousVue: 'chat' }],
     ['the clan list when the trophy room asked for search', { fonctions: f, aUnClan: true, hote: { clanClassique: true } }, { genre: 'classique', sousVue: 'liste' }],
   ])('%s', (_, ctx, attendu) => expect(choisirVue(ctx)).toEqual(attendu));

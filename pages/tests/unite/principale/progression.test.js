@@ -6,7 +6,7 @@ import { heuresDuNiveau, niveauFractionnaire, heuresEstimees, cadreDuNiveau, sec
 import { indexDuPalier, modeleOutils, prevision, echelleDePaliers, meilleurDuClan } from '../../../src/principale/ecrans/progression/outils.js';
 import {
   navigation, titreDuMois, joursDuMois, chiffres, phraseMeilleurMois, secondeLigne, echelle, barresDuMois, moyenne, meilleuresHeures,
-  appsDuMois, amisDuMois, motsDuJour, depuis, entete, premiereSemaine,
+  appsDuMois, amisDuMois, carteDesAmis, motsDuJour, depuis, entete, premiereSemaine,
 } from '../../../src/principale/ecrans/progression/mois.js';
 import { records } from '../../../src/principale/ecrans/progression/records.js';
 import { modeleTrophees, ordonner, plusProche, plusRare, progresPourcent } from '../../../src/principale/ecrans/progression/trophees.js';
@@ -254,6 +254,17 @@ describe('month', () => {
     // A name typed with markup: its letters, not its tags'.
     expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');
   });
+});
+
+describe('the clan\'s month card', () => {
+  const cinq = Array.from({ length: 5 }, (_, i) => ({ name: `M${i + 1}`, seconds: (5 - i) * 3600, isMe: i === 2 }));
+  test.each([
+    ['a five-member clan read', { clan: cinq, aUnClan: true, lu: true }, 'liste'],
+    ['a clan whose board lists the user alone', { clan: [cinq[2]], aUnClan: true, lu: true }, 'seul'],
+    ['offline with nothing kept: no figures, never "alone"', { clan: null, aUnClan: true, lu: true }, 'sans-chiffres'],
+    ['the month not answered yet', { clan: null, aUnClan: true, lu: false }, 'attente'],
+    ['no clan', { clan: null, aUnClan: false, lu: true }, 'sans-clan'],
+  ])('%s', (_, donnees, genre) => expect(carteDesAmis(donnees).genre).toBe(genre));
 });
 
 describe('records', () => {

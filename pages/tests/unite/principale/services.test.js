@@ -2,7 +2,9 @@ import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
-import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireSalle, relireTrophees } from '../../../src/principale/services/lectures.js';
+import { carteDesAmis } from '../../../src/principale/ecrans/progression/mois.js';
+import { poserCanal } from '../../../src/principale/services/canal.js';
 import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
 import { garderNiveau } from '../../../src/principale/services/compte.js';
 import { titreSemaine } from '../../../src/principale/logique/progression/semaine.js';
@@ -111,6 +113,24 @@ describe('reads with copies and shape guards', () => {
     expect(page.semaine.passee.gardeQuand).toBeGreaterThan(0);
     nouveauDepart({ horsLigne: true });
     expect(await lireSemaine(-2, { maintenant: mercredi })).toBe(false);
+  });
+
+  test('offline, a month never read shows no figures for the clan (never "alone"); the lobby never read says it needs the network', async () => {
+    stockageMemoire();
+    nouveauDepart({ horsLigne: true });
+    Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
+    const mois = await lireMois({ annee: 2026, mois: 2 });
+    expect(carteDesAmis({ clan: mois.clan, aUnClan: page.aUnClan, lu: true }).genre).toBe('sans-chiffres');
+    expect(page.salleLue).toBe('attente');
+    expect(await relireSalle()).toBe(false);
+    expect([page.salle, page.salleLue]).toEqual([null, 'hors']);
+    poserCanal(canalEchantillons());
+    expect(await relireSalle()).toBe(true);
+    expect(page.salleLue).toBe('ok');
+    poserCanal(canalEchantillons({ horsLigne: true }));
+    await relireSalle();
+    expect(page.salleLue).toBe('ok');
+    expect(page.salle).not.toBeNull();
   });
 
   test('offline from the start, the statistics and a month read before come from their copies, dated', async () => {

@@ -11,6 +11,7 @@ export function choisirVue(ctx) {
     if (f.clanFinder && !ctx.saisonDuChercheur) return { genre: 'classique', sousVue: 'liste' };
     return { genre: 'salle', sousVue: '', entete: f.clanFinder ? 'retour' : ctx.classementDisponible ? 'classement' : null };
   }
-  if (f.clanCrest && ctx.aUnClan && hote.clan === 'forge') return { genre: 'forge', sousVue: '' };
+  // The forge's "change the name" asks for the text of the clan: that form wins over the forge.
+  if (f.clanCrest && ctx.aUnClan && hote.clan === 'forge' && !hote.texte) return { genre: 'forge', sousVue: '' };
   return { genre: 'classique', sousVue: ctx.aUnClan ? souvenue : 'liste' };
 }

@@ -209,6 +209,16 @@ export function appsDuMois(apps, totalSecondes) {
 const deuxLettres = (nom) => lettresDuNom(nom).slice(0, 2).join('').toUpperCase() || '?';
 
 // Rows ranked from 1, cut to five (the first four and the user when the user ranks beyond five), and the lead line.
+// The clan's month card: the members' rows once the board is read; never a
+// card that says the user is alone when the board could not be read.
+// clan: the board's rows, or null when it was not read; lu: the month's reply came.
+export function carteDesAmis({ clan, aUnClan, lu }) {
+  if (!aUnClan) return { genre: 'sans-clan' };
+  if (Array.isArray(clan) && clan.length > 1) return { genre: 'liste', ...amisDuMois(clan) };
+  if (Array.isArray(clan)) return { genre: 'seul' };
+  return { genre: lu ? 'sans-chiffres' : 'attente' };
+}
+
 export function amisDuMois(lignes) {
   const tries = liste(lignes).filter((l) => typeof l === 'object')
     .map((l) => ({ nom: texteOu(l.name), secondes: Math.max(0, nombreOu(l.seconds, 0)), moi: l.isMe === true }))
