@@ -9,6 +9,7 @@
 #include "platform/fatal.h"
 #include "server/entetes_curl.h"
 #include "server/redirections.h"
+#include "state/memoire.h"
 
 namespace kavro {
 
@@ -205,6 +206,12 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   char* finale = nullptr;
   if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &finale) == CURLE_OK && finale) reponse.adresse_finale = finale;
   return reponse;
+}
+
+void liberer_corps(ReponseHttp& reponse) {
+  const std::size_t lus = reponse.corps.capacity();
+  std::string().swap(reponse.corps);
+  rendre_memoire_apres(lus);
 }
 
 std::shared_ptr<ClientHttp> client_http() { return std::make_shared<ClientHttp>(agent_utilisateur()); }
