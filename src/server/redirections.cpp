@@ -37,23 +37,25 @@ bool est_redirection(long statut) {
   return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308;
 }
 
-}  // namespace
-
+// Same scheme, host and port (a default port written out or not).
 bool meme_origine(std::string_view a, std::string_view b) {
   auto oa = origine_de(a), ob = origine_de(b);
   return oa && ob && *oa == *ob;
 }
+
+// The protocols a request to `url` may use: http too only for plain http on loopback.
+const char* protocoles_permis(std::string_view url) {
+  auto o = origine_de(url);
+  return o && local_en_clair(*o) ? "http,https" : "https";
+}
+
+}  // namespace
 
 bool redirection_permise(std::string_view depuis, std::string_view vers, bool avec_corps) {
   auto de = origine_de(depuis), a = origine_de(vers);
   if (!de || !a) return false;
   if (a->schema == "http" && !(local_en_clair(*de) && local_en_clair(*a))) return false;
   return !avec_corps || *de == *a;
-}
-
-const char* protocoles_permis(std::string_view url) {
-  auto o = origine_de(url);
-  return o && local_en_clair(*o) ? "http,https" : "https";
 }
 
 CURLcode executer_avec_redirections(CURL* c, const std::string& url, bool avec_corps,

@@ -18,12 +18,6 @@ inline constexpr int SAUTS_MAX = 10;
 // with a body, only within the same scheme, host and port.
 bool redirection_permise(std::string_view depuis, std::string_view vers, bool avec_corps);
 
-// Same scheme, host and port (a default port written out or not).
-bool meme_origine(std::string_view a, std::string_view b);
-
-// The protocols a request to `url` may use: http too only for plain http on loopback.
-const char* protocoles_permis(std::string_view url);
-
 // Performs the request set on `c` at `url` and follows the redirects that the
 // rule allows (301, 302, 303, 307, 308 with a Location), at most SAUTS_MAX.
 // A redirect that is not allowed is not followed: its reply is the answer.
