@@ -15,6 +15,11 @@ server of the end-to-end tests, on its own Xvfb with openbox:
     dbus-run-session -- python3 bench/server/reponses_hostiles.py --kavro build/src/kavro \\
         [--avant <other kavro>] [--fois 3]
 
+With --tours N it measures instead the memory kept afterwards: the resident set
+(VmRSS) signed in and settled, after N rounds of large replies refused at their
+cap (sign-in and a page's room call streamed 1 GB, clan list 200 MB of said
+length), and after 60 s at rest.
+
 With --avant the other build gets the same table without the deep reply (an
 older build may die of it).
 """
@@ -139,11 +144,48 @@ def une_mesure(programme, bureau, bus, profond=True):
     return resultats
 
 
+def memoire_gardee(programme, bureau, bus, tours, repos=60):
+    """Resident set before and after `tours` rounds of capped large replies, then after `repos` s at rest."""
+    os.environ["KAVRO_BINAIRE"] = programme
+    resultats = {}
+    with ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
+        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, LANGUAGE="en")
+        pilote = WebDriver(donnees)
+        try:
+            pilote.ouvrir_session(programme=programme)
+            pilote.requete("POST", f"/session/{pilote.session}/timeouts", {"script": 180000})
+            attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
+                     delai=30, quoi="the main page")
+            r = pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
+            assert r["ok"] and r["valeur"]["ok"], r
+            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+            time.sleep(repos)  # the start and the sign-in settle
+            resultats["resident set, signed in and settled (MB)"] = vm(pid, "VmRSS")
+            debut = time.monotonic()
+            for _ in range(tours):
+                serveur.repondre("POST", "login", flux=1 << 30, annoncer=False)
+                invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
+                serveur.repondre("GET", "clans", flux=GRAND, annoncer=True)
+                invoquer(pilote, "relire_clans", {})
+                serveur.repondre("GET", "api/room", flux=1 << 30, annoncer=False)
+                invoquer(pilote, "api", APPELS[4][3])
+            resultats[f"{tours} rounds (s)"] = time.monotonic() - debut
+            resultats[f"resident set after {tours} rounds (MB)"] = vm(pid, "VmRSS")
+            time.sleep(repos)
+            resultats[f"resident set after {repos} s at rest (MB)"] = vm(pid, "VmRSS")
+            resultats["peak (MB)"] = vm(pid, "VmHWM")
+            assert os.path.exists(f"/proc/{pid}"), "kavro is gone"
+        finally:
+            pilote.fermer()
+    return resultats
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--kavro", required=True)
     p.add_argument("--avant", help="another kavro build, measured in the same runs")
     p.add_argument("--fois", type=int, default=3)
+    p.add_argument("--tours", type=int, default=0, help="measure the memory kept after this many rounds instead")
     a = p.parse_args()
     sys.argv = sys.argv[:1]  # the e2e helpers read --kavro first: each run names its program itself
     programmes = {"this build": os.path.abspath(a.kavro)}
@@ -154,7 +196,10 @@ def main():
         for _ in range(a.fois):
             for nom, programme in programmes.items():
                 # An older build may die of the deep reply: it is left out there.
-                mesures[nom].append(une_mesure(programme, bureau, bus, profond=nom == "this build"))
+                if a.tours:
+                    mesures[nom].append(memoire_gardee(programme, bureau, bus, a.tours))
+                else:
+                    mesures[nom].append(une_mesure(programme, bureau, bus, profond=nom == "this build"))
     for nom, series in mesures.items():
         print(f"{nom} ({len(series)} runs, median):")
         for cle in series[0]:

@@ -2,11 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/fatal.h"
-#include "server/adresse_serveur.h"
 #include "server/entetes_curl.h"
+#include "server/redirections.h"
+#include "state/memoire.h"
 
 namespace kavro {
 
@@ -46,21 +49,27 @@ std::optional<std::string> lire_retry_after(CURL* poignee) {
   return std::string(entete->value ? entete->value : "");
 }
 
+// The request's headers as curl lines: all of them for its own origin, and
+// without the session header for another origin that a redirect leads to.
+struct EntetesRequete {
+  ListeEntetes ici, ailleurs;
+  bool remplir(const RequeteHttp& requete) {
+    for (auto& [nom, valeur] : requete.entetes) {
+      const std::string ligne = nom + ": " + valeur;
+      if (!ici.ajouter(ligne)) return false;
+      if (strcasecmp(nom.c_str(), "Authorization") != 0 && !ailleurs.ajouter(ligne)) return false;
+    }
+    return true;
+  }
+};
+
 // The options every request shares. False when memory ran out.
 bool configurer(CURL* c, const RequeteHttp& requete, const std::string& agent, const AiguillageHttp& aiguillage,
-                ListeEntetes& entetes, ListeEntetes& routes, char* tampon_erreur) {
-  for (auto& [nom, valeur] : requete.entetes)
-    if (!entetes.ajouter(nom + ": " + valeur)) return false;
-  // Plain http stays on this computer, redirects included.
-  const bool local = est_http_clair(requete.url) && est_hote_local(hote_de(requete.url));
-  curl_easy_setopt(c, CURLOPT_URL, requete.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+                EntetesRequete& entetes, ListeEntetes& routes, char* tampon_erreur) {
+  if (!entetes.remplir(requete)) return false;
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.ici.liste);
   for (const auto& route : aiguillage.connecter_a)
     if (!routes.ajouter(route)) return false;
   if (routes.liste) curl_easy_setopt(c, CURLOPT_CONNECT_TO, routes.liste);
@@ -136,14 +145,18 @@ Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
   auto poignee = prendre_poignee();
   CURL* c = static_cast<CURL*>(poignee.get());
   char tampon_erreur[CURL_ERROR_SIZE] = {};
-  ListeEntetes entetes, routes;
+  EntetesRequete entetes;
+  ListeEntetes routes;
   if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
     return std::unexpected("out of memory");
   Flux flux{c, &morceau};
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recevoir_morceau);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &flux);
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = executer_avec_redirections(c, requete.url, false, [&](const std::string&, bool ailleurs) {
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, (ailleurs ? entetes.ailleurs : entetes.ici).liste);
+    return true;
+  });
   if (code != CURLE_OK) return std::unexpected(texte_curl(code, tampon_erreur));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
@@ -156,7 +169,8 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
 
   char tampon_erreur[CURL_ERROR_SIZE] = {};
   ReponseHttp reponse;
-  ListeEntetes entetes, routes;
+  EntetesRequete entetes;
+  ListeEntetes routes;
   if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
     return std::unexpected("out of memory");
   Reception reception{reponse.corps, requete.plafond.value_or(std::string().max_size())};
@@ -174,7 +188,14 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
     if (requete.methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, requete.methode.c_str());
   }
 
-  CURLcode code = curl_easy_perform(c);
+  // A body goes only where it was sent: a request with one never changes origin.
+  const bool avec_corps = !(requete.methode == "GET" && !requete.corps) && requete.methode != "HEAD";
+  CURLcode code = executer_avec_redirections(c, requete.url, avec_corps, [&](const std::string&, bool ailleurs) {
+    reponse.corps.clear();
+    reception.tronque = false;
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, (ailleurs ? entetes.ailleurs : entetes.ici).liste);
+    return true;
+  });
   reponse.tronque = reception.tronque;
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
     return std::unexpected(texte_curl(code, tampon_erreur));
@@ -185,6 +206,12 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   char* finale = nullptr;
   if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &finale) == CURLE_OK && finale) reponse.adresse_finale = finale;
   return reponse;
+}
+
+void liberer_corps(ReponseHttp& reponse) {
+  const std::size_t lus = reponse.corps.capacity();
+  std::string().swap(reponse.corps);
+  rendre_memoire_apres(lus);
 }
 
 std::shared_ptr<ClientHttp> client_http() { return std::make_shared<ClientHttp>(agent_utilisateur()); }

@@ -47,6 +47,9 @@ struct AiguillageHttp {
   std::string autorites;
 };
 
+// Frees the body at once; the pages of a large one go back to the system.
+void liberer_corps(ReponseHttp& reponse);
+
 class ClientHttp {
  public:
   // An empty agent sends no User-Agent header.

@@ -117,8 +117,12 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
 
   auto reponse = r.client.envoyer(http);
   if (!reponse) return std::unexpected(Reseau{reponse.error()});
-  if (reponse->statut <= 299) return lire_reponse(reponse->corps, reponse->tronque, r.attendu.forme);
-  return std::unexpected(refus_de(reponse->statut, reponse->retry_after, reponse->corps));
+  ResultatServeur resultat = reponse->statut <= 299
+                                 ? lire_reponse(reponse->corps, reponse->tronque, r.attendu.forme)
+                                 : std::unexpected(refus_de(reponse->statut, reponse->retry_after, reponse->corps));
+  // What reading it took is gone already; the body goes now.
+  liberer_corps(*reponse);
+  return resultat;
 }
 
 }  // namespace kavro

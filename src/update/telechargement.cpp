@@ -18,6 +18,7 @@
 #include "server/adresse_serveur.h"
 #include "server/client_http.h"
 #include "server/entetes_curl.h"
+#include "server/redirections.h"
 #include "state/ecriture.h"
 #include "state/empreinte.h"
 #include "state/json_borne.h"
@@ -287,13 +288,6 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
   }
   Transfert t{c, fd.get(), dossier.chemin(), sha256, limites, suivi, empreinte, deja};
 
-  // Plain http stays on this computer, redirects included.
-  const bool local = est_http_clair(url) && est_hote_local(hote_de(url));
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, local ? "http,https" : "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
@@ -306,7 +300,8 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-  const CURLcode code = curl_easy_perform(c);
+  // Plain http stays on this computer, redirects included (a redirect's own body is not the file).
+  const CURLcode code = executer_avec_redirections(c, url, false, [](const std::string&, bool) { return true; });
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.statut);
   switch (t.arret) {
     case Arret::silence:

@@ -110,6 +110,29 @@ TEST_F(Reprise, UneArchiveTropGrandeEstArreteeDesLEntete) {
   EXPECT_EQ(dossier->octets_gardes(), 0u);
 }
 
+// A redirect's own body is not the archive; plain http does not leave this computer.
+TEST_F(Reprise, LesRedirectionsSuiventLaRegleDuClient) {
+  ServeurArchive serveur([&](const RequeteArchive& r, ConnexionArchive& c) {
+    if (r.chemin() == "/a.tar.gz") repondre(c, 302, "not the archive", {"Location: /v2/a.tar.gz"});
+    else if (r.chemin() == "/v2/a.tar.gz") repondre(c, 200, archive);
+    else repondre(c, 301, "", {"Location: http://other.invalid/a.tar.gz"});
+  });
+  auto suivie = DossierTelechargement::creer(racine.chemin());
+  ASSERT_TRUE(suivie);
+  auto r = telecharger_archive(*suivie, serveur.base() + "/a.tar.gz", sha256, "essai", LimitesTelechargement{});
+  ASSERT_TRUE(r) << r.error().ligne();
+  EXPECT_EQ(lire_texte(*r), archive);
+  suivie->jeter();
+
+  auto refusee = DossierTelechargement::creer(racine.chemin());
+  ASSERT_TRUE(refusee);
+  r = telecharger_archive(*refusee, serveur.base() + "/ailleurs.tar.gz", sha256, "essai", LimitesTelechargement{});
+  ASSERT_FALSE(r);
+  // Not a name lookup's failure: nothing was tried there.
+  EXPECT_EQ(r.error().detail, "HTTP 301");
+  EXPECT_EQ(serveur.recues().size(), 3u);
+}
+
 TEST(Nettoyage, LesDossiersSansProcessusOuDePlusDUnJourPartent) {
   DossierTemporaire racine;
   const fs::path r = racine.chemin();

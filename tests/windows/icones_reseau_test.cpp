@@ -79,7 +79,11 @@ TEST_F(IconesReseau, UneRedirectionPuisUnLienRelatifLuSurLAdresseFinale) {
 
 TEST_F(IconesReseau, UneRedirectionVersHttpEstRefusee) {
   ClientHttp client("", tls.aiguillage());
-  EXPECT_FALSE(client.envoyer(RequeteHttp{.methode = "GET", .url = "https://nul.test/favicon.ico"}));
+  // Not followed: the redirect itself is the answer.
+  auto r = client.envoyer(RequeteHttp{.methode = "GET", .url = "https://nul.test/favicon.ico"});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->statut, 302);
+  EXPECT_EQ(r->adresse_finale, "https://nul.test/favicon.ico");
   EXPECT_FALSE(icone_de_site(contexte(), "nul.test"));
   EXPECT_TRUE(clair.recues().empty());
   EXPECT_TRUE(fs::exists(racine / "icones" / "nul.test.aucune"));
