@@ -50,6 +50,23 @@ def main():
                 assert os.path.getsize(sortie) > 500, os.path.getsize(sortie)
                 print(f"screenshot: {sortie}")
             v.verifier("the bar shows the running session", donnees_en_direct)
+
+            def principale_cachee_sans_tic():
+                fenetre = "const [op, fini] = arguments; window.__KAVRO__.fenetre[op]().then(() => fini(true), () => fini(false));"
+                secondes = lambda: pilote.script_async(INVOQUER, "etat_compteur", {})["valeur"]["secondesSession"]
+                assert pilote.script_async(fenetre, "hide")
+                pilote.script("window.__recus.compteur.length = 0;")
+                depart = secondes()
+                # Three ticks of the session pass while the main window is hidden: it hears none of them.
+                attendre(lambda: secondes() >= depart + 3, quoi="three ticks of the session")
+                recus = pilote.script(RECUS, "compteur")
+                assert len(recus) <= 1, f"the hidden main page heard {len(recus)} statuses"
+                vu = secondes()
+                assert pilote.script_async(fenetre, "show")
+                # Shown, it has the latest status at once.
+                attendre(lambda: any(e.get("secondesSession", -1) >= vu for e in pilote.script(RECUS, "compteur")),
+                         delai=5, quoi="the latest status once shown")
+            v.verifier("a hidden main window gets the status only when shown again", principale_cachee_sans_tic)
         finally:
             pilote.fermer()
     v.terminer()
