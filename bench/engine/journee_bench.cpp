@@ -116,7 +116,10 @@ void BM_JourneeSimulee(benchmark::State& state) {
       auto it = jours.jours.find(cle);
       return it == jours.jours.end() ? journee_vide(cle) : it->second;
     };
-    ports.enregistrer_journee = [&](const Journee& j) { jours.jours[j.date] = j; };
+    ports.enregistrer_journee = [&](const Journee& j) {
+      jours.jours[j.date] = j;
+      return std::error_code();
+    };
     ports.alarme = std::make_shared<AlarmeMuette>();
     ReglagesMuets reglages;
     auto compteur = std::make_shared<Compteur>(std::move(ports), preparer_reglages_compteur(reglages.r));

@@ -54,7 +54,7 @@ struct Poste {
     PortsCompteur ports;
     ports.horloge = horloge.get();
     ports.lire_journee = [this](const std::string& cle) { return lire_journee(*coeur, cle); };
-    ports.enregistrer_journee = [this](const Journee& j) { (void)enregistrer_journee(*coeur, j); };
+    ports.enregistrer_journee = [this](const Journee& j) { return enregistrer_journee(*coeur, j); };
     ports.alarme = std::make_shared<AlarmeMuette>();
     compteur = std::make_shared<Compteur>(std::move(ports), preparer_reglages_compteur(r));
     reglages = std::make_unique<ReglagesCoeur>(std::shared_ptr<const Coeur>(std::shared_ptr<void>(), coeur.get()));

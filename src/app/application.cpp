@@ -96,7 +96,7 @@ bool ApplicationKavro::reagir_fenetre(std::string_view etiquette, EvenementFenet
 void ApplicationKavro::reagir_sortie() {
   if (compteur_) {
     std::lock_guard garde(compteur_->verrou);
-    compteur_->sauver_journee();
+    compteur_->sauver_en_quittant();
   }
   // Only while an update is being installed: the next start resumes the session.
   if (maj_ && maj_en_installation.load()) sauver_passation(*maj_);
@@ -105,7 +105,7 @@ void ApplicationKavro::reagir_sortie() {
 void ApplicationKavro::sauver_journee_avant(InstantArret limite) {
   auto compteur = compteur_pour_l_arret_.load();
   if (!compteur || !compteur->verrou.try_lock_until(limite)) return;
-  compteur->sauver_journee();
+  compteur->sauver_en_quittant();
   // The counter stays taken: the process ends next.
 }
 

@@ -25,6 +25,14 @@ Json ou_nul(const std::optional<T>& v) {
   return v ? Json(*v) : Json(nullptr);
 }
 
+// While saving fails, and for a minute once it works again.
+std::optional<NoteSauvegarde> note_sauvegarde(const Compteur& c) {
+  const SuiviSauvegarde& s = c.sauvegarde;
+  if (!s.depuis) return std::nullopt;
+  if (!s.en_echec && en_seconde(c.maintenant()) - *s.depuis >= duree_note_sauvegarde) return std::nullopt;
+  return NoteSauvegarde{s.en_echec, *s.depuis};
+}
+
 }  // namespace
 
 int64_t Compteur::delai_rouge() const {
@@ -130,6 +138,7 @@ EtatCompteur etat_du_compteur(const Compteur& c) {
   e.offJusquaDemain = c.off_demain;
   e.delaiRouge = c.delai_rouge();
   e.delaiLigne = ligne_delai(c);
+  e.sauvegarde = note_sauvegarde(c);
   return e;
 }
 
@@ -184,6 +193,10 @@ Json etat_en_json(const EtatCompteur& e) {
   }
   j["delaiRouge"] = e.delaiRouge;
   j["delaiLigne"] = e.delaiLigne;
+  if (e.sauvegarde)
+    j["sauvegarde"] = Json{{"enEchec", e.sauvegarde->enEchec}, {"depuis", e.sauvegarde->depuis}};
+  else
+    j["sauvegarde"] = nullptr;
   return j;
 }
 

@@ -50,6 +50,13 @@ struct NoteClan {
   bool operator==(const NoteClan&) const = default;
 };
 
+// Saving the counted time fails (`enEchec`, since `depuis`), or came back at `depuis`.
+struct NoteSauvegarde {
+  bool enEchec = false;
+  int64_t depuis = 0;
+  bool operator==(const NoteSauvegarde&) const = default;
+};
+
 struct EtatCompteur {
   std::string statut;
   bool sessionEnCours = false;
@@ -81,6 +88,7 @@ struct EtatCompteur {
   std::optional<NoteClanVue> noteClan;
   int64_t delaiRouge = delai_court;
   std::string delaiLigne;
+  std::optional<NoteSauvegarde> sauvegarde;
 };
 
 // The snapshot of the held counter, with `note` and `noteClan` empty.

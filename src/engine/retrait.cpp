@@ -89,12 +89,16 @@ int64_t Compteur::retirer_apres(double t) {
       if (jour.front) jour.front = retirer_seconde_devant(s, *jour.front);
     } else {
       auto it = jours_passes.find(e.jour);
-      if (it == jours_passes.end()) it = jours_passes.emplace(e.jour, ports.lire_journee(e.jour)).first;
+      if (it == jours_passes.end()) {
+        const auto attente = sauvegarde.en_attente.find(e.jour);
+        it = jours_passes.emplace(e.jour, attente != sauvegarde.en_attente.end() ? attente->second : lire_jour(e.jour))
+                 .first;
+      }
       retirer_d_un_jour_passe(e, s, it->second);
     }
   }
   for (auto& [cle, j] : jours_passes) {
-    ports.enregistrer_journee(j);
+    ecrire_journee(j);
     jours_a_envoyer.push_back(j);
   }
   return compte;

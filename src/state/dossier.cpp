@@ -1,9 +1,11 @@
 #include "state/dossier.h"
 #include "state/texte.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -59,6 +61,15 @@ std::error_code creer_dossier_donnees(const fs::path& dossier) {
   if (erreur) return erreur;
   if (cree) fs::permissions(dossier, fs::perms::owner_all, fs::perm_options::replace, erreur);
   return erreur;
+}
+
+std::error_code verifier_dossier_donnees(const fs::path& dossier) {
+  if (auto erreur = creer_dossier_donnees(dossier)) return erreur;
+  // Opened as the single-instance lock opens it, nothing locked nor written.
+  const int fd = ::open((dossier / "kavro.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return {errno, std::generic_category()};
+  ::close(fd);
+  return {};
 }
 
 fs::path chemin_reglages(const fs::path& dossier) { return dossier / "reglages.json"; }

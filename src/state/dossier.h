@@ -2,6 +2,7 @@
 // Where Kavro keeps its files.
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace kavro {
 
@@ -17,6 +18,10 @@ std::filesystem::path dossier_donnees(const std::optional<std::filesystem::path>
 
 // Creates the data folder (and its parents) private to the user (mode 0700).
 std::error_code creer_dossier_donnees(const std::filesystem::path& dossier);
+
+// The data folder can hold Kavro: it is created when missing and its lock file
+// (kavro.lock) can be opened for writing. The error of the step that failed.
+std::error_code verifier_dossier_donnees(const std::filesystem::path& dossier);
 
 // Fixed names inside the data folder.
 std::filesystem::path chemin_reglages(const std::filesystem::path& dossier);  // reglages.json

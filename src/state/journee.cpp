@@ -296,7 +296,21 @@ std::optional<std::vector<Intervalle>> lire_intervalles(const Json& valeur) {
   return liste;
 }
 
-std::optional<Journee> journee_depuis_brut(const Brut& valeur, std::string_view cle) {
+namespace {
+
+// The sessions that read; a bad one is left out and counted when `ecartees` is given,
+// else it makes the whole list unreadable.
+std::optional<std::vector<Session>> lire_sessions(const Brut& valeur, std::size_t* ecartees) {
+  if (ecartees == nullptr || !valeur.est_tableau()) return lire_liste<Session>(valeur, lire_session);
+  std::vector<Session> sessions;
+  for (const auto& element : valeur.elements) {
+    if (auto s = lire_session(element)) sessions.push_back(std::move(*s));
+    else ++*ecartees;
+  }
+  return sessions;
+}
+
+std::optional<Journee> lire_journee_brute(const Brut& valeur, std::string_view cle, std::size_t* ecartees) {
   auto champs = champs_du_record(valeur, NOMS_JOURNEE);
   if (!champs) return std::nullopt;
   const auto& c = *champs;
@@ -311,7 +325,7 @@ std::optional<Journee> journee_depuis_brut(const Brut& valeur, std::string_view 
   j.sites = std::move(*sites);
   j.wastedSites = std::move(*perdus);
   if (c[5] != nullptr) {
-    auto sessions = lire_liste<Session>(*c[5], lire_session);
+    auto sessions = lire_sessions(*c[5], ecartees);
     if (!sessions) return std::nullopt;
     j.sessions = std::move(*sessions);
   }
@@ -329,10 +343,24 @@ std::optional<Journee> journee_depuis_brut(const Brut& valeur, std::string_view 
   return j;
 }
 
+}  // namespace
+
+std::optional<Journee> journee_depuis_brut(const Brut& valeur, std::string_view cle) {
+  return lire_journee_brute(valeur, cle, nullptr);
+}
+
 std::optional<Journee> journee_depuis_texte(std::string_view texte, std::string_view cle) {
   auto valeur = lire_brut(texte);
   if (!valeur) return std::nullopt;
   return journee_depuis_brut(*valeur, cle);
+}
+
+std::optional<Journee> journee_sans_sessions_abimees(std::string_view texte, std::string_view cle,
+                                                     std::size_t& ecartees) {
+  ecartees = 0;
+  auto valeur = lire_brut(texte);
+  if (!valeur) return std::nullopt;
+  return lire_journee_brute(*valeur, cle, &ecartees);
 }
 
 }  // namespace kavro

@@ -1,5 +1,6 @@
 #pragma once
 // One local day of the user's work, with its JSON form.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -96,6 +97,11 @@ Json journee_en_json(const Journee& journee);
 // The day held by the text, or nothing when it is not a readable day for that key.
 std::optional<Journee> journee_depuis_texte(std::string_view texte, std::string_view cle);
 std::optional<Journee> journee_depuis_brut(const Brut& valeur, std::string_view cle);
+// The same, except that a session that does not read is left out (counted in
+// `ecartees`) instead of losing the whole day. The day's totals stay as stored:
+// nothing is made up for what was left out.
+std::optional<Journee> journee_sans_sessions_abimees(std::string_view texte, std::string_view cle,
+                                                     std::size_t& ecartees);
 
 // A list of spans as [{"start","end"},...]; read back from objects or 2-element arrays.
 Json intervalles_en_json(const std::vector<Intervalle>& intervalles);

@@ -1,6 +1,9 @@
 #include "state/jours.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include "state/ecriture.h"
@@ -14,6 +17,10 @@ namespace {
 
 std::expected<std::string, std::error_code> lire_avec(const LecteurFichier& lire, const fs::path& chemin) {
   return lire ? lire(chemin) : lire_fichier_entier(chemin, TAILLE_JOURNEE_MAX);
+}
+
+std::error_code ecrire_avec(const RangementJours& r, const fs::path& chemin, std::string_view octets) {
+  return r.ecrire ? r.ecrire(chemin, octets) : ecrire_atomiquement(chemin, octets);
 }
 
 void attendre_avec(const RangementJours& r, std::chrono::milliseconds duree) {
@@ -30,6 +37,15 @@ std::error_code mettre_de_cote(const RangementJours& r, std::string_view cle, co
   std::error_code erreur;
   fs::rename(chemin_journee(r, cle), chemin_abime(r, cle, horloge), erreur);
   return erreur;
+}
+
+// A day read without its bad sessions: the original text is kept beside it as
+// .json.abime-<now>, then the day file holds what was read. When the copy cannot be
+// made the file stays as it is (the day is read the same way next time).
+void reecrire_sans_sessions_abimees(const RangementJours& r, std::string_view cle, std::string_view original,
+                                    const Journee& journee, const Horloge& horloge) {
+  if (ecrire_avec(r, chemin_abime(r, cle, horloge), original)) return;
+  (void)ecrire_avec(r, chemin_journee(r, cle), texte_canonique(journee));
 }
 
 bool est_nom_de_jour(std::string_view nom) {
@@ -84,9 +100,11 @@ Journee charger_journee(RangementJours& r, std::string_view cle, const Horloge& 
     if (lecture < LECTURES_JOUR_MAX) attendre_avec(r, PAUSE_ENTRE_LECTURES);
   }
   std::optional<Journee> journee;
-  if (contenu) journee = journee_depuis_texte(*contenu, cle);
+  std::size_t ecartees = 0;
+  if (contenu) journee = journee_sans_sessions_abimees(*contenu, cle, ecartees);
   if (journee) {
     r.illisibles.erase(std::string(cle));
+    if (ecartees > 0) reecrire_sans_sessions_abimees(r, cle, *contenu, *journee, horloge);
     return std::move(*journee);
   }
   if (contenu || est_abime(contenu.error())) {
@@ -122,6 +140,44 @@ bool deja_ecrit(const RangementJours& r, const fs::path& chemin, std::size_t emp
   return sur_le_disque && sur_le_disque->taille == it->second.taille && sur_le_disque->modifie == it->second.modifie;
 }
 
+// .prev becomes a second name of the day file: nothing to copy, so a full disk
+// cannot leave a cut copy; the earlier .prev stays when the link cannot be made.
+std::error_code lier_comme_prev(const fs::path& chemin, const fs::path& prev) {
+  const fs::path temporaire = chemin_temporaire(prev, hex_aleatoire_32());
+  if (::link(chemin.c_str(), temporaire.c_str()) != 0) return {errno, std::generic_category()};
+  const std::error_code erreur = ::rename(temporaire.c_str(), prev.c_str()) == 0
+                                     ? std::error_code()
+                                     : std::error_code(errno, std::generic_category());
+  // A rename onto another name of the same file does nothing: the temporary name goes here.
+  ::unlink(temporaire.c_str());
+  return erreur;
+}
+
+// Before a save: the day file in place becomes .prev when it is a sound day. One the
+// last save left needs no reading; one that is no day is set aside, as at a load; one
+// that cannot be read stops the save, which must not overwrite it.
+std::error_code garder_la_version_en_place(RangementJours& r, std::string_view cle, const fs::path& chemin,
+                                           const Horloge& horloge) {
+  const auto it = r.ecrits.find(chemin.string());
+  const bool laissee = it != r.ecrits.end() && deja_ecrit(r, chemin, it->second.empreinte);
+  std::expected<std::string, std::error_code> contenu;
+  if (!laissee) {
+    contenu = lire_avec(r.lire, chemin);
+    if (!contenu && est_introuvable(contenu.error())) return {};
+    if (!contenu && !est_abime(contenu.error())) return contenu.error();
+    if (!contenu || !journee_depuis_texte(*contenu, cle)) {
+      const std::error_code erreur = mettre_de_cote(r, cle, horloge);
+      return erreur && fs::symlink_status(chemin).type() != fs::file_type::not_found ? erreur : std::error_code();
+    }
+  }
+  const fs::path prev = chemin_journee_prev(r, cle);
+  if (!lier_comme_prev(chemin, prev)) return {};
+  // A file system without links: a whole copy, written atomically.
+  if (laissee) contenu = lire_avec(r.lire, chemin);
+  if (contenu) (void)ecrire_avec(r, prev, *contenu);
+  return {};
+}
+
 }  // namespace
 
 std::error_code enregistrer_journee(RangementJours& r, const Journee& journee, const Horloge& horloge) {
@@ -130,16 +186,16 @@ std::error_code enregistrer_journee(RangementJours& r, const Journee& journee, c
   fs::path chemin = chemin_journee(r, journee.date);
   const std::size_t empreinte = std::hash<std::string>{}(texte);
   if (!r.illisibles.contains(journee.date) && deja_ecrit(r, chemin, empreinte)) return {};
-  r.ecrits.erase(chemin.string());
   std::error_code erreur;
   if (auto it = r.illisibles.find(journee.date); it != r.illisibles.end()) {
     erreur = mettre_de_cote(r, journee.date, horloge);
     if (erreur && fs::symlink_status(chemin).type() != fs::file_type::not_found) return erreur;
     r.illisibles.erase(it);
-  } else if (fs::exists(chemin, erreur)) {
-    fs::copy_file(chemin, chemin_journee_prev(r, journee.date), fs::copy_options::overwrite_existing, erreur);
+  } else if ((erreur = garder_la_version_en_place(r, journee.date, chemin, horloge))) {
+    return erreur;
   }
-  erreur = ecrire_atomiquement(chemin, texte);
+  r.ecrits.erase(chemin.string());
+  erreur = ecrire_avec(r, chemin, texte);
   if (!erreur) {
     if (auto ecrit = fichier_ecrit(chemin, empreinte)) r.ecrits.insert_or_assign(chemin.string(), *ecrit);
   }

@@ -22,6 +22,7 @@ namespace kavro {
 using LecteurFichier =
     std::function<std::expected<std::string, std::error_code>(const std::filesystem::path&)>;
 using Attente = std::function<void(std::chrono::milliseconds)>;
+using EcrivainFichier = std::function<std::error_code(const std::filesystem::path&, std::string_view)>;
 
 inline constexpr int LECTURES_JOUR_MAX = 5;
 // A day file larger than this is no day Kavro wrote: it is set aside as damaged.
@@ -35,6 +36,7 @@ struct RangementJours {
   std::string dossier_compte{"guest"};         // "guest" while signed out
   LecteurFichier lire;                         // empty = lire_fichier_entier, TAILLE_JOURNEE_MAX
   Attente attendre;                            // empty = sleep
+  EcrivainFichier ecrire;                      // empty = ecrire_atomiquement
   // Days whose existing file could not be read (not "not found"): a save sets that
   // file aside instead of overwriting it.
   std::set<std::string, std::less<>> illisibles;
@@ -64,13 +66,17 @@ std::optional<Journee> lire_fichier_journee(const std::filesystem::path& chemin,
 
 // Loads a day: up to 5 reads 100 ms apart, a damaged file (one that does not
 // parse, is no regular file or is too large) set aside as .json.abime-<now>, then
-// .json.prev, then the empty day. A key that is not a real
-// date gives the empty day and touches no file.
+// .json.prev, then the empty day. A day with a session that does not read keeps the
+// rest: its original is kept as .json.abime-<now> and the file then holds what was
+// read. A key that is not a real date gives the empty day and touches no file.
 Journee charger_journee(RangementJours& rangement, std::string_view cle, const Horloge& horloge);
 
-// Saves a day: copies the current file to .json.prev, then writes the canonical text
+// Saves a day: keeps the current file as .json.prev, then writes the canonical text
 // atomically. Refuses a date that is not a real day key. A file that exists but could
-// not be read at load is set aside (.json.abime-<now>) first, never overwritten.
+// not be read at load is set aside (.json.abime-<now>) first, never overwritten; so is
+// one found at the save that is no day (a folder, a damaged text). The .prev copy is
+// written atomically too, and only from a sound day: a failed copy (a full disk)
+// leaves the earlier .prev as it was.
 std::error_code enregistrer_journee(RangementJours& rangement, const Journee& journee,
                                     const Horloge& horloge);
 

@@ -118,4 +118,13 @@ std::string traduire_avec(std::string_view cle, std::string_view valeur) {
   return texte;
 }
 
+std::string traduire_erreur(const std::error_code& erreur) {
+  if (erreur == std::errc::no_space_on_device || erreur == std::errc::file_too_large)
+    return traduire("the disk is full");
+  if (erreur == std::errc::read_only_file_system) return traduire("the file system is read-only");
+  if (erreur == std::errc::permission_denied || erreur == std::errc::operation_not_permitted)
+    return traduire("Kavro may not write there");
+  return erreur.message();
+}
+
 }  // namespace kavro

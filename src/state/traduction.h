@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,5 +46,8 @@ std::string traduire_dans(const nlohmann::json& table, std::string_view langue, 
 std::string traduire(std::string_view cle);
 // The translation with its "%@" replaced by `valeur`.
 std::string traduire_avec(std::string_view cle, std::string_view valeur);
+// A system error as the user reads it: the common causes of a failed write
+// (full disk, read-only file system, no permission) translated, else the system's text.
+std::string traduire_erreur(const std::error_code& erreur);
 
 }  // namespace kavro

@@ -709,7 +709,7 @@ TEST(LecteursCompteur, OccupeEtApercu) {
                         j.date = cle;
                         return j;
                       },
-                      .enregistrer_journee = [](const Journee&) {},
+                      .enregistrer_journee = [](const Journee&) { return std::error_code(); },
                       .alarme = nullptr};
   Compteur c(ports, ReglagesCompteur{});
   EXPECT_FALSE(occupe(c));

@@ -22,7 +22,8 @@ TEST_F(Instantane, ClesDansLeurOrdre) {
       "enAppel",      "appelRestant",   "appelPossible",   "rougePourSouris", "secondesInactif",
       "raisonDeFin",  "enReunion",      "distrait",        "lieuPerdu",       "tache",
       "ecransRouges", "suspendu",       "etat",            "offDepuis",       "offJusqua",
-      "offJusquaDemain", "note",        "noteClan",        "delaiRouge",      "delaiLigne"};
+      "offJusquaDemain", "note",        "noteClan",        "delaiRouge",      "delaiLigne",
+      "sauvegarde"};
   EXPECT_EQ(cles, attendu);
   EXPECT_FALSE(j["noteClan"].contains("bouton"));
   EXPECT_TRUE(j["site"].is_null());

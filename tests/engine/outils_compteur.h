@@ -44,9 +44,14 @@ struct MemoireJours {
     auto it = jours.find(cle);
     return it == jours.end() ? journee_vide(cle) : it->second;
   }
-  void enregistrer(const Journee& j) {
+  // Set: every save fails with it (a full disk) and nothing is stored.
+  std::error_code panne;
+
+  std::error_code enregistrer(const Journee& j) {
+    if (panne) return panne;
     jours[j.date] = j;
     sauvegardes.push_back(j);
+    return {};
   }
 };
 
@@ -91,8 +96,9 @@ class FixtureCompteur : public ::testing::Test {
     PortsCompteur ports;
     ports.horloge = &horloge;
     ports.lire_journee = [this](const std::string& cle) { return jours.lire(cle); };
-    ports.enregistrer_journee = [this](const Journee& j) { jours.enregistrer(j); };
+    ports.enregistrer_journee = [this](const Journee& j) { return jours.enregistrer(j); };
     ports.alarme = alarme;
+    ports.ecrire_erreur = [this](const std::string& ligne) { erreurs.push_back(ligne); };
     c = std::make_unique<Compteur>(std::move(ports), preparer_reglages_compteur(reglages.reglages));
     return *c;
   }
@@ -106,6 +112,7 @@ class FixtureCompteur : public ::testing::Test {
 
   HorlogeFactice horloge;
   MemoireJours jours;
+  std::vector<std::string> erreurs;  // the counter's standard-error lines
   std::shared_ptr<AlarmeEspion> alarme = std::make_shared<AlarmeEspion>();
   ReglagesMemoire reglages;
   std::unique_ptr<Compteur> c;

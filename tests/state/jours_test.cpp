@@ -1,6 +1,9 @@
 #include "state/jours.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,92 @@ TEST_F(Jours, LeMemeJourNEstPasReecritSurLeFichierQuIlALaisse) {
     EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(jour_de(CLE, 2))) << c.quoi;
     EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 2)) << c.quoi;
   }
+}
+
+// A full disk: every write fails. The save says so, the day file keeps what the last
+// save wrote and .prev stays a sound day; the next save once there is room writes.
+TEST_F(Jours, DisquePleinLeFichierEtSaCopieRestentSains) {
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 10), horloge));
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 20), horloge));
+  std::error_code panne = std::make_error_code(std::errc::no_space_on_device);
+  rangement.ecrire = [&panne](const fs::path& chemin, std::string_view octets) {
+    return panne ? panne : ecrire_atomiquement(chemin, octets);
+  };
+  for (int secondes : {30, 40}) EXPECT_EQ(enregistrer_journee(rangement, jour_de(CLE, secondes), horloge), panne);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(jour_de(CLE, 20)));
+  EXPECT_EQ(lire_fichier_journee(fichier("2025-03-07.json.prev"), CLE), jour_de(CLE, 20));
+  EXPECT_EQ(essai::noms_dans(compte()), (std::vector<std::string>{"2025-03-07.json", "2025-03-07.json.prev"}));
+
+  panne.clear();
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 40), horloge));
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 40));
+  EXPECT_EQ(lire_fichier_journee(fichier("2025-03-07.json.prev"), CLE), jour_de(CLE, 20));
+}
+
+// The same on a real full file system, when this test may mount one: the rotation
+// used to leave a cut, empty .prev there.
+TEST_F(Jours, DisquePleinReelAucuneCopieCoupee) {
+  const fs::path petit = tmp / "petit";
+  fs::create_directories(petit);
+  if (::mount("tmpfs", petit.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Demonter {
+    fs::path p;
+    ~Demonter() { ::umount2(p.c_str(), MNT_DETACH); }
+  } demonter{petit};
+  RangementJours r = rangement_jours(petit, "guest");
+  ASSERT_FALSE(enregistrer_journee(r, jour_de(CLE, 10), horloge));
+  // Fill what is left.
+  {
+    std::ofstream remplissage(petit / "remplissage", std::ios::binary);
+    const std::string bloc(4096, 'x');
+    while (remplissage.write(bloc.data(), bloc.size())) {
+    }
+  }
+  Journee grand = jour_de(CLE, 20);
+  for (int i = 0; i < 500; ++i) grand.apps["application " + std::to_string(i)] = i;
+  EXPECT_TRUE(enregistrer_journee(r, grand, horloge));
+  const fs::path dossier = petit / "days/accounts/guest";
+  EXPECT_EQ(lire_fichier_journee(dossier / "2025-03-07.json", CLE), jour_de(CLE, 10));
+  if (fs::exists(dossier / "2025-03-07.json.prev")) {
+    EXPECT_EQ(lire_fichier_journee(dossier / "2025-03-07.json.prev", CLE), jour_de(CLE, 10));
+  }
+  fs::remove(petit / "remplissage");
+  ASSERT_FALSE(enregistrer_journee(r, grand, horloge));
+  EXPECT_EQ(charger_journee(r, CLE, horloge), grand);
+}
+
+// A folder (or any other non-file) put where today's file was while Kavro runs: it is
+// set aside as at a load and the day is written anew; .prev keeps the last sound day.
+TEST_F(Jours, UnDossierALaPlaceDuFichierEstMisDeCote) {
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 10), horloge));
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 20), horloge));
+  fs::remove(fichier("2025-03-07.json"));
+  essai::ecrire_fichier(fichier("2025-03-07.json/dedans"), "x");
+  ASSERT_FALSE(enregistrer_journee(rangement, jour_de(CLE, 30), horloge));
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000/dedans")), "x");
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), jour_de(CLE, 30));
+  EXPECT_EQ(lire_fichier_journee(fichier("2025-03-07.json.prev"), CLE), jour_de(CLE, 10));
+}
+
+// One bad session (no "seconds") no longer loses a past day: the rest is read, the
+// original is kept beside it, the day file then holds what was read, and the day's
+// totals are the stored ones.
+TEST_F(Jours, UneSessionAbimeeNEmportePasLeJour) {
+  const std::string original =
+      R"({"date":"2025-03-07","seconds":3600,"apps":{"Code":3600},"tasks":{},"idleEvents":0,"sessions":[)"
+      R"({"start":1741330000,"end":1741331800,"seconds":1800,"endReason":"manual"},)"
+      R"({"start":1741332000,"end":1741333800,"endReason":"manual"}],"sites":{},"wasted":0,"wastedSites":{}})";
+  essai::ecrire_fichier(fichier("2025-03-07.json"), original);
+  Journee attendue = jour_de(CLE, 3600);
+  attendue.apps["Code"] = 3600;
+  attendue.sessions.push_back(Session{1741330000, 1741331800, 1800, "manual", std::nullopt});
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), attendue);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json.abime-1741338000")), original);
+  EXPECT_EQ(essai::lire_fichier(fichier("2025-03-07.json")), texte_canonique(attendue));
+
+  horloge.avancer(10);
+  EXPECT_EQ(charger_journee(rangement, CLE, horloge), attendue);
+  EXPECT_FALSE(fs::exists(fichier("2025-03-07.json.abime-1741338010")));
 }
 
 TEST_F(Jours, CleQuiNEstPasUnJourRefusee) {

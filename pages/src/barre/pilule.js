@@ -87,6 +87,14 @@ export function teinteNuit(profondeur, panneau = false) {
   return { couleur: `rgb(${m(242, 255)}, ${m(201, 106)}, ${m(76, 61)})`, force: (0.16 + 0.22 * profondeur) * (panneau ? 0.6 : 1) };
 }
 
+// The panel's note line while the counted time cannot be saved, and once it can again.
+export function ligneSauvegarde(sauvegarde, fr = francais) {
+  if (!sauvegarde) return null;
+  return traducteurDe(fr).tr(sauvegarde.enEchec === true
+    ? 'Kavro cannot save your time (full disk or folder it may not write). It keeps it and tries again.'
+    : 'Your time is saved again.');
+}
+
 const texte = (t, ton = 'clair') => ({ genre: 'texte', texte: t, ton });
 const bouton = (t, action, go = false) => ({ genre: 'bouton', texte: t, action, go });
 
@@ -116,6 +124,11 @@ export function contenuPilule({ statut, modele, rebours, nuit, attente, fr = fra
     c.regle = 'rebours';
     c.gauche = [texte(trDe(G, 'Move'), 'clair')];
     c.droite = [{ genre: 'point', couleur: 'attente', pulse: true }, { genre: 'minuteur', texte: minsec(rebours) }];
+  } else if (session.sauvegarde) {
+    c.regle = 'sauvegarde';
+    const enEchec = session.sauvegarde.enEchec === true;
+    c.gauche = [texte(traducteurDe(fr).tr(enEchec ? 'Time not saved' : 'Time saved again'), enEchec ? 'rouge' : 'gris')];
+    c.droite = phase === 'session' || phase === 'appel' ? [{ genre: 'minuteur', texte: hms(session.secondes) }] : [texte(hm(modele.compte, fr), 'gris')];
   } else if (note && note.genre === 'working' && phase !== 'off') {
     c.regle = 'note';
     c.gauche = [texte(trDe(G, 'Working for %@ min', note.minutes ?? 0), 'gris')];

@@ -288,6 +288,7 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
     offJusquaDemain: s.offJusquaDemain === true,
     note: s.note ?? null,
     noteClan: s.noteClan ?? null,
+    sauvegarde: s.sauvegarde && typeof s.sauvegarde === 'object' ? { enEchec: s.sauvegarde.enEchec === true } : null,
     arreteA: modele.session?.arreteA ?? null,
   };
   const grandi = Math.max(0, nombreOu(s.secondesJour, 0) - vif.jourLocalBase);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  avantRouge, compteAReboursObjectif, contenuPilule, couperSite, couperTache, lireReglageSoir, misAJourVisible, tailleEtZones, teinteNuit, texteAttente,
+  avantRouge, compteAReboursObjectif, contenuPilule, couperSite, couperTache, ligneSauvegarde, lireReglageSoir, misAJourVisible, tailleEtZones, teinteNuit, texteAttente,
 } from '../../src/barre/pilule.js';
 import { construireJournee } from '../../src/shared/journee.js';
 
@@ -116,6 +116,36 @@ describe('pill content rules', () => {
     const c = contenuPilule({ statut, modele, rebours: avantRouge(statut), nuit: null, attente: null, fr: false });
     expect(c.regle).toBe(regle);
     expect(textes([...c.gauche, ...(c.garde ? [c.garde] : []), ...c.droite])).toEqual(attendus);
+  });
+
+  // The counted time cannot be written (a full disk): said over the session and the
+  // notes, never over the red-screen countdown; said again for a minute once it can.
+  it.each([
+    ['in a session', actif({ secondesSession: 65, sauvegarde: { enEchec: true, depuis: 1 } }), false,
+      'sauvegarde', ['Time not saved', '0:01:05'], 'rouge'],
+    ['with no session, in French', { sessionEnCours: false, secondesJour: 5400, note: { genre: 'working', minutes: 7 }, sauvegarde: { enEchec: true, depuis: 1 } }, true,
+      'sauvegarde', ['Temps non enregistré', '1 h 30'], 'rouge'],
+    ['saving came back', actif({ secondesSession: 65, sauvegarde: { enEchec: false, depuis: 1 } }), false,
+      'sauvegarde', ['Time saved again', '0:01:05'], 'gris'],
+    ['countdown first', actif({ secondesInactif: 130, secondesSession: 100, sauvegarde: { enEchec: true, depuis: 1 } }), false,
+      'rebours', ['Move', '0:50'], 'clair'],
+  ])('save note %s', (_, statut, fr, regle, attendus, ton) => {
+    const c = contenuPilule({ statut, modele: modeleDe(statut), rebours: avantRouge(statut), nuit: null, attente: null, fr });
+    expect(c.regle).toBe(regle);
+    expect(textes([...c.gauche, ...c.droite])).toEqual(attendus);
+    expect(c.gauche[0].ton).toBe(ton);
+  });
+
+  it('gives the panel its save line in both languages, and none while saving works', () => {
+    const modele = (sauvegarde) => modeleDe(actif({ sauvegarde })).session.sauvegarde;
+    expect(ligneSauvegarde(modele({ enEchec: true, depuis: 1 }), false))
+      .toBe('Kavro cannot save your time (full disk or folder it may not write). It keeps it and tries again.');
+    expect(ligneSauvegarde(modele({ enEchec: true, depuis: 1 }), true))
+      .toBe('Kavro ne peut pas enregistrer ton temps (disque plein ou dossier où il n’a pas le droit d’écrire). Il le garde et réessaie.');
+    expect(ligneSauvegarde(modele({ enEchec: false, depuis: 1 }), true)).toBe('Ton temps est de nouveau enregistré.');
+    expect(modele(null)).toBe(null);
+    expect(modele('oui')).toBe(null);
+    expect(ligneSauvegarde(modele(null), false)).toBe(null);
   });
 
   it('shows the task with a ring, people in game when no task is named', () => {

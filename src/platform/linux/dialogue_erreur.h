@@ -1,0 +1,11 @@
+#pragma once
+// An error the user must see before Kavro ends, when no window of its own exists yet.
+#include <string>
+
+namespace kavro {
+
+// Shows a modal GTK message window until it is closed. Without a display it does
+// nothing: standard error has said it already.
+void montrer_erreur_bloquante(int& argc, char**& argv, const std::string& titre, const std::string& texte);
+
+}  // namespace kavro
