@@ -1,5 +1,7 @@
 #include "state/json_borne.h"
 
+#include <utility>
+
 namespace kavro {
 
 namespace {
@@ -16,13 +18,14 @@ class Profondeur {
   int courante_ = 0;
 };
 
-// nlohmann's own tree builders, bounded. Their member functions are not virtual:
+// One of nlohmann's own tree builders, bounded. Their member functions are not virtual:
 // sax_parse is given the derived type and calls these.
-class ConstructeurBorne : public nlohmann::detail::json_sax_dom_parser<Json> {
-  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-
+template <typename Base>
+class Borne : public Base {
  public:
-  ConstructeurBorne(Json& racine, int profondeur_max) : Base(racine, false), profondeur_(profondeur_max) {}
+  template <typename... Arguments>
+  explicit Borne(int profondeur_max, Arguments&&... arguments)
+      : Base(std::forward<Arguments>(arguments)...), profondeur_(profondeur_max) {}
 
   bool start_object(std::size_t n) { return profondeur_.descendre() && Base::start_object(n); }
   bool start_array(std::size_t n) { return profondeur_.descendre() && Base::start_array(n); }
@@ -33,21 +36,8 @@ class ConstructeurBorne : public nlohmann::detail::json_sax_dom_parser<Json> {
   Profondeur profondeur_;
 };
 
-class ConstructeurFiltreBorne : public nlohmann::detail::json_sax_dom_callback_parser<Json> {
-  using Base = nlohmann::detail::json_sax_dom_callback_parser<Json>;
-
- public:
-  ConstructeurFiltreBorne(Json& racine, const FiltreJson& filtre, int profondeur_max)
-      : Base(racine, filtre, false), profondeur_(profondeur_max) {}
-
-  bool start_object(std::size_t n) { return profondeur_.descendre() && Base::start_object(n); }
-  bool start_array(std::size_t n) { return profondeur_.descendre() && Base::start_array(n); }
-  bool end_object() { return profondeur_.remonter(), Base::end_object(); }
-  bool end_array() { return profondeur_.remonter(), Base::end_array(); }
-
- private:
-  Profondeur profondeur_;
-};
+using ConstructeurBorne = Borne<nlohmann::detail::json_sax_dom_parser<Json>>;
+using ConstructeurFiltreBorne = Borne<nlohmann::detail::json_sax_dom_callback_parser<Json>>;
 
 // Hands every event on to the caller's reader, the nesting counted on the way.
 class EvenementsBornes final : public LecteurEvenementsJson {
@@ -86,14 +76,14 @@ bool analyser(std::string_view texte, Constructeur& constructeur) {
 
 std::optional<Json> lire_json_borne(std::string_view texte, int profondeur_max) {
   Json racine;
-  ConstructeurBorne constructeur(racine, profondeur_max);
+  ConstructeurBorne constructeur(profondeur_max, racine, false);
   if (!analyser(texte, constructeur)) return std::nullopt;
   return racine;
 }
 
 std::optional<Json> lire_json_borne(std::string_view texte, const FiltreJson& filtre, int profondeur_max) {
   Json racine;
-  ConstructeurFiltreBorne constructeur(racine, filtre, profondeur_max);
+  ConstructeurFiltreBorne constructeur(profondeur_max, racine, filtre, false);
   if (!analyser(texte, constructeur)) return std::nullopt;
   if (racine.is_discarded()) racine = nullptr;  // as nlohmann's own parse gives it
   return racine;
