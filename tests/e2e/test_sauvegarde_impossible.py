@@ -71,13 +71,17 @@ def main():
                 os.remove(compte)
                 os.rename(compte + ".garde", compte)
 
+            def secondes_de_session():
+                return pilote.script_async(INVOQUER, "etat_compteur", {})["valeur"]["secondesSession"]
+
             def dit_une_fois_puis_ecrit_quand_il_peut():
                 rendre_le_compte_inutilisable()
                 attendre(lambda: any(l.startswith(ECHEC) for l in lignes(erreurs)), delai=40, quoi="the failure line")
                 attendre(lambda: (pilote.script("return window.__dernierEtat?.sauvegarde ?? null;") or {})
                          .get("enEchec") is True, quoi="the status saying saving fails")
-                # Saves every 15 s: two more fail, said once.
-                time.sleep(31)
+                # Saves every 15 s: two more fail while the session counts 31 s more, said once.
+                depart = secondes_de_session()
+                attendre(lambda: secondes_de_session() >= depart + 31, delai=90, quoi="31 more seconds of the session")
                 assert sum(l.startswith(ECHEC) for l in lignes(erreurs)) == 1, lignes(erreurs)
                 rendre_le_compte()
                 attendre(lambda: RETOUR in lignes(erreurs), delai=40, quoi="the line of saving come back")
