@@ -5,6 +5,20 @@ import { francais as pageEnFrancais } from './langue.js';
 export const NBSP = '\u00a0';
 export const NNBSP = '\u202f';
 
+// A name set in a sentence or beside a figure is isolated: between FIRST STRONG ISOLATE and POP
+// DIRECTIONAL ISOLATE, a name written right to left never carries the figures and words around it
+// along, on screen as in a picture drawn from the page, and a direction mark typed into a name ends
+// with it. A name with neither reads the same either way and is kept as typed (copied texts stay clean).
+export const FSI = '\u2068';
+export const PDI = '\u2069';
+const DROITE_A_GAUCHE = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc\u200f\u061c\u202a-\u202e\u2066-\u2069]|[\u{10800}-\u{10fff}\u{1e800}-\u{1efff}]/u;
+export function isole(nom) {
+  const t = String(nom ?? '');
+  if (!DROITE_A_GAUCHE.test(t) || (t.startsWith(FSI) && t.endsWith(PDI))) return t;
+  return FSI + t + PDI;
+}
+export const sansIsolats = (texte) => String(texte ?? '').replace(/[\u2066-\u2069]/g, '');
+
 const deux = (n) => String(n).padStart(2, '0');
 const entier = (x) => (Number.isFinite(Number(x)) ? Number(x) : 0);
 

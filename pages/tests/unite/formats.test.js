@@ -79,3 +79,19 @@ describe('dates and names', () => {
     expect(f.lireDuree(t)).toBe(attendu);
   });
 });
+
+// A name written right to left, or one holding a direction mark, set in a sentence moved the figures
+// beside it ("À égalité avec 9 אטלייה <s>"): it is isolated; any other name stays as typed.
+describe('names isolated in sentences', () => {
+  const { FSI, PDI } = f;
+  it.each([
+    ['عبد الله', `${FSI}عبد الله${PDI}`],
+    ['אטלייה <s>', `${FSI}אטלייה <s>${PDI}`],
+    ['Sam\u202e42', `${FSI}Sam\u202e42${PDI}`],
+    [`${FSI}عبد${PDI}`, `${FSI}عبد${PDI}`],
+    ['Léa <b>Martin</b>', 'Léa <b>Martin</b>'],
+    ['', ''],
+    [null, ''],
+  ])('isole(%j)', (nom, attendu) => expect(f.isole(nom)).toBe(attendu));
+  it('the marks come off for a text that leaves the page', () => expect(f.sansIsolats(f.isole('عبد'))).toBe('عبد'));
+});

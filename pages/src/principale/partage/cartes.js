@@ -4,7 +4,7 @@
 import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/stockage.js';
 import { texteInvitation } from './liens.js';
 import { tr, trCle } from '../../shared/traduction.js';
-import { ordinal } from '../../shared/formats.js';
+import { ordinal, isole } from '../../shared/formats.js';
 import { MOIS } from '../ecrans/progression/textes.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
@@ -177,5 +177,5 @@ export const TEXTES_IMAGE = {
   pasCopiee: tr('The picture couldn’t be copied. Try again.'),
   enregistree: tr('Saved in Pictures › Kavro.'),
   pasEnregistree: tr('The picture couldn’t be saved. Try again.'),
-  envoyee: (clan) => tr('✓ Sent to %@’s chat.', clan),
+  envoyee: (clan) => tr('✓ Sent to %@’s chat.', isole(clan)),
 };

@@ -1,6 +1,6 @@
 // The day verdict: api/verdict {date} turned into the overlay's model and its
 // judging sentences. Pure: the day, the profile and the trophy list are given.
-import { NBSP, dureeBas, dureeProche, minutesTexte, ordinal } from '../../shared/formats.js';
+import { NBSP, dureeBas, dureeProche, minutesTexte, ordinal, isole } from '../../shared/formats.js';
 import { secondesComparees } from './toi-contre-toi.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../ecrans/progression/textes.js';
@@ -223,9 +223,9 @@ export function carteNiveau(niveau, secondesAvant, { escouades = true } = {}) {
   const ouvre = cadreOuvertAu(niveau + 1);
   const prochain = prochainCadre(niveau);
   let ligne = '';
-  if (ouvre && escouades && niveau + 1 === 10) ligne = tr('At %@: %@ frame, and you start your squad in the lobby.', niveau + 1, ouvre.nom);
-  else if (ouvre) ligne = tr('At %@, your photo takes the %@ frame.', niveau + 1, ouvre.nom);
-  else if (prochain) ligne = tr('Next frame: %@, at level %@.', prochain.nom, prochain.niveau);
+  if (ouvre && escouades && niveau + 1 === 10) ligne = tr('At %@: %@ frame, and you start your squad in the lobby.', niveau + 1, isole(ouvre.nom));
+  else if (ouvre) ligne = tr('At %@, your photo takes the %@ frame.', niveau + 1, isole(ouvre.nom));
+  else if (prochain) ligne = tr('Next frame: %@, at level %@.', isole(prochain.nom), prochain.niveau);
   return {
     titre: tr('Level %@ in %@', niveau + 1, dureeBas(Math.max(60, nombreOu(secondesAvant, 0)))),
     couleur: (ouvre ?? cadreDuNiveau(niveau)).couleur,

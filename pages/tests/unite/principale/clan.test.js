@@ -153,6 +153,9 @@ describe('board', () => {
     const l = [membre('Léa', 7260, null), { ...membre('Toi', 3600, null, true), rangAvant: 3 }, membre('Sam', 1800, null)];
     expect(ligneDuJoueur(l, 'semaine', 'heures')).toEqual({ dessus: `1${N}h${N}02 pour passer Léa`, dessous: `à 1${N}h${N}01 de Léa · 3e la semaine dernière` });
     expect(ligneDuJoueur([l[1], l[2]], 'semaine', 'heures').dessous).toBe(`30${N}min d'avance sur Sam · 3e la semaine dernière`);
+    // "à 1 h 58 de 3 · عبد… e la semaine dernière": a right-to-left name ends before the rank that follows it.
+    const arabe = [membre('عبد الله', 7260, null), l[1]];
+    expect(ligneDuJoueur(arabe, 'semaine', 'heures')).toEqual({ dessus: `1${N}h${N}02 pour passer \u2068عبد الله\u2069`, dessous: `à 1${N}h${N}01 de \u2068عبد الله\u2069 · 3e la semaine dernière` });
   });
 });
 

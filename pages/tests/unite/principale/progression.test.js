@@ -250,6 +250,7 @@ describe('month', () => {
     expect(a.lignes[4].lettres).toBe('M7');
     expect(sansNb(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 3600 }]).tete)).toBe('Tu mènes de 1 h 00 sur Léa');
     expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 7170 }]).tete).toBe('À égalité avec Léa');
+    expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'אטלייה <s>', seconds: 7170 }]).tete).toBe('À égalité avec \u2068אטלייה <s>\u2069');
     expect(amisDuMois([{ name: '', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('?');
     // A name typed with markup: its letters, not its tags'.
     expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');

@@ -1,6 +1,6 @@
 // The streak card: the week's marks, the series sentence and the weekly challenge.
 import { cleDuJour, dateDeCle } from '../../../shared/jours.js';
-import { heureRonde, hhmm, nomDuJour, ordinal } from '../../../shared/formats.js';
+import { heureRonde, hhmm, nomDuJour, ordinal, isole } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { objectifHeures } from './objectif.js';
 import { francais, trCle, trDe, tr } from '../../../shared/traduction.js';
@@ -56,11 +56,11 @@ export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
     const debut = (m?.day0 ?? new Date(d).setHours(0, 0, 0, 0) / 1000) + h * 3600;
     const rouge = (m?.reds ?? []).find((t) => t >= debut && t < debut + 3600);
     const nom = cle === aujourdhui ? trDe('TodayView', 'today') : JOURS(d);
-    if (rouge !== undefined) jours.push(tr('%@ missed at %@', nom, heureDe(rouge)));
+    if (rouge !== undefined) jours.push(tr('%@ missed at %@', isole(nom), heureDe(rouge)));
     else if (cle === aujourdhui && maintenant < debut + 3600) jours.push(tr('today under way'));
     else {
       gagnes++;
-      jours.push(tr('%@ done', nom));
+      jours.push(tr('%@ done', isole(nom)));
     }
   }
   let fin;

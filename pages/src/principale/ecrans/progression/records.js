@@ -1,5 +1,5 @@
 // The records of the month and records views: the featured one and up to four more.
-import { dureeBas, NBSP, milliers } from '../../../shared/formats.js';
+import { dureeBas, NBSP, milliers, isole } from '../../../shared/formats.js';
 import { lundiDeLaSemaine } from '../../../shared/jours.js';
 import { nombreOu, texteOu, heuresEtMinutes, jourMois } from './textes.js';
 import { motsDuJour } from './mois.js';
@@ -37,7 +37,7 @@ export function records({ stats, mirror, aujourdhui = 0, maintenant, premiere = 
   vedette ??= valables[0] ?? null;
   if (vedette) {
     vedette = {
-      ...vedette, texteValeur: heuresEtMinutes(vedette.valeur), ligneMaintenant: tr('%@: %@', vedette.nomMaintenant, heuresEtMinutes(vedette.maintenant)),
+      ...vedette, texteValeur: heuresEtMinutes(vedette.valeur), ligneMaintenant: tr('%@: %@', isole(vedette.nomMaintenant), heuresEtMinutes(vedette.maintenant)),
       etat: vedette.maintenant >= vedette.valeur ? tr('beaten') : tr('%@ to go', dureeBas(vedette.valeur - vedette.maintenant)),
       vedetteBattue: vedette.maintenant >= vedette.valeur,
       part: Math.min(1, vedette.maintenant / vedette.valeur),
