@@ -1,6 +1,6 @@
 // The tray menu: its input (EntreeMenu) and the items built from it.
 import { tr, trDe, francais } from '../shared/api.js';
-import { dureeCourte, heuresMinutes, hms, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
+import { dureeBas, hms, isole, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
 import { choixAbsence, classer } from '../shared/journee.js';
 import { dateDeCle } from '../shared/jours.js';
 import { finOff } from '../barre/pilule.js';
@@ -46,16 +46,16 @@ export function nomDeClan(nom, fr = francais) {
 }
 
 export function ligneInfo(e, fr = francais) {
-  let texte = tr('%@ today', heuresMinutes(e.compte));
+  let texte = tr('%@ today', dureeBas(e.compte, fr));
   if (e.chronoAilleurs) {
-    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
     return texte;
   }
   if (e.phase === 'off') return texte + ' · ' + 'Off ' + e.offJusqua;
-  if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeCourte(e.secondesPause)));
+  if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeBas(e.secondesPause, fr)));
   if (e.enAppel) return texte + ' · ' + tr('in a meeting %@', hms(e.secondesSession));
   if (e.enCours) return texte + ' · ' + tr('session %@', hms(e.secondesSession));
-  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
   return texte;
 }
 

@@ -149,6 +149,12 @@ export function minutesTexte(minutes, fr = pageEnFrancais) {
 export const dureeBas = (secondes, fr = pageEnFrancais) => minutesTexte(Math.floor(entier(secondes) / 60), fr);
 export const dureeProche = (secondes, fr = pageEnFrancais) => minutesTexte(Math.round(entier(secondes) / 60), fr);
 
+// Hours and minutes, always, to the nearest minute: French "10 h 00", "0 h 45", English "10h00".
+export function heuresEtMinutes(secondes, fr = pageEnFrancais) {
+  const m = Math.round(Math.max(0, entier(secondes)) / 60);
+  return fr ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${deux(m % 60)}`;
+}
+
 export function heures(n, fr = pageEnFrancais) {
   const v = entier(n);
   const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v, fr) : String(v);
@@ -161,13 +167,20 @@ export function hhmm(heuresOuDate, minutes, fr = pageEnFrancais) {
   return fr ? `${h}${NBSP}h${NBSP}${deux(m)}` : `${h}:${deux(m)}`;
 }
 
-// A round hour on an axis: French "9h", English "9:00".
-export const heureRonde = (h, fr = pageEnFrancais) => (fr ? `${h}h` : `${h}:00`);
+// A round hour (an axis, a time of day): French "9 h" (no-break space), English "9:00".
+export const heureRonde = (h, fr = pageEnFrancais) => (fr ? `${h}${NBSP}h` : `${h}:00`);
 
 export function lireHeure(texte) {
   const m = /^[\s\u00a0]*(\d{1,2})[\s\u00a0]*[:h][\s\u00a0]*(\d{2})?[\s\u00a0]*$/i.exec(String(texte ?? ''));
   if (!m) return null;
   return [Number(m[1]), m[2] ? Number(m[2]) : 0];
+}
+
+// A time of day the server wrote ("10:00", "10h", "10 h 30"), written as the page writes
+// times ("10 h 00", "10:00"); any other text as it came.
+export function heureDuServeur(texte, fr = pageEnFrancais) {
+  const hm = lireHeure(texte);
+  return hm && hm[0] < 24 && hm[1] < 60 ? hhmm(hm[0], hm[1], fr) : String(texte ?? '');
 }
 
 // An ordinal in the page's language: French "1er" ("1re" for a feminine word) and "2e",

@@ -4,7 +4,7 @@ import { dureeBas, heureRonde, hhmm } from '../../shared/formats.js';
 import { nomDeMarque } from '../../shared/marques.js';
 import { segments } from '../logique/toasts.js';
 import { nombreOu, liste } from '../ecrans/progression/textes.js';
-import { tr, francais } from '../../shared/traduction.js';
+import { tr } from '../../shared/traduction.js';
 
 // Spans starting before `jusqua` (cut at it), sorted; consecutive spans on the same place
 // less than 300 s apart form one fall, whose length is the time of its spans.
@@ -66,7 +66,7 @@ export function ligneMotif(jours) {
   }
   if (!meilleur || meilleur.chutes.length < 3) return null;
   const n = meilleur.chutes.length;
-  const heure = (h) => (francais ? `${h} h` : heureRonde(h));
+  const heure = (h) => heureRonde(h);
   const fin = tr('between %@ and %@, on %@.', heure(meilleur.heure), heure(meilleur.heure + 1), nomDeMarque(meilleur.place ?? tr('Lost time')));
   return n === chutes.length ? tr('Your %@ falls: %@', n, fin) : tr('%@ of your %@ falls: %@', n, chutes.length, fin);
 }

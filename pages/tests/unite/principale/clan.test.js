@@ -221,7 +221,7 @@ describe('head', () => {
     expect(erreurCapitaine({ statut: 403, erreur: 'cannot hide system message' }, 'retrait')).toBe('Les messages de Kavro restent dans le chat.');
     expect(erreurCapitaine({ statut: 404, inconnue: true }, 'capitaine')).toBe('Kavro ne connaît pas encore le chef de la semaine. Réessaie après la mise à jour.');
     expect(erreurCapitaine({ statut: 400 }, 'capitaine')).toBe('Seul un clan Maison a un chef de la semaine.');
-    expect(texteDemandeEnvoyee(Date.now() / 1000 - 7200)).toBe('Demande envoyée il y a 2 h');
+    expect(texteDemandeEnvoyee(Date.now() / 1000 - 7200)).toBe('Demande envoyée il y a 2\u00a0h');
   });
 });
 

@@ -123,8 +123,8 @@ describe('falls', () => {
   test('pattern: 7 days with work and a goal, 3 falls in one hour and place', () => {
     const jour = (i, chutes, secondes = 3600) => ({ secondes, objectif: 28800, travail: true, spans: chutes.map(([h, place]) => ({ start: t(`2026-03-0${i + 1}`, h, 10), end: t(`2026-03-0${i + 1}`, h, 20), place })) });
     const sept = (extra) => [jour(0, [[15, 'youtube.com']]), jour(1, [[15, 'youtube.com']]), jour(2, [[15, 'youtube.com']]), jour(3, extra), jour(4, []), jour(5, []), jour(6, [])];
-    expect(ligneMotif(sept([]))).toBe('Tes 3 chutes : entre 15 h et 16 h, sur YouTube.');
-    expect(ligneMotif(sept([[9, 'x.com']]))).toBe('3 de tes 4 chutes : entre 15 h et 16 h, sur YouTube.');
+    expect(ligneMotif(sept([]))).toBe('Tes 3 chutes : entre 15\u00a0h et 16\u00a0h, sur YouTube.');
+    expect(ligneMotif(sept([[9, 'x.com']]))).toBe('3 de tes 4 chutes : entre 15\u00a0h et 16\u00a0h, sur YouTube.');
     expect(ligneMotif(sept([]).slice(0, 6))).toBeNull();
     const deux = [jour(0, [[15, 'youtube.com']]), jour(1, [[15, 'youtube.com']]), jour(2, [[9, 'x.com']]), jour(3, []), jour(4, []), jour(5, []), jour(6, [])];
     expect(ligneMotif(deux)).toBeNull();

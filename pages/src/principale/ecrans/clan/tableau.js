@@ -138,7 +138,7 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
   if (m.lieu) lignes.push({ texte: `Sur ${nomDeLieu(m.lieu)}`, perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
-  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: `${eur} €` });
+  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: `Ventes notées ${p.texte}`, valeur: tr('€%@', milliers(eur)) });
   if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: tr('Red screens today'), valeur: String(m.jour.rouges) });
   if ((m[periode]?.declare ?? 0) > 0) lignes.push({ texte: tr('Declared by hand %@', p.texte), valeur: dureeBas(m[periode].declare * 60) });
   if (m.trophee) lignes.push({ texte: tr('Trophy worn') });

@@ -1,8 +1,8 @@
 // The clan's head: totals, facts, the house clan's arrival line and its
 // captain of the week, and the rail's lines.
-import { dureeBas, ordinal, isole } from '../../../shared/formats.js';
+import { dureeBas, heures, ordinal, isole } from '../../../shared/formats.js';
 import { periodeDe } from './tableau.js';
-import { tr, trCle, francais } from '../../../shared/traduction.js';
+import { tr, trCle } from '../../../shared/traduction.js';
 
 const enMs = (t) => (typeof t === 'number' && Number.isFinite(t) ? (t > 1e11 ? t : t * 1000) : null);
 
@@ -103,7 +103,7 @@ export function texteDemandeEnvoyee(createdAt, maintenantMs = Date.now()) {
   const minutes = t === null ? 0 : Math.floor((maintenantMs - t) / 60000);
   if (minutes < 1) return tr('Request sent just now');
   if (minutes < 60) return tr('Request sent %@ min ago', minutes);
-  if (minutes < 1440) return tr('Request sent %@ ago', francais ? `${Math.floor(minutes / 60)} h` : `${Math.floor(minutes / 60)}h`);
+  if (minutes < 1440) return tr('Request sent %@ ago', heures(Math.floor(minutes / 60)));
   return tr('Request sent %@ ago', trCle('%lld days', Math.floor(minutes / 1440)));
 }
 

@@ -178,7 +178,7 @@ export function meilleuresHeures(joues, fenetre, m) {
   const de = nombreOu(fenetre?.from, null);
   const a = nombreOu(fenetre?.to, null);
   if (de === null || a === null || !(a > de)) return null;
-  const h = (x) => (francais ? `${x} h` : heureRonde(x));
+  const h = (x) => heureRonde(x);
   return tr('Your best hours: **from %@ to %@**, where you worked most in %@.', h(de), h(Math.min(24, a)), MOIS[m.mois]);
 }
 

@@ -118,5 +118,5 @@ export function meilleurDuClan(outil, membres, clan) {
   }
   if (!m) return '';
   const i = indexDuPalier(m.t);
-  return tr('At %@, the highest on %@: %@, %@, %@.', isole(clan), isole(outil.nom), isole(m.nom), i < 0 ? tr('not Iron yet') : tr('at the %@ tier', PALIERS[i].nom), francais ? `${Math.floor(m.t.seconds / 3600)} h` : heures(Math.floor(m.t.seconds / 3600)));
+  return tr('At %@, the highest on %@: %@, %@, %@.', isole(clan), isole(outil.nom), isole(m.nom), i < 0 ? tr('not Iron yet') : tr('at the %@ tier', PALIERS[i].nom), heures(Math.floor(m.t.seconds / 3600)));
 }

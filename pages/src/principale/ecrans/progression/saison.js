@@ -2,10 +2,10 @@
 import { dureeBas, heures, isole } from '../../../shared/formats.js';
 import { nombreOu, texteOu, liste, s, jourMois } from './textes.js';
 import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from './niveaux.js';
-import { francais, tr, trCle, selonLangue } from '../../../shared/traduction.js';
+import { tr, trCle, selonLangue } from '../../../shared/traduction.js';
 
 // Hours as the road writes them: "240 h" (English "240h").
-const enHeures = (h) => (francais ? `${h} h` : heures(h));
+const enHeures = (h) => heures(h);
 
 const objet = (v) => (v && typeof v === 'object' ? v : null);
 
