@@ -125,6 +125,10 @@ function sansBalises(nom) {
   return net.trim() ? net : brut;
 }
 
+// A text cut to n letters as a reader counts them (graphemes), and that count.
+export const couperA = (texte, n) => graphemes(String(texte ?? '')).slice(0, n).join('');
+export const longueurLue = (texte) => graphemes(String(texte ?? '')).length;
+
 // The graphemes of a name worth a letter (markup and punctuation left out).
 export const lettresDuNom = (nom) => graphemes(sansBalises(nom)).filter(lisible);
 

@@ -136,3 +136,16 @@ describe('no hour, time or euro written by hand in the pages', () => {
     expect(fautes).toEqual([]);
   });
 });
+
+// Name fields counted UTF-16 units (an emoji two) while their labels count letters.
+describe('texts cut to the letters a reader counts', () => {
+  it.each([
+    ['🔥'.repeat(23), 22, '🔥'.repeat(22)],
+    ['🇫🇷'.repeat(30), 22, '🇫🇷'.repeat(22)],
+    ['e\u0301'.repeat(25), 22, 'e\u0301'.repeat(22)],
+    ['Café Crème', 22, 'Café Crème'],
+  ])('%s → %i letters', (texte, n, attendu) => {
+    expect(f.couperA(texte, n)).toBe(attendu);
+    expect(f.longueurLue(f.couperA(texte, n))).toBe(Math.min(n, f.longueurLue(texte)));
+  });
+});

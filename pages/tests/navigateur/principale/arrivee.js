@@ -57,6 +57,18 @@ export const verifications = [
     await capture(page, captures, 'arrivee-compte');
   }],
 
+  // The clan name field said "22 characters" and counted UTF-16 units: 11 emoji filled it.
+  ['main page: a clan name field takes 22 letters, an emoji or a flag counting one', async ({ page, adresse }) => {
+    await apercu(page, adresse, '?page=entree:creer&fige=1');
+    const champ = page.locator('[data-test=entree] input.champ');
+    await champ.waitFor();
+    for (const [tape, attendu] of [['🔥'.repeat(23), '🔥'.repeat(22)], ['🇫🇷'.repeat(12) + 'Café Crème', '🇫🇷'.repeat(12) + 'Café Crème'], ['Les Infatigables du Lundi', 'Les Infatigables du Lu']]) {
+      await champ.fill(tape);
+      const valeur = await champ.inputValue();
+      verifier(valeur === attendu, `${tape} → ${valeur}`);
+    }
+  }],
+
   ['main page: the sign-in and forgotten-password views of the arrival', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?etat=nouveau&fige=1');
     await page.locator('[data-test=deja-un-compte]').click();

@@ -210,6 +210,7 @@ export const verifications = enJournee([
   }],
 
   ['main page: a story card of a long name and motto keeps its name, its footer and its invitation link whole', async ({ page, adresse }) => {
+    let horsCarte = 0;
     for (const [name, motto] of [
       ['Les Infatigables du Lu', 'On ne lâche rien, jamais : chaque heure compte et chaque jour on revient plus fort.'],
       ['Les Infatigables du Lundi Matin Très Tôt', 'On ne lâche rien. '.repeat(12)],
@@ -231,8 +232,14 @@ export const verifications = enJournee([
       verifier(dedans(boites.nom), `${name}: the name inside the card`);
       const vus = boites.bloc.filter((x) => dedans(x, boites.blocs));
       verifier(vus.length >= 1 && boites.bloc.every((x) => dedans(x, boites.blocs) || x.gauche >= boites.blocs.droite - 0.5), `${name}: every block shows whole or not at all`);
+      // A block left out ("Visages des membres" under a long name and motto) is said beside its box.
+      const laisses = boites.bloc.length - vus.length;
+      await page.waitForFunction((n) => document.querySelectorAll('[data-test=bloc-hors-carte]').length === n, laisses, { timeout: 3000 }).catch(() => {});
+      verifier(await page.locator('[data-test=bloc-hors-carte]').count() === laisses, `${name}: ${laisses} block(s) left out, ${await page.locator('[data-test=bloc-hors-carte]').count()} said`);
+      horsCarte += laisses;
       await page.keyboard.press('Escape');
     }
+    verifier(horsCarte >= 1, 'the longest name and motto leave a block out');
   }],
 
   ['main page: a refused save says so and leaves the card open', async ({ page, adresse }) => {

@@ -63,6 +63,9 @@ describe('week', () => {
     expect(m.phraseSerie).toBe('Un jour raté cette semaine : **la série repart lundi.**');
     const repos = modeleSemaine({ days: [{ date: '2026-03-07', seconds: 3600, workDay: false }] }, { aujourdhui: '2026-03-08' });
     expect(repos.jours[5].etat).toBe('o');
+    // The same Saturday read "1 h 00 · hors jours de travail" in the week verdict and "1 h · REPOS" here.
+    expect([sansNb(repos.jours[5].temps), repos.jours[5].libelle]).toEqual(['1 h 00', 'HORS JOURS DE TRAVAIL']);
+    expect(modeleSemaine({ days: [] }, { aujourdhui: '2026-03-08' }).jours[5].libelle).toBe('REPOS');
   });
 
   test.each([
@@ -253,7 +256,9 @@ describe('month', () => {
     expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'אטלייה <s>', seconds: 7170 }]).tete).toBe('À égalité avec \u2068אטלייה <s>\u2069');
     expect(amisDuMois([{ name: '', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('?');
     // A name typed with markup: its letters, not its tags'.
-    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');
+    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SL');
+    // "LÉ / CA" here once, "LM / CD" on every other screen: the same initials.
+    expect(amisDuMois([{ name: 'Léa Martin', seconds: 7200 }, { name: 'Camille Durand', seconds: 1, isMe: true }]).lignes.map((l) => l.lettres)).toEqual(['LM', 'CD']);
   });
 });
 

@@ -1,7 +1,7 @@
 // The month view's rules: navigation, figures, sentences, chart scale, best
 // hours, apps and the clan's month. Pure: today and the replies are given.
 import { addMonths, differenceInCalendarMonths, getDaysInMonth } from 'date-fns';
-import { NBSP, dureeBas, heureRonde, lettresDuNom, isole } from '../../../shared/formats.js';
+import { NBSP, dureeBas, heureRonde, initiales, isole } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
 import { MOIS, MOIS_COURTS, JOURS, JOURS_COURTS, nombreOu, texteOu, liste, s, majuscule, heuresEtMinutes, numeroDuJour } from './textes.js';
 import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
@@ -206,7 +206,8 @@ export function appsDuMois(apps, totalSecondes) {
 
 // ---------- the clan's month ----------
 
-const deuxLettres = (nom) => lettresDuNom(nom).slice(0, 2).join('').toUpperCase() || '?';
+// The initials every other screen shows for a member ("LM" for Léa Martin), "?" without a name.
+const deuxLettres = (nom) => initiales(nom) || '?';
 
 // Rows ranked from 1, cut to five (the first four and the user when the user ranks beyond five), and the lead line.
 export function amisDuMois(lignes) {
