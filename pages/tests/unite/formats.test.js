@@ -126,7 +126,7 @@ describe('no hour, time or euro written by hand in the pages', () => {
     parcourir(racine);
     // The trophy room keeps its own drawing texts (its own page, its own rules).
     const dehors = (p) => /^(shared\/formats\.js|identite\/|principale\/identite\/)/.test(relative(racine, p));
-    const MOTIFS = [/\$\{[^}]*\}(\s|\$\{NBSP\}|\\u00a0)?h(`|\$\{|\s*:)/, /\}\s?h<\//, /\}\s?€/, /\d(h|H)\d\d\b/, /'\d{1,2}h'/];
+    const MOTIFS = [/\$\{[^}]*\}(\s|\$\{NBSP\}|\\u00a0)?h(`|\$\{|\s*:)/, /\}\s?h<\//, /\}\s?€/, /\d(h|H)\d\d\b/, /'\d{1,2}h'/, /tr\('%@ ?h'/];
     const fautes = [];
     for (const p of fichiers.filter((x) => !dehors(x))) {
       readFileSync(p, 'utf8').split('\n').forEach((ligne, i) => {
