@@ -63,7 +63,7 @@ export function ligneInfo(e, fr = francais) {
 export function itemsDuMenu(e, { musique, maintenant = new Date(), fr = francais } = {}) {
   const items = [{ genre: 'info', texte: ligneInfo(e, fr) }];
   items.push({ genre: 'item', texte: tr('Open Kavro'), action: 'ouvrir_kavro' });
-  if (e.clan) items.push({ genre: 'item', texte: tr('Invite to %@…', e.clan), action: 'inviter' });
+  if (e.clan) items.push({ genre: 'item', texte: tr('Invite to %@…', isole(e.clan)), action: 'inviter' });
   items.push({ genre: 'separateur' });
   items.push({ genre: 'item', texte: tr('Working'), action: 'etat_working', coche: e.etat === 'working' || e.etat === 'meeting' });
   items.push({ genre: 'item', texte: 'Pause', action: 'etat_pause', coche: e.etat === 'pause' });

@@ -31,7 +31,7 @@ export const verifications = [
     await capture(page, captures, 'arrivee-ob1');
     await page.locator('[data-test=suivant]').click();
     await page.locator('[data-test=arrivee][data-etape=ob2]').waitFor();
-    verifier((await ligne(page)).includes('8 h par jour, 5 jours sur 7'), await ligne(page));
+    verifier((await ligne(page)).includes('8\u00a0h par jour, 5 jours sur 7'), await ligne(page));
     verifier((await texte(page, '[data-test=arrivee]')).includes('Ce qui te vole du temps'), 'stealers folded into ob2');
     await capture(page, captures, 'arrivee-ob2');
     await page.locator('[data-test=suivant]').click();
