@@ -20,7 +20,8 @@ COMPTE = "return document.querySelectorAll(arguments[0]).length;"
 CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 
 # One "compteur" event with a day count of its own (so that the dial's time changes), then
-# the time until the dial shows that count and two frames went by (the frame after the change
+# the time until the dial shows that count ("5 h 33" in French, "5h33" in English; read without
+# its spaces) and two frames went by (the frame after the change
 # is painted). "page": played into the page's listeners as the shell plays an event;
 # "coquille": sent to the shell, which plays it into every page the way it plays the core's
 # (the page's message to the shell comes on top).
@@ -35,7 +36,7 @@ const t0 = performance.now();
 const peint = () => requestAnimationFrame(() => requestAnimationFrame(() => {
   fini({ ms: performance.now() - t0, avant, apres: cadran.innerText });
 }));
-new MutationObserver((l, o) => { if (cadran.innerText.startsWith(attendu)) { o.disconnect(); peint(); } })
+new MutationObserver((l, o) => { if (cadran.innerText.replace(/\s/g, '').startsWith(attendu)) { o.disconnect(); peint(); } })
   .observe(cadran, { attributes: true, childList: true, subtree: true, characterData: true });
 if (chemin === 'coquille') window.__KAVRO__.emit('compteur', etat);
 else window.__KAVRO__._emit('compteur', etat);

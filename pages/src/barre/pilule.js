@@ -2,7 +2,7 @@
 // model and the page's flags, so every rule can be checked without a page.
 import { trDe, tr, francais } from '../shared/api.js';
 import { traducteurDe } from '../shared/traduction.js';
-import { dureeBas, dureeCourte, hms, heuresMinutes, minsec, prenom } from '../shared/formats.js';
+import { dureeBas, dureeCourte, hms, heuresMinutes, minsec, prenom, isole } from '../shared/formats.js';
 import { ecartDevant, enGamePilule } from '../shared/journee.js';
 
 const G = 'IslandModel';
@@ -206,7 +206,7 @@ function remplirParPhase(c, { modele, session, fr }) {
       break;
     default: {
       const ecart = modele.clan ? ecartDevant(modele.clan.membres) : null;
-      c.gauche = ecart && !ecart.tete ? [texte(trDe(G, '%@ behind %@', dur(ecart.ecart, fr), prenom(ecart.nom)), 'gris')] : [];
+      c.gauche = ecart && !ecart.tete ? [texte(trDe(G, '%@ behind %@', dur(ecart.ecart, fr), isole(prenom(ecart.nom))), 'gris')] : [];
       c.droite = [texte(hm(modele.compte, fr), 'gris')];
     }
   }

@@ -3,7 +3,7 @@
 // progress, the items of a family, and the choices the screens make (the next
 // three, the side panel's trophy, pinning, the trophy celebrated).
 import { DECOR, TIER, TIERS } from './art.js';
-import { NBSP, milliers as milliersDe, dateLongue as dateLongueDe } from '../shared/formats.js';
+import { NBSP, isole, milliers as milliersDe, dateLongue as dateLongueDe } from '../shared/formats.js';
 
 // The trophy room speaks French only, whatever the language of the main page.
 const milliers = (n) => milliersDe(n, true);
@@ -647,7 +647,7 @@ export function cadeauFiche(t, { clan = '', orbePortee = false } = {}) {
     return {
       genre: 'decor',
       decor: t.reward.decor,
-      blason: [`Décor ${n} pour le blason`, `autour du blason de ${clan || 'ton clan'}, si ton clan le choisit`],
+      blason: [`Décor ${n} pour le blason`, `autour du blason de ${isole(clan) || 'ton clan'}, si ton clan le choisit`],
       photo: [`Cadre ${n} pour ta photo`, 'dans la salle, le clan et sur ta carte de joueur'],
     };
   }

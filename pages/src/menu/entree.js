@@ -1,6 +1,6 @@
 // The tray menu: its input (EntreeMenu) and the items built from it.
 import { tr, trDe, francais } from '../shared/api.js';
-import { dureeCourte, heuresMinutes, hms, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
+import { dureeBas, dureeCourte, heuresMinutes, hms, isole, minsec, nomDuJour, rangTexte } from '../shared/formats.js';
 import { appliquerStatut, choixAbsence, classer } from '../shared/journee.js';
 import { dateDeCle } from '../shared/jours.js';
 import { finOff } from '../barre/pilule.js';
@@ -53,16 +53,16 @@ export function nomDeClan(nom, fr = francais) {
 }
 
 export function ligneInfo(e, fr = francais) {
-  let texte = tr('%@ today', heuresMinutes(e.compte));
+  let texte = tr('%@ today', dureeBas(e.compte, fr));
   if (e.chronoAilleurs) {
-    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
     return texte;
   }
   if (e.phase === 'off') return texte + ' · ' + 'Off ' + e.offJusqua;
-  if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeCourte(e.secondesPause)));
+  if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeBas(e.secondesPause, fr)));
   if (e.enAppel) return texte + ' · ' + tr('in a meeting %@', hms(e.secondesSession));
   if (e.enCours) return texte + ' · ' + tr('session %@', hms(e.secondesSession));
-  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
+  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
   return texte;
 }
 
@@ -70,7 +70,7 @@ export function ligneInfo(e, fr = francais) {
 export function itemsDuMenu(e, { musique, maintenant = new Date(), fr = francais } = {}) {
   const items = [{ genre: 'info', texte: ligneInfo(e, fr) }];
   items.push({ genre: 'item', texte: tr('Open Kavro'), action: 'ouvrir_kavro' });
-  if (e.clan) items.push({ genre: 'item', texte: tr('Invite to %@…', e.clan), action: 'inviter' });
+  if (e.clan) items.push({ genre: 'item', texte: tr('Invite to %@…', isole(e.clan)), action: 'inviter' });
   items.push({ genre: 'separateur' });
   // "Working" is the state of a running session: with none, nothing is at work.
   items.push({ genre: 'item', texte: tr('Working'), action: 'etat_working', coche: e.enCours && (e.etat === 'working' || e.etat === 'meeting') });

@@ -1,6 +1,7 @@
 // Clan squads, as the bar, the lobby and the today screen show them: read from
 // GET api/squad, current while live and before its end; the end overlay of the
 // last one the user joined.
+import { isole } from './formats.js';
 import { dureeBas, initiales, prenom } from './formats.js';
 import { trCle, tr } from './traduction.js';
 
@@ -51,7 +52,7 @@ export function escouadeVivante(e, maintenant) {
 
 export function titreEscouade(e, maintenant) {
   const reste = Math.max(0, Math.ceil((e.fin - maintenant) / 60000));
-  const qui = e.membres.find((m) => m.code === e.par)?.moi ? tr('Your squad') : tr('%@’s squad', prenom(e.parNom));
+  const qui = e.membres.find((m) => m.code === e.par)?.moi ? tr('Your squad') : tr('%@’s squad', isole(prenom(e.parNom)));
   return tr('%@ · %@ min left', qui, reste);
 }
 

@@ -5,6 +5,20 @@ import { francais as pageEnFrancais } from './langue.js';
 export const NBSP = '\u00a0';
 export const NNBSP = '\u202f';
 
+// A name set in a sentence or beside a figure is isolated: between FIRST STRONG ISOLATE and POP
+// DIRECTIONAL ISOLATE, a name written right to left never carries the figures and words around it
+// along, on screen as in a picture drawn from the page, and a direction mark typed into a name ends
+// with it. A name with neither reads the same either way and is kept as typed (copied texts stay clean).
+export const FSI = '\u2068';
+export const PDI = '\u2069';
+const DROITE_A_GAUCHE = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc\u200f\u061c\u202a-\u202e\u2066-\u2069]|[\u{10800}-\u{10fff}\u{1e800}-\u{1efff}]/u;
+export function isole(nom) {
+  const t = String(nom ?? '');
+  if (!DROITE_A_GAUCHE.test(t) || (t.startsWith(FSI) && t.endsWith(PDI))) return t;
+  return FSI + t + PDI;
+}
+export const sansIsolats = (texte) => String(texte ?? '').replace(/[\u2066-\u2069]/g, '');
+
 const deux = (n) => String(n).padStart(2, '0');
 const entier = (x) => (Number.isFinite(Number(x)) ? Number(x) : 0);
 
@@ -111,6 +125,10 @@ function sansBalises(nom) {
   return net.trim() ? net : brut;
 }
 
+// A text cut to n letters as a reader counts them (graphemes), and that count.
+export const couperA = (texte, n) => graphemes(String(texte ?? '')).slice(0, n).join('');
+export const longueurLue = (texte) => graphemes(String(texte ?? '')).length;
+
 // The graphemes of a name worth a letter (markup and punctuation left out).
 export const lettresDuNom = (nom) => graphemes(sansBalises(nom)).filter(lisible);
 
@@ -135,6 +153,12 @@ export function minutesTexte(minutes, fr = pageEnFrancais) {
 export const dureeBas = (secondes, fr = pageEnFrancais) => minutesTexte(Math.floor(entier(secondes) / 60), fr);
 export const dureeProche = (secondes, fr = pageEnFrancais) => minutesTexte(Math.round(entier(secondes) / 60), fr);
 
+// Hours and minutes, always, to the nearest minute: French "10 h 00", "0 h 45", English "10h00".
+export function heuresEtMinutes(secondes, fr = pageEnFrancais) {
+  const m = Math.round(Math.max(0, entier(secondes)) / 60);
+  return fr ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${deux(m % 60)}`;
+}
+
 export function heures(n, fr = pageEnFrancais) {
   const v = entier(n);
   const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v, fr) : String(v);
@@ -147,13 +171,20 @@ export function hhmm(heuresOuDate, minutes, fr = pageEnFrancais) {
   return fr ? `${h}${NBSP}h${NBSP}${deux(m)}` : `${h}:${deux(m)}`;
 }
 
-// A round hour on an axis: French "9h", English "9:00".
-export const heureRonde = (h, fr = pageEnFrancais) => (fr ? `${h}h` : `${h}:00`);
+// A round hour (an axis, a time of day): French "9 h" (no-break space), English "9:00".
+export const heureRonde = (h, fr = pageEnFrancais) => (fr ? `${h}${NBSP}h` : `${h}:00`);
 
 export function lireHeure(texte) {
   const m = /^[\s\u00a0]*(\d{1,2})[\s\u00a0]*[:h][\s\u00a0]*(\d{2})?[\s\u00a0]*$/i.exec(String(texte ?? ''));
   if (!m) return null;
   return [Number(m[1]), m[2] ? Number(m[2]) : 0];
+}
+
+// A time of day the server wrote ("10:00", "10h", "10 h 30"), written as the page writes
+// times ("10 h 00", "10:00"); any other text as it came.
+export function heureDuServeur(texte, fr = pageEnFrancais) {
+  const hm = lireHeure(texte);
+  return hm && hm[0] < 24 && hm[1] < 60 ? hhmm(hm[0], hm[1], fr) : String(texte ?? '');
 }
 
 // An ordinal in the page's language: French "1er" ("1re" for a feminine word) and "2e",

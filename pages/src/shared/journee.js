@@ -339,6 +339,17 @@ function nomTrophee(t) {
   return traduit !== cle ? traduit : t.name ?? t.id;
 }
 
+// Today's figure of the account (the server's count of today, the other PCs included) when it
+// is a minute or more above the figure a screen shows from this PC: that screen then says whose
+// figure it shows, and gives the account's beside it. Else null.
+export function chiffreDuCompte(modele, ici) {
+  const compte = nombreOu(modele?.observe, 0);
+  return compte - nombreOu(ici, 0) >= 60 ? compte : null;
+}
+
+// "On this PC · your account: 4 h 02 today, all your PCs" under a figure of this PC's.
+export const ligneDuCompte = (secondes) => tr('On this PC · your account: %@ today, all your PCs', dureeBas(secondes));
+
 export function tropheesDuJour(liste, aujourdhui) {
   const trophees = Array.isArray(liste) ? liste : [];
   const gagnes = trophees.filter((t) => t.earned && t.earnedOn === aujourdhui);

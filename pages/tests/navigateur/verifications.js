@@ -48,7 +48,7 @@ const APERCUS_ROUGE = [
 ];
 
 const APERCUS_MENU = [
-  ['menu-session', '', /4h02 aujourd’hui · session 0:47:23[\s\S]*Absent jusqu’à…/],
+  ['menu-session', '', /4\sh\s02 aujourd’hui · session 0:47:23[\s\S]*Absent jusqu’à…/],
   ['menu-absent', '?etat=absent&maj=1', /Absent jusqu’à [a-z]+ \d+[\s\S]*Je suis de retour[\s\S]*Mettre à jour vers 1\.24\.0/],
   ['menu-off-en', '?etat=off-demain&lang=en', /Off until tomorrow[\s\S]*Open Kavro/],
 ];

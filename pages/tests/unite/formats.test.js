@@ -79,3 +79,73 @@ describe('dates and names', () => {
     expect(f.lireDuree(t)).toBe(attendu);
   });
 });
+
+// A name written right to left, or one holding a direction mark, set in a sentence moved the figures
+// beside it ("À égalité avec 9 אטלייה <s>"): it is isolated; any other name stays as typed.
+describe('names isolated in sentences', () => {
+  const { FSI, PDI } = f;
+  it.each([
+    ['عبد الله', `${FSI}عبد الله${PDI}`],
+    ['אטלייה <s>', `${FSI}אטלייה <s>${PDI}`],
+    ['Sam\u202e42', `${FSI}Sam\u202e42${PDI}`],
+    [`${FSI}عبد${PDI}`, `${FSI}عبد${PDI}`],
+    ['Léa <b>Martin</b>', 'Léa <b>Martin</b>'],
+    ['', ''],
+    [null, ''],
+  ])('isole(%j)', (nom, attendu) => expect(f.isole(nom)).toBe(attendu));
+  it('the marks come off for a text that leaves the page', () => expect(f.sansIsolats(f.isole('عبد'))).toBe('عبد'));
+});
+
+// One form per language: French "14 h 26", "9 h", "1 h 05"; English "14:26", "9:00", "1h05", "€10,000".
+describe('times and hours as each language writes them', () => {
+  it.each([
+    ['heureRonde', (fr) => f.heureRonde(9, fr), `9${NBSP}h`, '9:00'],
+    ['hhmm', (fr) => f.hhmm(14, 26, fr), `14${NBSP}h${NBSP}26`, '14:26'],
+    ['heureDuServeur 10:00', (fr) => f.heureDuServeur('10:00', fr), `10${NBSP}h${NBSP}00`, '10:00'],
+    ['heureDuServeur 20h', (fr) => f.heureDuServeur('20h', fr), `20${NBSP}h${NBSP}00`, '20:00'],
+    ['heureDuServeur unreadable', (fr) => f.heureDuServeur('tôt', fr), 'tôt', 'tôt'],
+    ['heures', (fr) => f.heures(10, fr), `10${NBSP}h`, '10h'],
+    ['heuresEtMinutes', (fr) => f.heuresEtMinutes(3900, fr), `1${NBSP}h${NBSP}05`, '1h05'],
+    ['dureeBas under an hour', (fr) => f.dureeBas(60, fr), `1${NBSP}min`, `1${NBSP}min`],
+  ])('%s', (_, faire, francais, anglais) => expect([faire(true), faire(false)]).toEqual([francais, anglais]));
+});
+
+// "20H", "entre 15h et 16h", "{p.verdictH} h", "{milliers(montant)} €": hours, times and euros were
+// written by hand beside the helpers. The pages write them only through formats.js.
+describe('no hour, time or euro written by hand in the pages', () => {
+  it('every source outside formats.js goes through the helpers', async () => {
+    const { readdirSync, readFileSync, statSync } = await import('node:fs');
+    const { join, relative } = await import('node:path');
+    const racine = join(import.meta.dirname, '../../src');
+    const fichiers = [];
+    const parcourir = (d) => readdirSync(d).forEach((n) => {
+      const p = join(d, n);
+      if (statSync(p).isDirectory()) parcourir(p);
+      else if (/\.(js|svelte)$/.test(n)) fichiers.push(p);
+    });
+    parcourir(racine);
+    // The trophy room keeps its own drawing texts (its own page, its own rules).
+    const dehors = (p) => /^(shared\/formats\.js|identite\/|principale\/identite\/)/.test(relative(racine, p));
+    const MOTIFS = [/\$\{[^}]*\}(\s|\$\{NBSP\}|\\u00a0)?h(`|\$\{|\s*:)/, /\}\s?h<\//, /\}\s?€/, /\d(h|H)\d\d\b/, /'\d{1,2}h'/, /tr\('%@ ?h'/];
+    const fautes = [];
+    for (const p of fichiers.filter((x) => !dehors(x))) {
+      readFileSync(p, 'utf8').split('\n').forEach((ligne, i) => {
+        if (!/^\s*(\/\/|\*|\/\*)/.test(ligne) && MOTIFS.some((m) => m.test(ligne))) fautes.push(`${relative(racine, p)}:${i + 1}: ${ligne.trim().slice(0, 120)}`);
+      });
+    }
+    expect(fautes).toEqual([]);
+  });
+});
+
+// Name fields counted UTF-16 units (an emoji two) while their labels count letters.
+describe('texts cut to the letters a reader counts', () => {
+  it.each([
+    ['🔥'.repeat(23), 22, '🔥'.repeat(22)],
+    ['🇫🇷'.repeat(30), 22, '🇫🇷'.repeat(22)],
+    ['e\u0301'.repeat(25), 22, 'e\u0301'.repeat(22)],
+    ['Café Crème', 22, 'Café Crème'],
+  ])('%s → %i letters', (texte, n, attendu) => {
+    expect(f.couperA(texte, n)).toBe(attendu);
+    expect(f.longueurLue(f.couperA(texte, n))).toBe(Math.min(n, f.longueurLue(texte)));
+  });
+});

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import {
   _oublierLieuPerdu, appliquerStatut, avecEnCours, choixAbsence, classer, construireJournee, ecartDevant, fusionner, membreVue,
-  minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour,
+  minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour, chiffreDuCompte, ligneDuCompte,
 } from '../../src/shared/journee.js';
 import { charger, pontFactice } from './aide.js';
 import { appEnDirect } from '../../src/principale/logique/aujourdhui/etat.js';
@@ -26,6 +26,17 @@ describe('counted time of the day', () => {
     expect(m.observe).toBe(100);
     const vide = construireJournee({}, midi);
     expect(vide).toMatchObject({ compte: 0, observe: 0, objectif: 8 * 3600, perdu: 0, apps: [], sites: [], tokens: undefined });
+  });
+
+  // With no session today on this PC the dial read 0h00 while the lobby and the week read the
+  // account's 4 h 02: where this PC's figure shows, the account's is given beside it, and says whose.
+  it('the account\'s figure of today beside this PC\'s, when the server counts a minute more', () => {
+    const m = construireJournee({ journee: { seconds: 0 }, jeu: { today: { date: '2026-05-13', seconds: 4 * 3600 + 120 } } }, midi);
+    expect([m.compte, m.observe]).toEqual([0, 4 * 3600 + 120]);
+    expect(chiffreDuCompte(m, m.compte)).toBe(4 * 3600 + 120);
+    expect(ligneDuCompte(chiffreDuCompte(m, m.compte)).replace(/\u00a0/g, ' ')).toBe('On this PC · your account: 4h02 today, all your PCs');
+    expect(chiffreDuCompte(m, 4 * 3600 + 61)).toBeNull();
+    expect(chiffreDuCompte(construireJournee({ journee: { seconds: 3600 } }, midi), 3600)).toBeNull();
   });
 
   it('adds apps by name across devices, positive only, longest first', () => {

@@ -21,7 +21,7 @@ describe('menu input and info line', () => {
     ['off until tomorrow', { etat: 'off', offJusquaDemain: true, secondesJour: 3900 }, 'barre', '1h05 today · Off until tomorrow'],
     ['nothing running', { secondesJour: 3900 }, 'barre', '1h05 today · 2nd in Forge'],
   ])('%s', (_, statut, modeChrono, attendu) => {
-    expect(ligneInfo(entreeDe(statut, { modeChrono }), false)).toBe(attendu);
+    expect(ligneInfo(entreeDe(statut, { modeChrono }), false).replace(/\u00a0/g, ' ')).toBe(attendu);
   });
 
   it.each([['Forge', 'clan Forge'], ['Clan des Loups', 'Clan des Loups'], ['CLAN X', 'CLAN X'], ['Clandestins', 'clan Clandestins']])('French clan name %s', (nom, attendu) => {

@@ -1,5 +1,6 @@
 // The account views of the arrival and the entry flow: the door, and what each
 // failure says. Typed values are never cleared by a failure.
+import { couperA } from '../../shared/formats.js';
 import { texteRegleInvitations } from './regles-clan.js';
 import { tr, trDe, languePage } from '../../shared/traduction.js';
 
@@ -18,7 +19,7 @@ export const codeSixChiffres = (t) => String(t ?? '').replace(/\D/g, '').slice(0
 // A clan name: the one typed, else "Clan de <first name>", cut to 22 characters.
 export function nomDuClan(saisi, prenom) {
   const t = String(saisi ?? '').trim() || tr('%@’s clan', String(prenom ?? '').trim().split(/\s+/)[0] ?? '').trim();
-  return [...t].slice(0, 22).join('');
+  return couperA(t, 22);
 }
 
 export function porteDe({ start, code, nomClan, prenom, ouvert }) {

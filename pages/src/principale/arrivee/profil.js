@@ -1,5 +1,6 @@
 // The player profile: what the arrival asks and POST api/profile saves.
 import { tr } from '../../shared/traduction.js';
+import { couperA } from '../../shared/formats.js';
 
 export const JOBS = ['closer', 'saas', 'form', 'ecom', 'agence', 'rep', 'media', 'free', 'monteur', 'crea', 'trader', 'immo', 'other'];
 export const OBJECTIFS_H = [4, 6, 8, 10, 12];
@@ -63,7 +64,7 @@ export function profilDepuisServeur(v) {
   if (typeof v.showInRoom === 'boolean') p.montrerSalle = v.showInRoom;
   if (['join', 'new', 'salle'].includes(v.start)) p.start = v.start;
   if (typeof v.metier === 'string') p.metier = v.metier;
-  if (typeof v.metierText === 'string') p.metierTexte = v.metierText.slice(0, 40);
+  if (typeof v.metierText === 'string') p.metierTexte = couperA(v.metierText, 40);
   for (const [de, vers] of [['hiddenSites', 'sitesCaches'], ['hiddenApps', 'appsCachees'], ['workSites', 'sitesDeTravail']]) {
     p[vers] = Array.isArray(v[de]) ? v[de].filter((x) => typeof x === 'string') : [];
   }
@@ -100,6 +101,6 @@ export function corpsDuProfil(p, { tz = fuseau() } = {}) {
     tz,
   };
   if (p.metier) corps.metier = p.metier;
-  if (p.metier === 'ecrit' && p.metierTexte) corps.metierText = p.metierTexte.slice(0, 40);
+  if (p.metier === 'ecrit' && p.metierTexte) corps.metierText = couperA(p.metierTexte, 40);
   return corps;
 }

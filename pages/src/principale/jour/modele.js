@@ -3,11 +3,10 @@
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
 import { estCetteApplication } from '../../shared/cette-application.js';
-import { NBSP, hhmm, heureRonde, nomDuJour } from '../../shared/formats.js';
-import { tr, trDe, francais } from '../../shared/traduction.js';
+import { dureeProche, hhmm, heureRonde, nomDuJour } from '../../shared/formats.js';
+import { tr, trDe } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
-const deux = (n) => String(n).padStart(2, '0');
 
 export function minuitDe(cle) {
   const d = dateDeCle(cle);
@@ -16,11 +15,7 @@ export function minuitDe(cle) {
 }
 
 // "<n> min" below an hour, else "<h> h <mm>".
-export function duree(secondes) {
-  const m = Math.round(Math.max(0, secondes) / 60);
-  if (m < 60) return `${m}${NBSP}min`;
-  return francais ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${NBSP}${deux(m % 60)}`;
-}
+export const duree = (secondes) => dureeProche(Math.max(0, secondes));
 
 export const heureDe = (t) => hhmm(new Date(t * 1000));
 

@@ -1,5 +1,6 @@
 // Toasts and other templated sentences are text segments, never HTML: the only
-// markup is the <b>…</b> of our own fixed template; every value is plain text.
+// markup is the <b>…</b> of our own fixed template; every value is plain text, a name isolated.
+import { isole } from '../../shared/formats.js';
 
 // "Lien copié : <b>{lien}</b>" + { lien } → [{ texte: 'Lien copié : ' }, { texte: lien, gras: true }]
 export function segments(gabarit, valeurs = {}) {
@@ -10,7 +11,7 @@ export function segments(gabarit, valeurs = {}) {
     if (m === '<b>') { gras = true; continue; }
     if (m === '</b>') { gras = false; continue; }
     if (!m) continue;
-    const texte = m.replace(/\{(\w+)\}/g, (_, nom) => (valeurs[nom] === undefined || valeurs[nom] === null ? '' : String(valeurs[nom])));
+    const texte = m.replace(/\{(\w+)\}/g, (_, nom) => (valeurs[nom] === undefined || valeurs[nom] === null ? '' : isole(valeurs[nom])));
     if (texte) sortie.push(gras ? { texte, gras: true } : { texte });
   }
   return sortie;

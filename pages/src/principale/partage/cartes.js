@@ -4,7 +4,7 @@
 import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/stockage.js';
 import { texteInvitation } from './liens.js';
 import { tr, trCle } from '../../shared/traduction.js';
-import { ordinal } from '../../shared/formats.js';
+import { couperA, ordinal, isole } from '../../shared/formats.js';
 import { MOIS } from '../logique/progression/textes.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
@@ -121,7 +121,7 @@ export function accroches(genre, d = {}) {
 }
 
 export const MAX_ACCROCHE = 60;
-export const accrochePropre = (t) => [...String(t ?? '').replace(/\s+/g, ' ')].slice(0, MAX_ACCROCHE).join('');
+export const accrochePropre = (t) => couperA(String(t ?? '').replace(/\s+/g, ' '), MAX_ACCROCHE);
 
 // The text copied with a card.
 export function texteDePartage(genre, d, { accroche = '', lien = '' } = {}) {
@@ -177,5 +177,5 @@ export const TEXTES_IMAGE = {
   pasCopiee: tr('The picture couldn’t be copied. Try again.'),
   enregistree: tr('Saved in Pictures › Kavro.'),
   pasEnregistree: tr('The picture couldn’t be saved. Try again.'),
-  envoyee: (clan) => tr('✓ Sent to %@’s chat.', clan),
+  envoyee: (clan) => tr('✓ Sent to %@’s chat.', isole(clan)),
 };

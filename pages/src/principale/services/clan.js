@@ -6,9 +6,9 @@ import { lignesDe } from './gardes.js';
 import { ecrireCopie, lireCopie } from './copies.js';
 import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
-import { prenom } from '../../shared/formats.js';
+import { minutesTexte, prenom } from '../../shared/formats.js';
 import { lienDuClan } from '../partage/liens.js';
-import { tr, francais } from '../../shared/traduction.js';
+import { tr } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
@@ -16,10 +16,7 @@ const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', 
 // A liveSince above 10^11 is in milliseconds, else in seconds.
 export const enMs = (t) => (t > 1e11 ? t : t * 1000);
 
-export function dureeMembre(minutes) {
-  if (minutes < 60) return `${minutes} min`;
-  return francais ? `${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')}` : `${Math.floor(minutes / 60)}h${String(minutes % 60).padStart(2, '0')}`;
-}
+export const dureeMembre = (minutes) => minutesTexte(minutes);
 
 // A state's phrase with its duration, or alone without minutes (null).
 const PHRASES = {

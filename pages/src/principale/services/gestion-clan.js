@@ -1,6 +1,7 @@
 // The classic clan screen's reads and writes: the clan list, requests, bans,
 // moderation, lock-ins, e-mail nudges, the member drawer's reads, the finder,
 // and the chief's, the deputy's and the captain's operations.
+import { isole } from '../../shared/formats.js';
 import { page } from '../magasin.svelte.js';
 import { appeler, essayer, poster } from './canal.js';
 import { autorise, lireGarde } from './lecture.js';
@@ -221,7 +222,7 @@ export async function retirerMembre(membre, nom, toast) {
   }
   await relireClans();
   const encore = clanActuel()?.membres.some((m) => m.code === membre.code);
-  if (encore) return { ok: false, texte: tr('%@ is still in the clan. Try again.', nom) };
+  if (encore) return { ok: false, texte: tr('%@ is still in the clan. Try again.', isole(nom)) };
   page.membres = page.membres.filter((m) => m.code !== membre.code);
   if (!page.bannis.some((b) => b.code === membre.code)) page.bannis = [...page.bannis, { code: membre.code, nom }];
   page.clans = page.clans.map((c) => (c.id === String(id) ? { ...c, nombre: Math.max(1, c.nombre - 1) } : c));

@@ -66,7 +66,7 @@ export function ligneMotif(jours) {
   }
   if (!meilleur || meilleur.chutes.length < 3) return null;
   const n = meilleur.chutes.length;
-  const heure = (h) => (francais ? `${h} h` : heureRonde(h));
+  const heure = (h) => heureRonde(h);
   const fin = tr('between %@ and %@, on %@.', heure(meilleur.heure), heure(meilleur.heure + 1), nomDeMarque(meilleur.place ?? tr('Lost time')));
   return n === chutes.length ? tr('Your %@ falls: %@', n, fin) : tr('%@ of your %@ falls: %@', n, chutes.length, fin);
 }

@@ -1,6 +1,7 @@
 // The moments of the main page (one at a time, above the frame): the update
 // video, the start of a season, and the truths of the first evening and of the
 // week. `choisirMoment` decides; the reads come from `lectures` so tests drive them.
+import { isole } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste } from '../logique/progression/textes.js';
 import { partsDuJour, additionner, resumeBureau } from './bureau.js';
@@ -124,7 +125,7 @@ export function textesVerite(m, { tr, francais = true, aClan = true, date = '' }
   const nomPart = (p) => (p.genre === 'site' ? p.nom : p.genre === 'absent' ? tr('In a session, hands off the keys') : p.genre === 'autres' ? tr('Other distractions') : tr('Outside sessions (not tracked)'));
   const c = r.cause;
   let action;
-  if (c?.genre === 'site') action = semaine ? tr('Next week: keep %@ closed while you work. It took %@ this week.', c.nom, d(c.secondes)) : tr('Tomorrow: keep %@ closed while you work. It took %@ today.', c.nom, d(c.secondes));
+  if (c?.genre === 'site') action = semaine ? tr('Next week: keep %@ closed while you work. It took %@ this week.', isole(c.nom), d(c.secondes)) : tr('Tomorrow: keep %@ closed while you work. It took %@ today.', isole(c.nom), d(c.secondes));
   else if (c?.genre === 'autres') action = semaine ? tr('Next week: no distracting site before your first break. They took %@.', d(c.secondes)) : tr('Tomorrow: no distracting site before your first break. They took %@.', d(c.secondes));
   else if (c?.genre === 'rouges') action = semaine ? tr('Next week: press Pause when you get up. %@ red screens this week.', c.nombre) : tr('Tomorrow: press Pause when you get up. %@ red screens today.', c.nombre);
   else action = semaine ? tr('Next week: beat %@ counted.', d(r.compte)) : tr('Tomorrow %@: beat %@ counted.', premier, d(r.compte));

@@ -30,12 +30,16 @@ export function meilleurJour(jours) {
   return m;
 }
 
+// The day's figure that is set against the average: the counted time less what was noted by
+// hand, in whole minutes. The verdict's records line compares the same figure.
+export const secondesComparees = (secondes, mainSec = 0) => Math.floor(Math.max(0, nombreOu(secondes, 0) - nombreOu(mainSec, 0)) / 60) * 60;
+
 const signe = (d) => `${d > 0 ? '+' : '−'}${dureeProche(Math.abs(d))}`;
 
 // verdict: { date, secondes, mainSec, moyenne (aboveAverage.averageSeconds) }; jours: the solo record's days.
 // → { grand, ligne }
 export function toiContreToi({ date, secondes, mainSec = 0, moyenne = null }, jours) {
-  const aujourdhui = Math.floor(Math.max(0, secondes - nombreOu(mainSec, 0)) / 60) * 60;
+  const aujourdhui = secondesComparees(secondes, mainSec);
   const avant = liste(jours).filter((d) => typeof d.date === 'string' && d.date < date);
   const hierCle = jourAvant(1, dateDeCle(date));
   const hier = secondesDe(avant.find((d) => d.date === hierCle));

@@ -1,6 +1,7 @@
 // The day verdict: api/verdict {date} turned into the overlay's model and its
 // judging sentences. Pure: the day, the profile and the trophy list are given.
-import { NBSP, dureeBas, minutesTexte, ordinal } from '../../shared/formats.js';
+import { NBSP, dureeBas, dureeProche, minutesTexte, ordinal, isole } from '../../shared/formats.js';
+import { secondesComparees } from './toi-contre-toi.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../logique/progression/textes.js';
 import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../logique/progression/niveaux.js';
@@ -55,21 +56,25 @@ export function lignePerdu({ secondes, eur, hier, hierEur, hierTravail }) {
   return t;
 }
 
-// The records of the day: [{titre, texte}] and the badge.
-export function recordsDuJour(raw, secondes) {
+// The records of the day: [{titre, texte}] and the badge. The gap to the average is the one
+// "Toi contre toi" shows beside it (the counted time less what was noted by hand); a day record
+// is not called when a better day is shown beside it (meilleurAvant: the best day before this one).
+export function recordsDuJour(raw, secondes, { meilleurAvant = 0 } = {}) {
   const sortie = [];
   const rec = raw.record && typeof raw.record === 'object' ? raw.record : {};
   const jour = rec.day && typeof rec.day === 'object' ? rec.day : null;
-  if (jour && Math.abs(nombreOu(jour.seconds, -1e9) - secondes) <= 60 && nombreOu(jour.previous, 0) < nombreOu(jour.seconds, 0)) {
+  const jourSec = nombreOu(jour?.seconds, -1e9);
+  if (jour && Math.abs(jourSec - secondes) <= 60 && nombreOu(jour.previous, 0) < jourSec && jourSec >= nombreOu(meilleurAvant, 0)) {
     sortie.push({ cle: 'jour', titre: tr('New record'), texte: tr('New record: %@', heuresEtMinutes(jour.seconds)) + (jour.previous > 0 ? ' · ' + tr('the old one was %@', heuresEtMinutes(jour.previous)) : '') });
   }
   const semaine = rec.week && typeof rec.week === 'object' ? rec.week : null;
   if (semaine && nombreOu(semaine.seconds, 0) > 0) sortie.push({ cle: 'semaine', titre: tr('Week record'), texte: tr('Week record: %@', heuresEtMinutes(semaine.seconds)) });
   const moy = raw.aboveAverage && typeof raw.aboveAverage === 'object' ? raw.aboveAverage : null;
   const moyenne = nombreOu(moy?.averageSeconds, 0);
-  if (moy && moyenne > 0 && secondes > moyenne) {
+  const compare = secondesComparees(secondes, raw.manualSeconds);
+  if (moy && moyenne > 0 && compare - moyenne >= 60) {
     const points = nombreOu(moy.points, 0);
-    sortie.push({ cle: 'moyenne', titre: tr('Better than your average'), texte: tr('Better than your average: +%@ above your last 4 weeks (%@)', heuresEtMinutes(secondes - moyenne), heuresEtMinutes(moyenne)) + (points > 0 ? tr(', +%@ points', points) : '') });
+    sortie.push({ cle: 'moyenne', titre: tr('Better than your average'), texte: tr('Better than your average: +%@ above your last 4 weeks (%@)', dureeProche(compare - moyenne), heuresEtMinutes(moyenne)) + (points > 0 ? tr(', +%@ points', points) : '') });
   }
   const badge = !sortie.length ? '' : (sortie[0].cle === 'jour' ? `★ ${tr('New record')}` : `↗ ${sortie[0].titre}`) + (sortie.length > 1 ? ` +${sortie.length - 1}` : '');
   return { liste: sortie, badge };
@@ -218,9 +223,9 @@ export function carteNiveau(niveau, secondesAvant, { escouades = true } = {}) {
   const ouvre = cadreOuvertAu(niveau + 1);
   const prochain = prochainCadre(niveau);
   let ligne = '';
-  if (ouvre && escouades && niveau + 1 === 10) ligne = tr('At %@: %@ frame, and you start your squad in the lobby.', niveau + 1, ouvre.nom);
-  else if (ouvre) ligne = tr('At %@, your photo takes the %@ frame.', niveau + 1, ouvre.nom);
-  else if (prochain) ligne = tr('Next frame: %@, at level %@.', prochain.nom, prochain.niveau);
+  if (ouvre && escouades && niveau + 1 === 10) ligne = tr('At %@: %@ frame, and you start your squad in the lobby.', niveau + 1, isole(ouvre.nom));
+  else if (ouvre) ligne = tr('At %@, your photo takes the %@ frame.', niveau + 1, isole(ouvre.nom));
+  else if (prochain) ligne = tr('Next frame: %@, at level %@.', isole(prochain.nom), prochain.niveau);
   return {
     titre: tr('Level %@ in %@', niveau + 1, dureeBas(Math.max(60, nombreOu(secondesAvant, 0)))),
     couleur: (ouvre ?? cadreDuNiveau(niveau)).couleur,

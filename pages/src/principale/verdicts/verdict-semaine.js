@@ -1,6 +1,6 @@
 // The week verdict and the season recap: api/week-verdict turned into the
 // overlays' models, the choice of which one shows, and their seen marks.
-import { dureeBas } from '../../shared/formats.js';
+import { dureeBas, isole } from '../../shared/formats.js';
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
 import { nombreOu, texteOu, liste, s, heuresOuMinutes, jourMois } from '../logique/progression/textes.js';
 import { cadreFranchi } from '../logique/progression/niveaux.js';
@@ -131,7 +131,7 @@ export function ligneNiveau(niveau, { escouades = false } = {}) {
   const cadre = cadreFranchi(niveau.avant, niveau.apres);
   const titre = cadre ? tr('Level %@ this week', niveau.apres) : tr('From level %@ to %@', niveau.avant, niveau.apres);
   const details = [];
-  if (cadre) details.push(tr('%@ frame on your photo', cadre.nom));
+  if (cadre) details.push(tr('%@ frame on your photo', isole(cadre.nom)));
   if (escouades && niveau.avant < 10 && niveau.apres >= 10) details.push(tr('And you can start your squad in the lobby.'));
   else details.push(trCle('%lld more levels in a week.', niveau.apres - niveau.avant));
   return { titre, details, cadre };

@@ -34,7 +34,7 @@ export const verifications = [
     await capture(page, captures, 'arrivee-ob1');
     await page.locator('[data-test=suivant]').click();
     await page.locator('[data-test=arrivee][data-etape=ob2]').waitFor();
-    verifier((await ligne(page)).includes('8 h par jour, 5 jours sur 7'), await ligne(page));
+    verifier((await ligne(page)).includes('8\u00a0h par jour, 5 jours sur 7'), await ligne(page));
     verifier((await texte(page, '[data-test=arrivee]')).includes('Ce qui te vole du temps'), 'stealers folded into ob2');
     await capture(page, captures, 'arrivee-ob2');
     await page.locator('[data-test=suivant]').click();
@@ -58,6 +58,18 @@ export const verifications = [
     await page.locator('[data-test=erreur-compte]', { hasText: 'Vérifie cet e-mail' }).waitFor();
     verifier(await page.locator('[data-test=prenom]').inputValue() === 'Léa', 'the typed name stayed');
     await capture(page, captures, 'arrivee-compte');
+  }],
+
+  // The clan name field said "22 characters" and counted UTF-16 units: 11 emoji filled it.
+  ['main page: a clan name field takes 22 letters, an emoji or a flag counting one', async ({ page, adresse }) => {
+    await apercu(page, adresse, '?page=entree:creer&fige=1');
+    const champ = page.locator('[data-test=entree] input.champ');
+    await champ.waitFor();
+    for (const [tape, attendu] of [['🔥'.repeat(23), '🔥'.repeat(22)], ['🇫🇷'.repeat(12) + 'Café Crème', '🇫🇷'.repeat(12) + 'Café Crème'], ['Les Infatigables du Lundi', 'Les Infatigables du Lu']]) {
+      await champ.fill(tape);
+      const valeur = await champ.inputValue();
+      verifier(valeur === attendu, `${tape} → ${valeur}`);
+    }
   }],
 
   ['main page: the sign-in and forgotten-password views of the arrival', async ({ page, adresse, captures }) => {

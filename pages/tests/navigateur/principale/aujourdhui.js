@@ -12,6 +12,21 @@ async function ecranPret(page) {
 }
 
 export const verifications = enJournee([
+  // With no session today on this PC the dial read this PC's figure while the lobby and the week read
+  // the account's, with no word: where the server counts more today, the dial and the day view say so.
+  ['main page: the dial and Progression › Day give the account\'s figure of today beside this PC\'s', async ({ page, adresse }) => {
+    await page.setViewportSize({ width: 1100, height: 700 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/game/me': { level: 7, points: 180, levelStartsAt: 150, nextLevelAt: 210, streak: { days: 4 }, today: { date: '$jour', seconds: 30 * 3600 } } } });
+    await page.goto(adresse + '/');
+    const ligne = page.locator('[data-test=aujourdhui] [data-test=chiffre-du-compte]');
+    await ligne.waitFor();
+    const t = (await ligne.innerText()).replace(/\u00a0/g, ' ');
+    verifier(t === "Sur ce PC · ton compte : 30 h 00 aujourd'hui, tous tes PC", t);
+    await page.keyboard.press('Control+4');
+    await page.locator('[data-test=vue-jour]').click();
+    await page.locator('[data-test=chiffres-jour] [data-test=chiffre-du-compte]').waitFor();
+  }],
+
   ...[
     ['running', '?fige=1', 'run', /^EN GAME · \d+ (MIN|H \d\d) sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+ h \d\d à ce rythme| aujourd'hui)$/],
     ['paused', '?fige=1&etat=pause', 'pause', /^EN PAUSE$/, 'Reprendre la session', true, /^pour tes 8 h 00\. En pause, rien ne compte\.$/],

@@ -128,6 +128,68 @@ export const verifications = enJournee([
     await capture(page, captures, 'principale-clan-balisage');
   }],
 
+  // A name written right to left carried the figures after it to its other side: "à 1 h 58 de 3 · عبد… e la
+  // semaine dernière", "13 · عبد… h 33" in the chat, "3 16 عبد… h 00" on the story card's podium and in its picture.
+  ['main page: a right-to-left name keeps the figures beside it in place: board footer, chat, story card and its picture', async ({ page, adresse, captures }) => {
+    const arabe = 'عبد الله';
+    const ligne = (code, name, h, extra = {}) => ({ code, name, seconds: h * 3600, periodRealSeconds: h * 3600, liveState: 'working', liveSince: Math.floor(maintenant() / 1000) - 600, ...extra });
+    await ouvrirClan(page, adresse, {
+      serveur: {
+        'GET clan-board': [ligne('ABD00009', arabe, 20), ligne('MOI00001', 'Camille Durand', 18, { isMe: true, lastWeekRank: 3 }), ligne('HUG00003', 'Hugo Bernard', 16)],
+        'GET clan-chat': [{ id: 9, name: arabe, code: 'ABD00009', text: 'يلا', createdAt: Math.floor(maintenant() / 1000) - 60 }],
+      },
+      commandes: { enregistrer_image: '/home/camille/Images/Kavro/Kavro-Camille-Durand-clan-story.png' },
+    });
+    // Where each piece of an element's text is drawn: the left and right of its boxes.
+    const ou = (selecteur, morceaux) => page.evaluate(([sel, ms]) => {
+      const sansNb = (t) => t.replace(/[\u00a0\u202f]/g, ' ');
+      const el = [...document.querySelectorAll(sel)].find((e) => ms.every((m) => sansNb(e.textContent).includes(m)));
+      if (!el) return null;
+      const noeuds = [];
+      const w = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      while (w.nextNode()) noeuds.push(w.currentNode);
+      const plein = sansNb(noeuds.map((n) => n.data).join(''));
+      return Object.fromEntries(ms.map((m) => {
+        let i = plein.indexOf(m);
+        const r = document.createRange();
+        const placer = (pos, debut) => {
+          for (const n of noeuds) {
+            if (pos <= n.data.length) { debut ? r.setStart(n, pos) : r.setEnd(n, pos); return; }
+            pos -= n.data.length;
+          }
+        };
+        placer(i, true);
+        placer(i + m.length, false);
+        const b = r.getBoundingClientRect();
+        return [m, { gauche: b.left, droite: b.right }];
+      }));
+    }, [selecteur, morceaux]);
+    const avant = (x, a, b, quoi) => verifier(x && x[a].droite <= x[b].gauche + 0.5, `${quoi}: "${a}" before "${b}" ${JSON.stringify(x)}`);
+
+    await page.locator('[data-test=ligne-joueur]').waitFor();
+    const pied = await ou('[data-test=ligne-joueur]', ['2 h 00', arabe, '3e']);
+    avant(pied, '2 h 00', arabe, 'board footer');
+    avant(pied, arabe, '3e', 'board footer');
+    const chat = await ou('[data-test=chat] .auteur', [arabe, ' · ']);
+    avant(chat, arabe, ' · ', 'chat head');
+
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'clan' })));
+    await page.locator('[data-test=format-story]').click();
+    for (const sel of ['[data-test=partage] [data-test=carte-image] .podium span', '[data-test=carte-image] .podium span']) {
+      const podium = await ou(sel, ['1', arabe, '20 h 00']);
+      avant(podium, '1', arabe, `podium ${sel}`);
+      avant(podium, arabe, '20 h 00', `podium ${sel}`);
+    }
+    // The picture is drawn from the card's own text: the name goes to it between isolates.
+    const texteCarte = await page.evaluate(() => [...document.querySelectorAll('[data-test=carte-image] .podium')].map((e) => e.textContent).join('|'));
+    verifier(texteCarte.includes(`\u2068${arabe}\u2069`), `the card's podium isolates the name: ${JSON.stringify(texteCarte)}`);
+    await page.locator('[data-test=enregistrer-image]').click();
+    await page.locator('[data-test=message-partage]', { hasText: 'Enregistrée dans Images › Kavro.' }).waitFor({ timeout: 20000 });
+    const [envoi] = await appelsDe(page, 'enregistrer_image');
+    await writeFile(`${captures}/principale-carte-droite-a-gauche.png`, Buffer.from(envoi.png, 'base64'));
+    await capture(page, captures, 'principale-clan-droite-a-gauche');
+  }],
+
   ['main page: a refused report keeps the message; an accepted one hides it', async ({ page, adresse }) => {
     await ouvrirClan(page, adresse, { serveur: { 'POST api/report': refus(500, 'reports are closed') } });
     const message = page.locator('[data-test=message]', { hasText: 'On tient jusqu\'à 19h ?' });
@@ -176,6 +238,7 @@ export const verifications = enJournee([
   }],
 
   ['main page: a story card of a long name and motto keeps its name, its footer and its invitation link whole', async ({ page, adresse }) => {
+    let horsCarte = 0;
     for (const [name, motto] of [
       ['Les Infatigables du Lu', 'On ne lâche rien, jamais : chaque heure compte et chaque jour on revient plus fort.'],
       ['Les Infatigables du Lundi Matin Très Tôt', 'On ne lâche rien. '.repeat(12)],
@@ -197,8 +260,14 @@ export const verifications = enJournee([
       verifier(dedans(boites.nom), `${name}: the name inside the card`);
       const vus = boites.bloc.filter((x) => dedans(x, boites.blocs));
       verifier(vus.length >= 1 && boites.bloc.every((x) => dedans(x, boites.blocs) || x.gauche >= boites.blocs.droite - 0.5), `${name}: every block shows whole or not at all`);
+      // A block left out ("Visages des membres" under a long name and motto) is said beside its box.
+      const laisses = boites.bloc.length - vus.length;
+      await page.waitForFunction((n) => document.querySelectorAll('[data-test=bloc-hors-carte]').length === n, laisses, { timeout: 3000 }).catch(() => {});
+      verifier(await page.locator('[data-test=bloc-hors-carte]').count() === laisses, `${name}: ${laisses} block(s) left out, ${await page.locator('[data-test=bloc-hors-carte]').count()} said`);
+      horsCarte += laisses;
       await page.keyboard.press('Escape');
     }
+    verifier(horsCarte >= 1, 'the longest name and motto leave a block out');
   }],
 
   ['main page: a refused save says so and leaves the card open', async ({ page, adresse }) => {

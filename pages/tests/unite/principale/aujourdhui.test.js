@@ -212,14 +212,14 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       ];
       expect(defiDeLaSemaine(semaine, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 14, 30) })).toEqual({
         titre: '2 jours sans écran rouge entre 14 h et 15 h',
-        texte: 'mercredi raté à 14 h 42, aujourd\'hui en cours. Reste vendredi à dimanche.',
+        texte: 'Mercredi raté à 14 h 42, aujourd\'hui en cours. Reste vendredi à dimanche.',
         progres: '0 sur 2',
       });
       expect(defiDeLaSemaine(semaine, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 15, 30) }).texte)
-        .toBe('mercredi raté à 14 h 42, aujourd\'hui réussi. Reste vendredi à dimanche.');
+        .toBe('Mercredi raté à 14 h 42, aujourd\'hui réussi. Reste vendredi à dimanche.');
       const gagne = [jour(9, { perdu: [[14, 10, 20]] }), jour(10), jour(11), jour(12)];
       expect(defiDeLaSemaine(gagne, { aujourdhui: '2025-06-12', maintenant: t(5, 12, 16) })).toMatchObject({
-        texte: 'mardi réussi, mercredi réussi, aujourd\'hui réussi. Défi réussi.', progres: '2 sur 2',
+        texte: 'Mardi réussi, mercredi réussi, aujourd\'hui réussi. Défi réussi.', progres: '2 sur 2',
       });
     });
   });

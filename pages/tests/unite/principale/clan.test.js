@@ -153,6 +153,9 @@ describe('board', () => {
     const l = [membre('Léa', 7260, null), { ...membre('Toi', 3600, null, true), rangAvant: 3 }, membre('Sam', 1800, null)];
     expect(ligneDuJoueur(l, 'semaine', 'heures')).toEqual({ dessus: `1${N}h${N}02 pour passer Léa`, dessous: `à 1${N}h${N}01 de Léa · 3e la semaine dernière` });
     expect(ligneDuJoueur([l[1], l[2]], 'semaine', 'heures').dessous).toBe(`30${N}min d'avance sur Sam · 3e la semaine dernière`);
+    // "à 1 h 58 de 3 · عبد… e la semaine dernière": a right-to-left name ends before the rank that follows it.
+    const arabe = [membre('عبد الله', 7260, null), l[1]];
+    expect(ligneDuJoueur(arabe, 'semaine', 'heures')).toEqual({ dessus: `1${N}h${N}02 pour passer \u2068عبد الله\u2069`, dessous: `à 1${N}h${N}01 de \u2068عبد الله\u2069 · 3e la semaine dernière` });
   });
 });
 
@@ -219,7 +222,7 @@ describe('head', () => {
     expect(erreurCapitaine({ statut: 403, erreur: 'cannot hide system message' }, 'retrait')).toBe('Les messages de Kavro restent dans le chat.');
     expect(erreurCapitaine({ statut: 404, inconnue: true }, 'capitaine')).toBe('Kavro ne connaît pas encore le chef de la semaine. Réessaie après la mise à jour.');
     expect(erreurCapitaine({ statut: 400 }, 'capitaine')).toBe('Seul un clan Maison a un chef de la semaine.');
-    expect(texteDemandeEnvoyee(Date.now() / 1000 - 7200)).toBe('Demande envoyée il y a 2 h');
+    expect(texteDemandeEnvoyee(Date.now() / 1000 - 7200)).toBe('Demande envoyée il y a 2\u00a0h');
   });
 });
 

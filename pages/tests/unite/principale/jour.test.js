@@ -146,7 +146,7 @@ describe('cut at now and the events', () => {
     expect(libelleJetons([{ codex: 2 }])).toBe('tokens Codex');
     const jourAvecChute = (cle, heure) => ({ key: cle, falls: [{ start: minuitDe(cle) + heure * 3600, end: minuitDe(cle) + heure * 3600 + 600, place: 'x.com' }] });
     const pire = pireHeure([jourAvecChute('2026-03-02', 15), jourAvecChute('2026-03-03', 15), jourAvecChute('2026-03-04', 10)], '2026-03-04');
-    expect(pire.titre).toBe('Ton plus long temps perdu tombe entre 15h et 16h :');
+    expect(pire.titre).toBe('Ton plus long temps perdu tombe entre 15\u00a0h et 16\u00a0h :');
     expect(pire.jours).toEqual(['lundi x.com 10\u00a0min', 'mardi x.com 10\u00a0min']);
     expect(duree(59 * 60)).toBe('59\u00a0min');
   });

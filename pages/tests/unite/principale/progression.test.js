@@ -63,6 +63,9 @@ describe('week', () => {
     expect(m.phraseSerie).toBe('Un jour raté cette semaine : **la série repart lundi.**');
     const repos = modeleSemaine({ days: [{ date: '2026-03-07', seconds: 3600, workDay: false }] }, { aujourdhui: '2026-03-08' });
     expect(repos.jours[5].etat).toBe('o');
+    // The same Saturday read "1 h 00 · hors jours de travail" in the week verdict and "1 h · REPOS" here.
+    expect([sansNb(repos.jours[5].temps), repos.jours[5].libelle]).toEqual(['1 h 00', 'HORS JOURS DE TRAVAIL']);
+    expect(modeleSemaine({ days: [] }, { aujourdhui: '2026-03-08' }).jours[5].libelle).toBe('REPOS');
   });
 
   test.each([
@@ -143,7 +146,7 @@ describe('tools', () => {
     const echelon = echelleDePaliers(code, 'devs');
     expect(echelon.map((e) => e.etat)).toEqual(['passé', 'passé', 'ton palier', '', '', '']);
     expect(echelon.map((e) => sansNb(e.part))).toEqual(['80 % des devs', '40 % des devs', '9,5 % des devs', '2 % des devs', '0,5 % des devs', '0,1 % des devs']);
-    expect(meilleurDuClan(code, [['Léa', { tools: [{ name: 'Code', seconds: 320 * 3600 }] }]], 'Forge')).toBe('Chez Forge, le plus haut sur Code : Léa, en Or, 320 h.');
+    expect(meilleurDuClan(code, [['Léa', { tools: [{ name: 'Code', seconds: 320 * 3600 }] }]], 'Forge')).toBe('Chez Forge, le plus haut sur Code : Léa, en Or, 320\u00a0h.');
     expect(meilleurDuClan(code, [['Léa', { tools: [{ name: 'Code', seconds: 3600 }] }]], 'Forge')).toBe('');
   });
   test.each([[9.54, '9,5 %'], [12.4, '12 %'], [5, '5 %'], [0.25, '0,3 %']])('percentage %s', (p, t) => expect(sansNb(pourcentage(p))).toBe(t));
@@ -231,7 +234,7 @@ describe('month', () => {
 
   test('best hours', () => {
     expect(meilleuresHeures(4, { from: 9, to: 12 }, { mois: 2 })).toBe("Tes meilleures heures s'affichent après 7 jours joués. Encore **3**.");
-    expect(meilleuresHeures(7, { from: 21, to: 25 }, { mois: 2 })).toBe('Tes meilleures heures : **de 21 h à 24 h**, là où tu as le plus travaillé en mars.');
+    expect(meilleuresHeures(7, { from: 21, to: 25 }, { mois: 2 })).toBe('Tes meilleures heures : **de 21\u00a0h à 24\u00a0h**, là où tu as le plus travaillé en mars.');
     expect(meilleuresHeures(7, { from: 12, to: 12 }, { mois: 2 })).toBeNull();
   });
 
@@ -250,9 +253,12 @@ describe('month', () => {
     expect(a.lignes[4].lettres).toBe('M7');
     expect(sansNb(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 3600 }]).tete)).toBe('Tu mènes de 1 h 00 sur Léa');
     expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'Léa', seconds: 7170 }]).tete).toBe('À égalité avec Léa');
+    expect(amisDuMois([{ name: 'moi', seconds: 7200, isMe: true }, { name: 'אטלייה <s>', seconds: 7170 }]).tete).toBe('À égalité avec \u2068אטלייה <s>\u2069');
     expect(amisDuMois([{ name: '', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('?');
     // A name typed with markup: its letters, not its tags'.
-    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SA');
+    expect(amisDuMois([{ name: '<b>Sam</b> Lee', seconds: 7200 }, { name: 'x', seconds: 1, isMe: true }]).lignes[0].lettres).toBe('SL');
+    // "LÉ / CA" here once, "LM / CD" on every other screen: the same initials.
+    expect(amisDuMois([{ name: 'Léa Martin', seconds: 7200 }, { name: 'Camille Durand', seconds: 1, isMe: true }]).lignes.map((l) => l.lettres)).toEqual(['LM', 'CD']);
   });
 });
 
@@ -334,7 +340,7 @@ describe('season', () => {
     expect(route[0].niveau).toBe(3);
     const dix = route.find((r) => r.niveau === 10);
     expect(dix.cadre).toBe('Niveau 10 : cadre Cobalt');
-    expect(dix.deblocages[0]).toMatchObject({ nom: 'Ton escouade', bulle: 'Niveau 10 : Lance ton escouade dans le lobby, à 240 h' });
+    expect(dix.deblocages[0]).toMatchObject({ nom: 'Ton escouade', bulle: 'Niveau 10 : Lance ton escouade dans le lobby, à 240\u00a0h' });
     expect(route.find((r) => r.niveau === 12).deblocages[0]).toMatchObject({ nom: 'Invitations directes', bulle: 'Invitations directes' });
     // A sentence never stands on the road: its column is a fifteenth of the width.
     const quinze = routeDesNiveaux(m, { portes: { gates: [{ level: 15, kind: 'directInvites', open: false }] } }).find((r) => r.niveau === 15);

@@ -85,10 +85,12 @@ describe('goal rows', () => {
   ])('%i days, click on day %i → %i', (actuel, jour, attendu) => expect(joursApresClic(actuel, jour)).toBe(attendu));
   test.each([[18, 19], [21, 22], [22, 18], [17, 18]])('verdict %i h → %i h', (h, suivante) => expect(heureApresClic(h)).toBe(suivante));
   test('days of work in a month', () => expect([5, 6, 7].map(journeesParMois)).toEqual([22, 26, 30]));
-  test('goal choices: with 7 h, then the usual ones', () => {
-    expect(choixObjectifs(7)).toEqual([2, 4, 6, 7, 8, 10]);
-    expect(choixObjectifs(8)).toEqual([2, 4, 6, 8, 10]);
-    expect(choixObjectifs(12)).toEqual([2, 4, 6, 8, 10, 12]);
+  // Settings › Goal offered 4–12 h and Plus de réglages 2–10 h: one set of goals.
+  test('goal choices: the arrival\'s goals, with 7 h added', () => {
+    expect(choixObjectifs(7)).toEqual([4, 6, 7, 8, 10, 12]);
+    expect(choixObjectifs(8)).toEqual([4, 6, 8, 10, 12]);
+    expect(choixObjectifs(12)).toEqual([4, 6, 8, 10, 12]);
+    expect(choixObjectifs(2)).toEqual([2, 4, 6, 8, 10, 12]);
   });
 });
 

@@ -225,7 +225,7 @@ describe('clan members', () => {
       { code: 'b', name: 'B', liveState: 'working', liveSince: depuisS * 1000 },
     ], [], [], maintenant);
     expect(m.map((x) => x.minutes)).toEqual([45, 45]);
-    expect(m[0].phrase).toBe('en game · 45 min');
+    expect(m[0].phrase).toBe('en game · 45\u00a0min');
   });
   test('states, hidden hours, places and periods', () => {
     const m = membresDuTableau([
@@ -235,7 +235,7 @@ describe('clan members', () => {
       { code: 'd', name: 'D', liveState: 'sleeping' },
     ], [{ code: 'a', seconds: 9000 }], [], maintenant);
     expect(m.map((x) => x.etat)).toEqual(['meet', 'lost', 'live', 'off']);
-    expect(m[0].phrase).toBe('en réunion · 1 h 06');
+    expect(m[0].phrase).toBe('en réunion · 1\u00a0h\u00a006');
     expect(m[0].jour.secondes).toBe(100);
     expect(m[0].semaine.secondes).toBe(9000);
     expect(m[1].jour.secondes).toBe(0);
@@ -247,9 +247,9 @@ describe('clan members', () => {
   // The board's liveSince of the user's row lags behind (or is another PC's): the row follows
   // this PC's session and pause, and names a call without a duration.
   test.each([
-    [{ sessionEnCours: true, secondesSession: 30 }, 'live', 'en game · 0 min'],
-    [{ sessionEnCours: true, secondesSession: 754 }, 'live', 'en game · 12 min'],
-    [{ sessionEnCours: true, enPause: true, pauseDepuis: 185 }, 'pause', 'en pause · 3 min'],
+    [{ sessionEnCours: true, secondesSession: 30 }, 'live', 'en game · 0\u00a0min'],
+    [{ sessionEnCours: true, secondesSession: 754 }, 'live', 'en game · 12\u00a0min'],
+    [{ sessionEnCours: true, enPause: true, pauseDepuis: 185 }, 'pause', 'en pause · 3\u00a0min'],
     [{ sessionEnCours: true, enAppel: true, secondesSession: 4000 }, 'meet', 'en réunion'],
     [{ sessionEnCours: false }, 'off', 'pas en game'],
   ])('the user\'s own row under %j', (statut, etat, phrase) => {

@@ -46,7 +46,7 @@ describe('the page\'s own texts on an English page', () => {
   it('writes the clan board\'s hover card in English', () => {
     const lignes = carteSurvol({ etat: 'lost', lieu: 'figma.com', semaine: { argent: { eur: 1200 } } }, { periode: 'semaine', etiquette: 'BOSS', argent: true });
     expect(lignes.map((l) => l.texte)).toEqual(['1st in the clan over the season', 'Dropped off', 'On Figma', 'Sales noted this week']);
-    expect(lignes[3].valeur).toBe('€1200');
+    expect(lignes[3].valeur).toBe('€1,200');
     expect(carteSurvol({}, { periode: 'jour', etiquette: 'BROKIE' })[0].texte).toBe('last of the ranking shown');
   });
 

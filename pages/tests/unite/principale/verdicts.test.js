@@ -123,8 +123,8 @@ describe('falls', () => {
   test('pattern: 7 days with work and a goal, 3 falls in one hour and place', () => {
     const jour = (i, chutes, secondes = 3600) => ({ secondes, objectif: 28800, travail: true, spans: chutes.map(([h, place]) => ({ start: t(`2026-03-0${i + 1}`, h, 10), end: t(`2026-03-0${i + 1}`, h, 20), place })) });
     const sept = (extra) => [jour(0, [[15, 'youtube.com']]), jour(1, [[15, 'youtube.com']]), jour(2, [[15, 'youtube.com']]), jour(3, extra), jour(4, []), jour(5, []), jour(6, [])];
-    expect(ligneMotif(sept([]))).toBe('Tes 3 chutes : entre 15 h et 16 h, sur YouTube.');
-    expect(ligneMotif(sept([[9, 'x.com']]))).toBe('3 de tes 4 chutes : entre 15 h et 16 h, sur YouTube.');
+    expect(ligneMotif(sept([]))).toBe('Tes 3 chutes : entre 15\u00a0h et 16\u00a0h, sur YouTube.');
+    expect(ligneMotif(sept([[9, 'x.com']]))).toBe('3 de tes 4 chutes : entre 15\u00a0h et 16\u00a0h, sur YouTube.');
     expect(ligneMotif(sept([]).slice(0, 6))).toBeNull();
     const deux = [jour(0, [[15, 'youtube.com']]), jour(1, [[15, 'youtube.com']]), jour(2, [[9, 'x.com']]), jour(3, []), jour(4, []), jour(5, []), jour(6, [])];
     expect(ligneMotif(deux)).toBeNull();
@@ -152,16 +152,30 @@ describe('toi contre toi', () => {
     const r = toiContreToi({ date: '2026-03-10', secondes: 4 * 3600 + 1830, mainSec: 1800, moyenne: 4 * 3600 }, base(2));
     expect(r.grand).toBe('PILE TA MOYENNE');
   });
-  // One screen once read "+1 h 00 sur ta moyenne (6 h 50)" beside "Mieux que ta moyenne : +1 h 30 (6 h 50)":
-  // the hand-noted half hour is out of one and in the other, and the first now says so.
-  test('beside the records\' line, the gap without the hand-noted time says why it differs', () => {
+  // One screen read "+1 h 00 sur ta moyenne des 28 derniers jours (6 h 50), sans le temps noté à la main"
+  // beside "Mieux que ta moyenne : +1 h 30 au-dessus de tes 4 dernières semaines (6 h 50)".
+  test('the records\' line and "Toi contre toi" give one gap to the average', () => {
     const raw = { won: true, seconds: 8 * 3600 + 1200, manualSeconds: 1800, aboveAverage: { averageSeconds: 6 * 3600 + 3000 } };
     const records = recordsDuJour(raw, raw.seconds);
-    expect(sansNb(records.liste.find((x) => x.cle === 'moyenne').texte)).toContain('+1 h 30');
     const toi = toiContreToi({ date: '2026-03-10', secondes: raw.seconds, mainSec: 1800, moyenne: raw.aboveAverage.averageSeconds }, base(5));
     expect(sansNb(toi.grand)).toBe('+1 h 00');
+    expect(sansNb(records.liste.find((x) => x.cle === 'moyenne').texte)).toBe('Mieux que ta moyenne : +1 h 00 au-dessus de tes 4 dernières semaines (6 h 50)');
     expect(sansNb(toi.ligne)).toMatch(/^sur ta moyenne des 28 derniers jours \(6 h 50\), sans le temps noté à la main \(30 min\)\. /);
     expect(sansNb(toiContreToi({ date: '2026-03-10', secondes: raw.seconds, moyenne: raw.aboveAverage.averageSeconds }, base(5)).ligne)).not.toContain('main');
+    // Above the average only thanks to the hand-noted time: no "better than your average".
+    expect(recordsDuJour({ ...raw, manualSeconds: 7200 }, raw.seconds).liste.map((x) => x.cle)).not.toContain('moyenne');
+  });
+  // "Nouveau record : 8 h 20 · l'ancien était 7 h 48" was read beside "Ta meilleure journée : 8 h 30".
+  test('no day record is called beside a better day', () => {
+    const raw = { won: true, seconds: 30000, record: { day: { seconds: 30000, previous: 28080 } } };
+    const jours = [...base(5), jour('2026-03-07', 30600)];
+    const toi = toiContreToi({ date: '2026-03-10', secondes: raw.seconds }, jours);
+    expect(sansNb(toi.ligne)).toContain('Ta meilleure journée : 8 h 30.');
+    expect(recordsDuJour(raw, raw.seconds, { meilleurAvant: 30600 }).liste).toEqual([]);
+    expect(recordsDuJour(raw, raw.seconds, { meilleurAvant: 30600 }).badge).toBe('');
+    const battu = recordsDuJour(raw, raw.seconds, { meilleurAvant: 28080 });
+    expect(sansNb(battu.liste[0].texte)).toBe("Nouveau record : 8 h 20 · l'ancien était 7 h 48");
+    expect(sansNb(toiContreToi({ date: '2026-03-10', secondes: raw.seconds }, [...base(5), jour('2026-03-07', 28080)]).ligne)).toContain("Ta meilleure journée, c'est aujourd'hui.");
   });
   test('first time: the starting point; yesterday the best day; like yesterday', () => {
     expect(toiContreToi({ date: '2026-03-10', secondes: 3600 }, []).ligne).toBe('Ce chiffre devient ton point de départ. Demain, tu joues contre lui.');

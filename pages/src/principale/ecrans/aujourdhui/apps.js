@@ -1,5 +1,5 @@
 // Apps and sites of the day, the call apps, and the add-an-app popover's catalogue.
-import { initiales } from '../../../shared/formats.js';
+import { initiales, isole } from '../../../shared/formats.js';
 import { tr } from '../../../shared/traduction.js';
 
 // Browsers by the names the core gives them (the known-app list, the desktop entry's
@@ -43,7 +43,7 @@ export function appsJour(apps, sites) {
   const surSites = [...parSite.values()].reduce((t, s) => t + s, 0);
   if (navigateurs.length && enNavigateur - surSites >= 300) {
     const premier = navigateurs.slice().sort(parTemps)[0];
-    sortie.push({ nom: tr('%@ · other sites', premier.nom), secondes: enNavigateur - surSites });
+    sortie.push({ nom: tr('%@ · other sites', isole(premier.nom)), secondes: enNavigateur - surSites });
   }
   return sortie.sort(parTemps);
 }

@@ -1,5 +1,5 @@
 // Cash of the day: the sale word, the amounts, the hourly rate and the cash modal's texts.
-import { milliers, prenom } from '../../../shared/formats.js';
+import { milliers, prenom, isole } from '../../../shared/formats.js';
 import { JOBS } from '../../arrivee/profil.js';
 import { tr, francais } from '../../../shared/traduction.js';
 
@@ -58,6 +58,6 @@ export function carteArgent({ eur = 0, unites = 0 }, profil) {
 }
 
 export const apercuClan = (clan, nom, montant) =>
-  tr('Every member of %@ gets a notification: “💰 %@ collected %@ in cash”', clan, prenom(nom), montant ? euros(montant) : tr('€%@', '…'));
+  tr('Every member of %@ gets a notification: “💰 %@ collected %@ in cash”', isole(clan), isole(prenom(nom)), montant ? euros(montant) : tr('€%@', '…'));
 
 export const texteBoutonCash = (montant) => `💰 ${montant ? tr('Cash collected: %@', euros(montant)) : tr('Cash collected')}`;

@@ -1,6 +1,6 @@
 // The clan's race of the day: members by today's minutes (or by tokens), the
 // lines shown and the user's sentence.
-import { milliers } from '../../../shared/formats.js';
+import { milliers, isole } from '../../../shared/formats.js';
 import { dureeBas as duree } from '../../../shared/formats.js';
 import { tr } from '../../../shared/traduction.js';
 
@@ -37,16 +37,16 @@ export function phraseDeCourse(ordre, parJetons = false) {
     if (parJetons) {
       const n = sien - mien + 1;
       return {
-        texte: mien < sien ? tr('%@ more tokens to pass %@', milliers(n), devant.nom) : tr('Level with %@', devant.nom),
-        tete: (mien < sien ? tr('%@ more tokens to pass %@', milliers(n), devant.nom) : tr('Level with %@', devant.nom)).toUpperCase(),
+        texte: mien < sien ? tr('%@ more tokens to pass %@', milliers(n), isole(devant.nom)) : tr('Level with %@', isole(devant.nom)),
+        tete: (mien < sien ? tr('%@ more tokens to pass %@', milliers(n), isole(devant.nom)) : tr('Level with %@', isole(devant.nom))).toUpperCase(),
         part: sien > 0 ? Math.min(1, mien / sien) : 1,
       };
     }
-    return { texte: mien < sien ? tr('%@ more to pass %@', duree((sien - mien + 1) * 60), devant.nom) : tr('Level with %@', devant.nom) };
+    return { texte: mien < sien ? tr('%@ more to pass %@', duree((sien - mien + 1) * 60), isole(devant.nom)) : tr('Level with %@', isole(devant.nom)) };
   }
   if (ordre.length < 2 || !(mien > 0)) return null;
   if (parJetons) return { texte: tr('You’re 1st in the clan'), tete: tr('You’re 1st in the clan').toUpperCase(), part: 1 };
   const second = ordre[1];
   const ecart = mien - (second.valeur ?? 0);
-  return { texte: ecart > 0 ? tr('You’re 1st, %@ ahead of %@', duree(ecart * 60), second.nom) : tr('You’re 1st, level with %@', second.nom) };
+  return { texte: ecart > 0 ? tr('You’re 1st, %@ ahead of %@', duree(ecart * 60), isole(second.nom)) : tr('You’re 1st, level with %@', isole(second.nom)) };
 }

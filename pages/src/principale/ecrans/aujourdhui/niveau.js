@@ -1,5 +1,5 @@
 // Level and trophies on the today screen.
-import { dureeBas } from '../../../shared/formats.js';
+import { dureeBas, isole } from '../../../shared/formats.js';
 import { cadreOuvertAu } from '../../logique/progression/niveaux.js';
 import { modeleTrophees, plusProche } from '../progression/trophees.js';
 import { tr, languePage } from '../../../shared/traduction.js';
@@ -11,7 +11,7 @@ export function ligneNiveau(niveau, avantSecondes, { escouades = false } = {}) {
   if (niveau === 9 && escouades) return tr('At level %@, you start your squad in the lobby', suivant);
   const cadre = cadreOuvertAu(suivant);
   const niveauDans = typeof avantSecondes === 'number' ? tr('Level %@ in %@', suivant, dureeBas(Math.max(60, avantSecondes))) : tr('Level %@', suivant);
-  return cadre ? tr('%@: %@ frame', niveauDans, cadre.nom) : niveauDans;
+  return cadre ? tr('%@: %@ frame', niveauDans, isole(cadre.nom)) : niveauDans;
 }
 
 export const TROPHEES_PAR_DEFAUT = 76;

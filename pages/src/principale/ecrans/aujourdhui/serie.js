@@ -6,7 +6,9 @@ import { objectifHeures } from './objectif.js';
 import { francais, trCle, trDe, tr } from '../../../shared/traduction.js';
 import { semaineGagnee, tient } from '../../logique/progression/regle-semaine.js';
 
-const JOURS = (d) => nomDuJour(d).toLowerCase();
+// Weekday names as the language writes them (French "mardi", English "Tuesday"); a sentence starts with a capital.
+const JOURS = (d) => nomDuJour(d);
+const phraseAvecMajuscule = (t) => (t ? t.charAt(0).toUpperCase() + t.slice(1) : t);
 // "1re", "2e"… (une semaine).
 const ordinale = (n) => ordinal(n, undefined, true);
 
@@ -30,7 +32,7 @@ export function phraseSerie({ marques, serie = 0, cible = 5, aujourdhuiIndex, tr
 }
 
 const heureDe = (t) => hhmm(new Date(t * 1000));
-const heurePile = (h) => (francais ? `${h} h` : heureRonde(h));
+const heurePile = (h) => heureRonde(h);
 
 // The weekly challenge from this week's day models (Monday first, up to today).
 export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
@@ -72,7 +74,7 @@ export function defiDeLaSemaine(modeles, { aujourdhui, maintenant }) {
     for (const d = new Date(demain); (d.getDay() + 6) % 7 !== 0; d.setDate(d.getDate() + 1)) restants.push(JOURS(d));
     fin = restants.length > 1 ? tr('%@ to %@ left.', restants[0], restants[restants.length - 1]) : restants.length === 1 ? tr('%@ left.', restants[0]) : '';
   }
-  const phrase = [jours.length ? `${jours.join(', ')}.` : '', fin].filter(Boolean).join(' ');
+  const phrase = [jours.length ? `${jours.join(', ')}.` : '', fin].filter(Boolean).map(phraseAvecMajuscule).join(' ');
   return {
     titre: tr('2 days without a red screen between %@ and %@', heurePile(h), heurePile(h + 1)),
     texte: phrase,

@@ -1,6 +1,6 @@
 // The rival card and the clans' mini-ranking of the week: the user's clan
 // compared, per member, with the closest ranked clans.
-import { dureeBas, ordinal } from '../../../shared/formats.js';
+import { dureeBas, ordinal, isole } from '../../../shared/formats.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
 
 const minutes = (secondes) => Math.floor(Math.max(0, secondes ?? 0) / 60);
@@ -25,10 +25,10 @@ export function explicationHorsClassement({ lignes, mien, rangSaison = null }) {
     return [trCle('%lld clans', lignes.length), tr('You don’t have a clan yet.'), tr('Those marked open take you at once, without a code.') + saison];
   }
   if (mien.cache) {
-    return [tr('%@ keeps its hours to itself.', mien.nom), tr('Your clan is listed apart, without a rank, among %@ clans.', lignes.length) + saison];
+    return [tr('%@ keeps its hours to itself.', isole(mien.nom)), tr('Your clan is listed apart, without a rank, among %@ clans.', lignes.length) + saison];
   }
   const manque = 3 - mien.membres;
-  const lignesTexte = [tr('%@ enters the ranking from 3 members.', mien.nom)];
+  const lignesTexte = [tr('%@ enters the ranking from 3 members.', isole(mien.nom))];
   if (manque > 0) lignesTexte.push(trCle('Your clan has %@: invite %lld players to get in.', manque, mien.membres));
   lignesTexte[lignesTexte.length - 1] += saison;
   return lignesTexte;
@@ -48,7 +48,7 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
     const eux = minutes(parMembre(dessus));
     return {
       genre: 'rival', titre: tr('RIVAL CLAN'), clan: dessus.nom,
-      ligne: tr('%@, one place above', dessus.nom),
+      ligne: tr('%@, one place above', isole(dessus.nom)),
       detail: `${tr('%@ per member against %@ for you', duree(eux), duree(nous))} · ${tr('%@ of the clans', ordinal(mien.rang))}`,
       grand: tr('+%@ / MEMBER', duree(Math.max(0, eux - nous) + 1).toUpperCase()),
       sous: tr('to pass them, before %@', jusqua(dimanche)),
@@ -63,13 +63,13 @@ export function carteRivale({ lignes, idClan, dimanche = false, rangSaison = nul
   if (eux >= nous) {
     return {
       genre: 'egalite', titre, or: mien.rang === 1, clan: dessous.nom,
-      ligne: tr('%@, level', dessous.nom), detail: tr('%@ per member, for you as for them', duree(nous)),
+      ligne: tr('%@, level', isole(dessous.nom)), detail: tr('%@ per member, for you as for them', duree(nous)),
       grand: tr('EVEN'), sous: tr('to the minute, until %@', jusqua(dimanche)),
     };
   }
   return {
     genre: 'avance', titre, or: mien.rang === 1, clan: dessous.nom,
-    ligne: tr('%@, one place below', dessous.nom), detail: tr('%@ per member against %@ for them', duree(nous), duree(eux)),
+    ligne: tr('%@, one place below', isole(dessous.nom)), detail: tr('%@ per member against %@ for them', duree(nous), duree(eux)),
     grand: tr('+%@ / MEMBER', duree(nous - eux).toUpperCase()), sous: tr('ahead, until %@', jusqua(dimanche)),
   };
 }

@@ -1,6 +1,6 @@
 // The profile's rules: the pinned trophies, the next unlock, the lines of the
 // player's path.
-import { dureeBas } from '../../../shared/formats.js';
+import { dureeBas, isole } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
 import { prochainCadre, secondesAvantCadre } from '../../logique/progression/niveaux.js';
 import { MOIS } from '../../logique/progression/textes.js';
@@ -27,8 +27,8 @@ export function prochainDeblocage(niveau, secondesAvantSuivant = null, { escouad
   if (typeof niveau !== 'number') return null;
   const cadre = prochainCadre(niveau);
   if (!cadre) return null;
-  const titre = cadre.niveau === 10 && escouades ? tr('Next unlock at level %@: %@ frame and your squad in the lobby', cadre.niveau, cadre.nom)
-    : tr('Next unlock at level %@: %@ frame', cadre.niveau, cadre.nom);
+  const titre = cadre.niveau === 10 && escouades ? tr('Next unlock at level %@: %@ frame and your squad in the lobby', cadre.niveau, isole(cadre.nom))
+    : tr('Next unlock at level %@: %@ frame', cadre.niveau, isole(cadre.nom));
   const secondes = typeof secondesAvantSuivant === 'number' ? secondesAvantCadre(niveau, secondesAvantSuivant) : null;
   return { titre, dans: secondes ? tr('In %@ of work.', dureeBas(secondes)) : null };
 }

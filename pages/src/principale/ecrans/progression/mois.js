@@ -1,7 +1,7 @@
 // The month view's rules: navigation, figures, sentences, chart scale, best
 // hours, apps and the clan's month. Pure: today and the replies are given.
 import { addMonths, differenceInCalendarMonths, getDaysInMonth } from 'date-fns';
-import { NBSP, dureeBas, heureRonde, lettresDuNom } from '../../../shared/formats.js';
+import { NBSP, dureeBas, heureRonde, initiales, isole } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
 import { MOIS, MOIS_COURTS, JOURS, JOURS_COURTS, nombreOu, texteOu, liste, s, majuscule, heuresEtMinutes, numeroDuJour } from '../../logique/progression/textes.js';
 import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
@@ -97,9 +97,9 @@ export function phraseMeilleurMois(meilleur, m, f, maintenant) {
   const nom = nomDuMoisCle(cle, maintenant);
   const barre = Math.min(1, f.total / sec);
   if (f.total >= sec) {
-    return { phrase: f.courant ? tr('Your best month so far. Before, it was %@: **%@**.', nom, heuresEtMinutes(sec)) : tr('More than your best month before, %@: **%@**.', nom, heuresEtMinutes(sec)), barre };
+    return { phrase: f.courant ? tr('Your best month so far. Before, it was %@: **%@**.', isole(nom), heuresEtMinutes(sec)) : tr('More than your best month before, %@: **%@**.', isole(nom), heuresEtMinutes(sec)), barre };
   }
-  let phrase = tr('Your best month is %@: **%@**.', nom, heuresEtMinutes(sec));
+  let phrase = tr('Your best month is %@: **%@**.', isole(nom), heuresEtMinutes(sec));
   if (f.courant) {
     const ecart = heuresEtMinutes(sec - f.total);
     phrase += ' ' + (f.restants === 0 ? tr('**%@** more today to beat it.', ecart) : trCle('**%@** more in %lld days to beat it.', f.restants, ecart));
@@ -178,7 +178,7 @@ export function meilleuresHeures(joues, fenetre, m) {
   const de = nombreOu(fenetre?.from, null);
   const a = nombreOu(fenetre?.to, null);
   if (de === null || a === null || !(a > de)) return null;
-  const h = (x) => (francais ? `${x} h` : heureRonde(x));
+  const h = (x) => heureRonde(x);
   return tr('Your best hours: **from %@ to %@**, where you worked most in %@.', h(de), h(Math.min(24, a)), MOIS[m.mois]);
 }
 
@@ -206,7 +206,8 @@ export function appsDuMois(apps, totalSecondes) {
 
 // ---------- the clan's month ----------
 
-const deuxLettres = (nom) => lettresDuNom(nom).slice(0, 2).join('').toUpperCase() || '?';
+// The initials every other screen shows for a member ("LM" for Léa Martin), "?" without a name.
+const deuxLettres = (nom) => initiales(nom) || '?';
 
 // Rows ranked from 1, cut to five (the first four and the user when the user ranks beyond five), and the lead line.
 // The clan's month card: the members' rows once the board is read; never a
@@ -236,9 +237,9 @@ function ligneDeTete(tries, moi) {
     const suivant = tries[1];
     if (!suivant) return '';
     const ecart = moi.secondes - suivant.secondes;
-    return ecart >= 60 ? tr('You lead %@ by %@', suivant.nom, dureeBas(ecart)) : tr('Level with %@', suivant.nom);
+    return ecart >= 60 ? tr('You lead %@ by %@', isole(suivant.nom), dureeBas(ecart)) : tr('Level with %@', isole(suivant.nom));
   }
   const devant = tries[moi.rang - 2];
   const ecart = devant.secondes - moi.secondes;
-  return ecart >= 60 ? tr('%@ is %@ ahead', devant.nom, dureeBas(ecart)) : tr('Level with %@', devant.nom);
+  return ecart >= 60 ? tr('%@ is %@ ahead', isole(devant.nom), dureeBas(ecart)) : tr('Level with %@', isole(devant.nom));
 }

@@ -1,5 +1,5 @@
 // Tool mastery: tiers by verified hours on a tool, the list, the card's three, the ladder.
-import { dureeBas, heures } from '../../../shared/formats.js';
+import { dureeBas, heures, isole } from '../../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant } from '../../../shared/jours.js';
 import { JOURS, nombreOu, texteOu, liste, s, jourMois, pourcentage } from '../../logique/progression/textes.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
@@ -118,5 +118,5 @@ export function meilleurDuClan(outil, membres, clan) {
   }
   if (!m) return '';
   const i = indexDuPalier(m.t);
-  return tr('At %@, the highest on %@: %@, %@, %@.', clan, outil.nom, m.nom, i < 0 ? tr('not Iron yet') : tr('at the %@ tier', PALIERS[i].nom), francais ? `${Math.floor(m.t.seconds / 3600)} h` : heures(Math.floor(m.t.seconds / 3600)));
+  return tr('At %@, the highest on %@: %@, %@, %@.', isole(clan), isole(outil.nom), isole(m.nom), i < 0 ? tr('not Iron yet') : tr('at the %@ tier', PALIERS[i].nom), heures(Math.floor(m.t.seconds / 3600)));
 }

@@ -1,15 +1,14 @@
 // The records of the month and records views: the featured one and up to four more.
-import { dureeBas, NBSP, milliers } from '../../../shared/formats.js';
+import { dureeBas, hhmm, milliers, isole } from '../../../shared/formats.js';
 import { lundiDeLaSemaine } from '../../../shared/jours.js';
 import { nombreOu, texteOu, heuresEtMinutes, jourMois } from '../../logique/progression/textes.js';
 import { motsDuJour } from './mois.js';
-import { tr, francais } from '../../../shared/traduction.js';
+import { tr } from '../../../shared/traduction.js';
 
 const objet = (v) => (v && typeof v === 'object' ? v : null);
-const deux = (n) => String(n).padStart(2, '0');
 
 // "<h> h <mm>" of minutes after midnight.
-export const heureDuMatin = (minutes) => (francais ? `${Math.floor(minutes / 60)}${NBSP}h${NBSP}${deux(minutes % 60)}` : `${Math.floor(minutes / 60)}:${deux(minutes % 60)}`);
+export const heureDuMatin = (minutes) => hhmm(Math.floor(minutes / 60), minutes % 60);
 
 // stats: the 30/90-day reply (`records`), mirror: api/player/me/mirror, aujourdhui: today's counted seconds.
 export function records({ stats, mirror, aujourdhui = 0, maintenant, premiere = false }) {
@@ -37,7 +36,7 @@ export function records({ stats, mirror, aujourdhui = 0, maintenant, premiere = 
   vedette ??= valables[0] ?? null;
   if (vedette) {
     vedette = {
-      ...vedette, texteValeur: heuresEtMinutes(vedette.valeur), ligneMaintenant: tr('%@: %@', vedette.nomMaintenant, heuresEtMinutes(vedette.maintenant)),
+      ...vedette, texteValeur: heuresEtMinutes(vedette.valeur), ligneMaintenant: tr('%@: %@', isole(vedette.nomMaintenant), heuresEtMinutes(vedette.maintenant)),
       etat: vedette.maintenant >= vedette.valeur ? tr('beaten') : tr('%@ to go', dureeBas(vedette.valeur - vedette.maintenant)),
       vedetteBattue: vedette.maintenant >= vedette.valeur,
       part: Math.min(1, vedette.maintenant / vedette.valeur),

@@ -1,11 +1,11 @@
 // The season: api/season/me, the level road of the season view and its texts.
-import { dureeBas, heures } from '../../../shared/formats.js';
+import { dureeBas, heures, isole } from '../../../shared/formats.js';
 import { nombreOu, texteOu, liste, s, jourMois } from '../../logique/progression/textes.js';
 import { heuresDuNiveau, cadreOuvertAu, prochainCadre, heuresEstimees } from '../../logique/progression/niveaux.js';
 import { francais, tr, trCle, selonLangue, selonLangueOuLocal } from '../../../shared/traduction.js';
 
 // Hours as the road writes them: "240 h" (English "240h").
-const enHeures = (h) => (francais ? `${h} h` : heures(h));
+const enHeures = (h) => heures(h);
 
 const objet = (v) => (v && typeof v === 'object' ? v : null);
 
@@ -45,7 +45,7 @@ export function teteSaison(m) {
 export function ligneProchainCadre(niveau) {
   const c = prochainCadre(niveau);
   if (!c) return '';
-  return c.niveau === niveau + 1 ? tr('At %@, your photo takes the %@ frame', c.niveau, c.nom) : tr('At level %@, your photo takes the %@ frame', c.niveau, c.nom);
+  return c.niveau === niveau + 1 ? tr('At %@, your photo takes the %@ frame', c.niveau, isole(c.nom)) : tr('At level %@, your photo takes the %@ frame', c.niveau, isole(c.nom));
 }
 
 // What each level gate opens: a short name for the road (a column 1/15 wide)
@@ -68,7 +68,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', cadre.nom) : (NOMS_DEBLOCAGES[g.kind] ? selonLangueOuLocal(g, NOMS_DEBLOCAGES[g.kind]) : selonLangue(g, g.kind));
+      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', isole(cadre.nom)) : (NOMS_DEBLOCAGES[g.kind] ? selonLangueOuLocal(g, NOMS_DEBLOCAGES[g.kind]) : selonLangue(g, g.kind));
       const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
       return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : tr('Level %@: %@, at %@', n, phrase, enHeures(h)) };
     });
@@ -79,7 +79,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     }));
     route.push({
       niveau: n, heures: h, texteHeures: enHeures(h), atteint: n <= m.niveau, moi: n === m.niveau,
-      cadre: cadre ? tr('Level %@: %@ frame', n, cadre.nom) : '', nomCadre: cadre ? tr('%@ frame', cadre.nom) : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
+      cadre: cadre ? tr('Level %@: %@ frame', n, isole(cadre.nom)) : '', nomCadre: cadre ? tr('%@ frame', isole(cadre.nom)) : '', couleurCadre: cadre?.couleur ?? null, texteCadre: cadre?.texte ?? null, deblocages, trophees: trophs,
     });
   }
   return route;
@@ -90,5 +90,5 @@ export function tropheeDeSaison(vues, m) {
   let t = null;
   for (const x of vues.filter((v) => v.famille === 'season' && !v.gagne && !v.secret && v.progres > 0)) if (!t || x.progres > t.progres) t = x;
   if (!t) return null;
-  return { ...t, titre: (m.nom ? tr('%@ trophy', m.nom) : tr('Season trophy')) + (m.fin ? ` · ${tr('before %@', jourMois(m.fin))}` : '') };
+  return { ...t, titre: (m.nom ? tr('%@ trophy', isole(m.nom)) : tr('Season trophy')) + (m.fin ? ` · ${tr('before %@', jourMois(m.fin))}` : '') };
 }

@@ -1,4 +1,5 @@
 // The trophy list of api/trophies: names, progress, order, counts, the nearest and the rarest.
+import { isole } from '../../../shared/formats.js';
 import { nombreOu, texteOu, liste } from '../../logique/progression/textes.js';
 import { rareteFr } from '../../verdicts/verdict-jour.js';
 import { tr, francais, languePage, selonLangue } from '../../../shared/traduction.js';
@@ -51,7 +52,7 @@ export function modeleTrophees(raw) {
   const gagnes = nombreOu(r.earned, vues.filter((t) => t.gagne).length);
   const total = nombreOu(r.total, vues.length);
   const gagnant = r.lastWinner && typeof r.lastWinner === 'object' && typeof r.lastWinner.season === 'number'
-    ? tr('Season %@: %@', r.lastWinner.season, texteOu(r.lastWinner.name)) : '';
+    ? tr('Season %@: %@', r.lastWinner.season, isole(texteOu(r.lastWinner.name))) : '';
   return { trophees: vues, gagnes, total, gagnant };
 }
 

@@ -4,6 +4,7 @@
 import { TEXTE_SITES_DISTRAYANTS } from '../../../shared/sites.js';
 import { hhmm } from '../../../shared/formats.js';
 import { tr } from '../../../shared/traduction.js';
+import { OBJECTIFS_H } from '../../arrivee/profil.js';
 import { AMBIANCES, STYLES } from '../../musique/regles.js';
 
 export const PANNEAUX = ['metier', 'objectif', 'clan', 'alarme', 'compte', 'bloques', 'admin'];
@@ -215,7 +216,7 @@ export const minutesDePresque = (heures) => heures * 6;
 
 // Goal choices of the window: 2, 4, 6, 8 and 10 h, plus the current one.
 export function choixObjectifs(actuel) {
-  const base = [2, 4, 6, 8, 10];
+  const base = [...OBJECTIFS_H];
   return typeof actuel === 'number' && actuel > 0 && !base.includes(actuel) ? [...base, actuel].sort((a, b) => a - b) : base;
 }
 

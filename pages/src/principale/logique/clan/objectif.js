@@ -1,8 +1,8 @@
 // The clan's common goal of the week and its celebration, and the clan's records.
 import { lundiDeLaSemaine } from '../../../shared/jours.js';
 import { jourMois } from '../progression/textes.js';
-import { dureeBas } from '../../../shared/formats.js';
-import { tr, trCle, francais } from '../../../shared/traduction.js';
+import { dureeBas, heures } from '../../../shared/formats.js';
+import { tr, trCle } from '../../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
@@ -54,7 +54,7 @@ export function lundiACelebrer(o, vus = [], maintenant = new Date()) {
 export const vusApres = (vus, lundi) => [...(Array.isArray(vus) ? vus : []).filter((l) => l !== lundi), lundi].slice(-8);
 
 // Hours of the goal: "40 h" (English "40h").
-const h = (x) => (francais ? `${x} h` : `${x}h`);
+const h = (x) => heures(x);
 
 export const CELEBRATION = { titre: tr('Clan goal held'), grand: (x) => tr('%@ TOGETHER', h(x)).toUpperCase(), texte: tr('Week won. The clan’s trophy moves on.') };
 

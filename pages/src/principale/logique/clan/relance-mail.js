@@ -1,5 +1,6 @@
 // Nudges by e-mail: the message sent, the characters left, the state after a
 // send, and the texts of the server's refusals.
+import { isole } from '../../../shared/formats.js';
 import { regleDuParrainage, TEXTE_ORBE } from '../../partage/parrainage.js';
 import { tr, languePage } from '../../../shared/traduction.js';
 
@@ -64,8 +65,8 @@ export function erreurRelanceMail(erreur, { nom, etat, parrainage = null, necess
     case 'clan_needs_invites': return regleDuParrainage(parrainage, necessaires, true);
     case 'orb_locked': return TEXTE_ORBE;
     case 'mail_nudge_limit': return tr('You’ve already sent your %@ e-mail nudges today. They come back tomorrow.', parJour);
-    case 'mail_nudge_full': return tr('%@ already got %@ e-mail nudges today. Try again tomorrow.', nom, parJour);
-    case 'mail_nudge_off': return tr('%@ turned e-mail nudges off. The nudge in the app still works.', nom);
+    case 'mail_nudge_full': return tr('%@ already got %@ e-mail nudges today. Try again tomorrow.', isole(nom), parJour);
+    case 'mail_nudge_off': return tr('%@ turned e-mail nudges off. The nudge in the app still works.', isole(nom));
     case 'mail_nudge_house': return tr('No e-mail nudges in a House clan: its players didn’t choose each other.');
     case 'mail_nudge_long': return tr('Your note is too long: %@ characters at most.', etat?.max ?? MAX_SIGNES);
     case 'mail_off': return tr('Kavro isn’t sending e-mails for now. Try again later.');
@@ -74,7 +75,7 @@ export function erreurRelanceMail(erreur, { nom, etat, parrainage = null, necess
   }
   const statut = erreur?.statut ?? null;
   if (statut === null) return tr('Not sent: Kavro isn’t answering. Try again in a while.');
-  if (statut === 404) return tr('%@ is no longer in this clan.', nom);
+  if (statut === 404) return tr('%@ is no longer in this clan.', isole(nom));
   if (statut === 429) return tr('Too many e-mail nudges for today. Try again tomorrow.');
   return tr('Not sent. Try again in a while.');
 }

@@ -1,6 +1,6 @@
 // The clan's board: order, paging, the figures of each row, its live phrase,
 // tags and rank change, the user's line and the row's hover card.
-import { dureeBas, milliers, ordinal } from '../../../shared/formats.js';
+import { dureeBas, milliers, ordinal, isole } from '../../../shared/formats.js';
 import { nomDeLieu } from './lieux.js';
 import { tr, trCle, trDe, francais } from '../../../shared/traduction.js';
 
@@ -105,16 +105,16 @@ export function ligneDuJoueur(lignes, periode, mode, nomDe = (m) => m.nom) {
   if (avant) {
     if (mode === 'tokens') {
       const ecart = (tokensDe(avant, periode) ?? 0) - (tokensDe(moi, periode) ?? 0);
-      dessus = ecart > 0 ? tr('%@ tokens to pass %@', milliers(ecart + 1), nomDe(avant)) : tr('Level with %@', nomDe(avant));
+      dessus = ecart > 0 ? tr('%@ tokens to pass %@', milliers(ecart + 1), isole(nomDe(avant))) : tr('Level with %@', isole(nomDe(avant)));
     } else {
       const minutes = Math.floor(secondesDe(avant, periode) / 60) - Math.floor(secondesDe(moi, periode) / 60);
-      dessus = minutes > 0 ? tr('%@ to pass %@', dureeBas((minutes + 1) * 60), nomDe(avant)) : tr('Level with %@', nomDe(avant));
+      dessus = minutes > 0 ? tr('%@ to pass %@', dureeBas((minutes + 1) * 60), isole(nomDe(avant))) : tr('Level with %@', isole(nomDe(avant)));
     }
   }
   let dessous = null;
   if (periode === 'semaine' && mode === 'heures') {
-    if (avant) dessous = tr('%@ behind %@', dureeBas(secondesDe(avant, periode) - secondesDe(moi, periode)), nomDe(avant));
-    else if (lignes[i + 1]) dessous = tr('%@ ahead of %@', dureeBas(secondesDe(moi, periode) - secondesDe(lignes[i + 1], periode)), nomDe(lignes[i + 1]));
+    if (avant) dessous = tr('%@ behind %@', dureeBas(secondesDe(avant, periode) - secondesDe(moi, periode)), isole(nomDe(avant)));
+    else if (lignes[i + 1]) dessous = tr('%@ ahead of %@', dureeBas(secondesDe(moi, periode) - secondesDe(lignes[i + 1], periode)), isole(nomDe(lignes[i + 1])));
     if (dessous && typeof moi.rangAvant === 'number' && moi.rangAvant > 0) dessous += ` · ${tr('%@ last week', ordinal(moi.rangAvant))}`;
   }
   return { dessous, dessus };
@@ -138,7 +138,7 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
   if (m.lieu) lignes.push({ texte: tr('On %@', nomDeLieu(m.lieu)), perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
-  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: tr('Sales noted %@', p.texte), valeur: tr('€%@', eur) });
+  if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: tr('Sales noted %@', p.texte), valeur: tr('€%@', milliers(eur)) });
   if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: tr('Red screens today'), valeur: String(m.jour.rouges) });
   if ((m[periode]?.declare ?? 0) > 0) lignes.push({ texte: tr('Declared by hand %@', p.texte), valeur: dureeBas(m[periode].declare * 60) });
   if (m.trophee) lignes.push({ texte: tr('Trophy worn') });

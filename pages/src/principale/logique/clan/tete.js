@@ -1,8 +1,8 @@
 // The clan's head: totals, facts, the house clan's arrival line and its
 // captain of the week, and the rail's lines.
-import { dureeBas, ordinal } from '../../../shared/formats.js';
+import { dureeBas, heures, ordinal, isole } from '../../../shared/formats.js';
 import { periodeDe } from './tableau.js';
-import { tr, trCle, francais } from '../../../shared/traduction.js';
+import { tr, trCle } from '../../../shared/traduction.js';
 
 const enMs = (t) => (typeof t === 'number' && Number.isFinite(t) ? (t > 1e11 ? t : t * 1000) : null);
 
@@ -39,7 +39,7 @@ export function faitsDuClan({ n, maison = null, entree = 'inv', rangSemaine = nu
 export function ligneArriveeMaison({ maison, nomClan, membres, maintenantMs = Date.now() }) {
   const arrivee = enMs(maison?.arriveeA);
   if (!maison || arrivee === null || maintenantMs - arrivee > 86400000 || maintenantMs < arrivee) return null;
-  const debut = maison.apresPlein ? tr('The first clan of the week is full, you enter %@', nomClan) : tr('You enter %@', nomClan);
+  const debut = maison.apresPlein ? tr('The first clan of the week is full, you enter %@', isole(nomClan)) : tr('You enter %@', isole(nomClan));
   if (membres.length <= 1) return tr('%@: you’re the first, the next newcomers arrive here.', debut);
   const enGame = membres.filter((m) => m.etat === 'live' || m.etat === 'meet').length;
   return enGame
@@ -103,13 +103,13 @@ export function texteDemandeEnvoyee(createdAt, maintenantMs = Date.now()) {
   const minutes = t === null ? 0 : Math.floor((maintenantMs - t) / 60000);
   if (minutes < 1) return tr('Request sent just now');
   if (minutes < 60) return tr('Request sent %@ min ago', minutes);
-  if (minutes < 1440) return tr('Request sent %@ ago', francais ? `${Math.floor(minutes / 60)} h` : `${Math.floor(minutes / 60)}h`);
+  if (minutes < 1440) return tr('Request sent %@ ago', heures(Math.floor(minutes / 60)));
   return tr('Request sent %@ ago', trCle('%lld days', Math.floor(minutes / 1440)));
 }
 
 // Texts of a request's decision, and of a removed member let back.
 export function texteDecision(nom, accepte) {
-  return accepte ? tr('%@ enters the clan.', nom) : tr('%@’s request turned down. Nobody tells them.', nom);
+  return accepte ? tr('%@ enters the clan.', isole(nom)) : tr('%@’s request turned down. Nobody tells them.', isole(nom));
 }
 export function erreurDecision(erreur) {
   if (erreur?.statut === 409) return tr('This request has already been decided.');

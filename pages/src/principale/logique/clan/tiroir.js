@@ -1,6 +1,6 @@
 // The member drawer: the player card read, both day bands on one axis, the
 // week duel and the facts.
-import { dureeBas } from '../../../shared/formats.js';
+import { dureeBas, isole } from '../../../shared/formats.js';
 import { axeDeSemaine, modeleDuJour } from '../../jour/modele.js';
 import { tr } from '../../../shared/traduction.js';
 
@@ -71,14 +71,14 @@ export function duelDeLaSemaine({ moi, lui, nom, declare = 0 }) {
   const ecart = Math.floor((moi ?? 0) / 60) - Math.floor((lui ?? 0) / 60);
   return {
     part: a / (a + b),
-    texte: ecart > 0 ? tr('you’re %@ ahead', dureeBas(ecart * 60)) : ecart < 0 ? tr('%@ is %@ ahead', nom, dureeBas(-ecart * 60)) : tr('level'),
+    texte: ecart > 0 ? tr('you’re %@ ahead', dureeBas(ecart * 60)) : ecart < 0 ? tr('%@ is %@ ahead', isole(nom), dureeBas(-ecart * 60)) : tr('level'),
     declare: declare > 0 ? ` ${tr('+ %@ noted by hand, outside the ranking', dureeBas(declare))}` : '',
   };
 }
 
 // The band's foot line.
 export function piedDesBandes(nom, { sitesCaches, maitrise = false }) {
-  return `${sitesCaches ? tr('%@ hides their sites: their lost time is there, without a name.', nom) : tr('%@ shows their sites.', nom)} ${maitrise
+  return `${sitesCaches ? tr('%@ hides their sites: their lost time is there, without a name.', isole(nom)) : tr('%@ shows their sites.', isole(nom))} ${maitrise
     ? tr('The clan sees the total of their tools, never the hour they use them.')
     : tr('Their work apps never leave their computer.')}`;
 }
@@ -88,15 +88,15 @@ export function texteSansBande({ moi, nom, enCours, aDuTemps }) {
   if (moi) return tr('Your band fills as soon as you work.');
   if (enCours) return tr('Their band is coming…');
   if (aDuTemps) return tr('Detailed day not received yet.');
-  return tr('No band for %@ today yet.', nom);
+  return tr('No band for %@ today yet.', isole(nom));
 }
 
 // The removal sheet's texts.
 export function feuilleRetrait(nom, clan) {
   return {
-    titre: tr('Remove %@ from the clan %@?', nom, clan),
-    texte: tr('%@ leaves the ranking and the chat. Their hours stay theirs. They can come back only if you let them, from “Removed from the clan”.', nom),
-    garder: tr('Keep %@', nom),
+    titre: tr('Remove %@ from the clan %@?', isole(nom), isole(clan)),
+    texte: tr('%@ leaves the ranking and the chat. Their hours stay theirs. They can come back only if you let them, from “Removed from the clan”.', isole(nom)),
+    garder: tr('Keep %@', isole(nom)),
     retirer: tr('Remove from the clan'),
   };
 }

@@ -2,7 +2,7 @@
 // week views draw. Pure: "today" is given.
 import { NBSP, dureeBas, milliers as grouper, ordinal } from '../../../shared/formats.js';
 import { dateDeCle, jourAvant, lundiDeLaSemaine } from '../../../shared/jours.js';
-import { MOIS, nombreOu, texteOu, liste, s, heuresOuMinutes, euros } from './textes.js';
+import { MOIS, nombreOu, texteOu, liste, s, heuresOuMinutes, heuresEtMinutes, euros } from './textes.js';
 import { phraseSerie } from '../../verdicts/verdict-jour.js';
 import { tr, trCle, francais } from '../../../shared/traduction.js';
 import { semaineGagnee } from './regle-semaine.js';
@@ -96,8 +96,9 @@ export function modeleSemaine(raw, { aujourdhui, objectifJour = 28800, joursTrav
       blocs: date === aujourdhui && blocsDuJour ? blocsDuJour : liste(d.blocks).map((b) => ({ debut: nombreOu(b.start, 0), fin: nombreOu(b.end, 0) })).filter((b) => b.fin > b.debut),
     };
     jour.etat = etatDuJour(jour, aujourdhui);
-    jour.libelle = LIBELLES_ETAT[jour.etat];
-    jour.temps = secondes > 0 ? heuresOuMinutes(secondes) : '';
+    // A day off with time reads as the week verdict says it: "1 h 00 · hors jours de travail".
+    jour.libelle = jour.etat === 'o' && secondes > 0 ? tr('OUTSIDE WORK DAYS') : LIBELLES_ETAT[jour.etat];
+    jour.temps = secondes > 0 ? heuresEtMinutes(secondes) : '';
     jour.vide = secondes > 0 ? '' : jour.etat === 'f' ? '' : '—';
     jour.marque = marqueDuJour(jour.etat, jour.gagne);
     return jour;

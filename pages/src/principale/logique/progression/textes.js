@@ -1,5 +1,5 @@
 // Small texts shared by the progression screens and the verdicts, in the page's language.
-import { NBSP, minutesTexte } from '../../../shared/formats.js';
+import { NBSP, heures, minutesTexte } from '../../../shared/formats.js';
 import { francais } from '../../../shared/langue.js';
 
 export const MOIS = francais
@@ -24,16 +24,11 @@ export const s = (n) => (n > 1 ? 's' : '');
 // "<h> h" for whole hours, else "<h> h <mm>"; below an hour "<n> min" (English "8h", "8h30").
 export function heuresOuMinutes(secondes) {
   const m = Math.round(Math.max(0, nombreOu(secondes, 0)) / 60);
-  if (m >= 60 && m % 60 === 0) return francais ? `${m / 60}${NBSP}h` : `${m / 60}h`;
+  if (m >= 60 && m % 60 === 0) return heures(m / 60);
   return minutesTexte(m);
 }
 
-// Hours and minutes, always: "10 h 00", "0 h 45" (English "10h00").
-export function heuresEtMinutes(secondes) {
-  const m = Math.round(Math.max(0, nombreOu(secondes, 0)) / 60);
-  const mm = String(m % 60).padStart(2, '0');
-  return francais ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${mm}` : `${Math.floor(m / 60)}h${mm}`;
-}
+export { heuresEtMinutes } from '../../../shared/formats.js';
 
 // "1er" on the first of the month (French only).
 export const numeroDuJour = (d) => (d === 1 && francais ? '1er' : String(d));

@@ -1,5 +1,5 @@
 // The lobby's clans: the ranking's order and ranks, and the texts of a clan's page.
-import { dureeBas as duree } from '../../../shared/formats.js';
+import { dureeBas as duree, isole } from '../../../shared/formats.js';
 import { tr, trCle } from '../../../shared/traduction.js';
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
@@ -71,8 +71,8 @@ const verbe = (nom) => (/^les\s/i.test(nom) ? 'ont' : 'a');
 export function phraseDuClan(v, { periode }) {
   const nom = String(v?.name ?? tr('This clan'));
   const membres = nombre(v?.memberCount) ?? 0;
-  if (membres < 3) return tr('%@ has fewer than 3 members: its total stays private. You see its members and who is working right now.', nom);
-  if (v?.hoursHidden) return tr('%@ keeps its hours to itself. You see its members and who is working right now.', nom);
+  if (membres < 3) return tr('%@ has fewer than 3 members: its total stays private. You see its members and who is working right now.', isole(nom));
+  if (v?.hoursHidden) return tr('%@ keeps its hours to itself. You see its members and who is working right now.', isole(nom));
   const leurs = nombre(v?.periodSeconds) ?? nombre(v?.weekSeconds);
   const nous = nombre(v?.myClanPeriodSeconds);
   if (v?.isMine || !v?.myClanName || leurs === null || nous === null) return null;
@@ -80,9 +80,9 @@ export function phraseDuClan(v, { periode }) {
   const a = parMembre(leurs, membres);
   const b = parMembre(nous, nombre(v.myClanMemberCount) ?? 1);
   let t;
-  if (Math.abs(a - b) < 60) t = tr('%@ and %@ are level %@.', nom, v.myClanName, periode);
-  else if (a > b) t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', nom, verbe(nom), duree(a - b), v.myClanName, periode);
-  else t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', v.myClanName, verbe(v.myClanName), duree(b - a), nom, periode);
+  if (Math.abs(a - b) < 60) t = tr('%@ and %@ are level %@.', isole(nom), v.myClanName, periode);
+  else if (a > b) t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', isole(nom), verbe(nom), duree(a - b), v.myClanName, periode);
+  else t = tr('%1$@ is %3$@ ahead of %4$@ %5$@.', v.myClanName, verbe(v.myClanName), duree(b - a), isole(nom), periode);
   t += ' ' + tr('In yours: %@ per member.', duree(b));
   const semaine = nombre(v.weekSeconds);
   const notreSemaine = nombre(v.myClanWeekSeconds);

@@ -1,5 +1,5 @@
 // The lobby: its reply shaped for the screen (curve, seats, place, sprint), and its texts.
-import { hhmm, initiales, prenom } from '../../../shared/formats.js';
+import { hhmm, initiales, prenom, isole } from '../../../shared/formats.js';
 import { tr, trCle } from '../../../shared/traduction.js';
 import { nomsDuLobby } from '../../arrivee/metiers.js';
 
@@ -92,8 +92,8 @@ export function ligneLobbyDuMetier(metier, enGame) {
   const famille = metier.famille;
   const nf = nombre(enGame.familles?.[famille?.id]);
   return {
-    titre: tr('%@ lobby · %@ in game today', famille?.salle ?? famille?.nom ?? '', nf),
-    note: tr('%@: %@ in game today. Under %@, you play in the family’s lobby.', metier.nom, n, min),
+    titre: tr('%@ lobby · %@ in game today', isole(famille?.salle ?? famille?.nom ?? ''), nf),
+    note: tr('%@: %@ in game today. Under %@, you play in the family’s lobby.', isole(metier.nom), n, min),
   };
 }
 
