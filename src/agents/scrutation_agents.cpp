@@ -60,16 +60,6 @@ std::optional<std::string> lire_plage(int fd, uint64_t debut, uint64_t fin) {
   return octets;
 }
 
-std::vector<std::string_view> lignes_non_vides(std::string_view texte) {
-  std::vector<std::string_view> lignes;
-  while (!texte.empty()) {
-    const auto fin = std::min(texte.find('\n'), texte.size());
-    if (fin > 0) lignes.push_back(texte.substr(0, fin));
-    texte.remove_prefix(std::min(fin + 1, texte.size()));
-  }
-  return lignes;
-}
-
 // A log line's object; a line nesting deeper than an agent writes is none.
 std::optional<Json> objet_json(std::string_view ligne) {
   auto j = lire_json_borne(ligne, profondeur_ligne_agent);

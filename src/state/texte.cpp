@@ -147,4 +147,14 @@ std::string majuscules_ascii(std::string_view texte) {
   return r;
 }
 
+std::vector<std::string_view> lignes_non_vides(std::string_view texte) {
+  std::vector<std::string_view> lignes;
+  while (!texte.empty()) {
+    const auto fin = std::min(texte.find('\n'), texte.size());
+    if (fin > 0) lignes.push_back(texte.substr(0, fin));
+    texte.remove_prefix(std::min(fin + 1, texte.size()));
+  }
+  return lignes;
+}
+
 }  // namespace kavro

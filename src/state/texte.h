@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavro {
 
@@ -33,5 +34,8 @@ std::string majuscules_ascii(std::string_view texte);
 
 // Lower-case hexadecimal of the bytes.
 std::string en_hexadecimal(std::string_view octets);
+
+// The lines of a text that are not empty, without their '\n' (views into `texte`).
+std::vector<std::string_view> lignes_non_vides(std::string_view texte);
 
 }  // namespace kavro

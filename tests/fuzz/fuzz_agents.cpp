@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<std::string_view> lignes_non_vides(std::string_view texte) {
-  std::vector<std::string_view> lignes;
-  while (!texte.empty()) {
-    const auto fin = std::min(texte.find('\n'), texte.size());
-    if (fin > 0) lignes.push_back(texte.substr(0, fin));
-    texte.remove_prefix(std::min(fin + 1, texte.size()));
-  }
-  return lignes;
-}
-
 void verifier(kavro::Classeur classeur, const std::vector<std::string_view>& lignes) {
   const auto statut = classeur(lignes);
   if (lignes.empty()) return;
@@ -36,7 +26,7 @@ void verifier(kavro::Classeur classeur, const std::vector<std::string_view>& lig
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
   const std::string texte = kavro::utf8_nettoye(octets);
-  const auto lignes = lignes_non_vides(texte);
+  const auto lignes = kavro::lignes_non_vides(texte);
   verifier(kavro::classer_claude, lignes);
   verifier(kavro::classer_codex, lignes);
 
