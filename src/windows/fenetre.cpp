@@ -40,6 +40,12 @@ TailleNormale taille_fenetre_normale(std::optional<Taille> ecran, double s) {
           {entier(std::min(largeur, 1100.0)), entier(std::min(hauteur, 700.0))}};
 }
 
+std::optional<Couleur> fond_de_fenetre(const DescriptionFenetre& d, bool compositeur, bool bureau_sombre) {
+  if (d.transparente && compositeur) return std::nullopt;
+  if (!bureau_sombre && d.fond_clair) return d.fond_clair;
+  return d.fond;
+}
+
 std::optional<std::string> adresse_permise(std::string_view adresse) {
   const auto a = sans_blancs(adresse);
   if (!(a.starts_with("https://") || a.starts_with("http://") || a.starts_with("ms-settings:"))) return std::nullopt;

@@ -1,10 +1,12 @@
 #pragma once
-// Rules of the main-window commands that do not need the desktop: the text
-// scale, the normal window size, the addresses we open and the picture names.
+// Rules of the window commands that do not need the desktop: the text scale,
+// the normal window size, a window's background, the addresses we open and the
+// picture names.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/coquille.h"
 #include "platform/types.h"
 #include "state/texte.h"  // sans_blancs
 
@@ -20,6 +22,11 @@ struct TailleNormale {
   Taille minimum;
 };
 TailleNormale taille_fenetre_normale(std::optional<Taille> ecran_logique, double echelle_texte);
+
+// What shows where a window's page draws nothing: clear (none) for a transparent
+// window while a compositing manager shows clear pixels, else its colour for the
+// desktop's look (none given: clear all the same).
+std::optional<Couleur> fond_de_fenetre(const DescriptionFenetre& d, bool compositeur, bool bureau_sombre);
 
 // The trimmed address when it may be opened by the desktop's handler, else nothing.
 std::optional<std::string> adresse_permise(std::string_view adresse);

@@ -58,6 +58,10 @@ TEST_F(CommandesFenetres, RightClickOpensTheMenuAtTheClickAndLeftClickClosesIt) 
   EXPECT_TRUE(menu->visible());
   EXPECT_EQ(menu->position(), (Point{1600, 660}));
   EXPECT_EQ(menu->taille(), (Taille{300, 400}));
+  EXPECT_TRUE(menu->description.transparente);
+  EXPECT_EQ(menu->description.fond, fond_menu) << "opaque in the menu's colour where clear pixels would show black";
+  EXPECT_EQ(menu->description.fond_clair, fond_menu_clair);
+  EXPECT_EQ(menu->contour, forme_du_menu({300, 400}, 1)) << "drawn without its margin where no compositor runs";
 
   clic_icone(d, {BoutonPlateau::Droit, std::make_pair(100.0, 50.0)});
   EXPECT_EQ(menu->journal.back(), "recharger") << "a second right click reloads the open menu";
@@ -76,6 +80,7 @@ TEST_F(CommandesFenetres, MenuSizeUsesTheTextScale) {
   coquille.fenetre_factice("menu")->echelle_ecran = 1.5;
   r.appeler("menu_taille", {{"largeur", 300}, {"hauteur", 400}});
   EXPECT_EQ(coquille.fenetre("menu")->taille(), (Taille{563, 750}));
+  EXPECT_EQ(coquille.fenetre_factice("menu")->contour, forme_du_menu({563, 750}, 1.875));
 }
 
 TEST_F(CommandesFenetres, SavedPicturesGetSafeUniqueNames) {
