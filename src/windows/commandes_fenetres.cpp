@@ -134,10 +134,12 @@ void clic_icone(const DependancesFenetres& d, const ClicPlateau& clic) {
     if (clic.position) point = PointEcran{clic.position->first, clic.position->second};
     else if (auto p = d.coquille->pointeur()) point = PointEcran{double(p->x), double(p->y)};
     d.point_menu->retenir(point);
-    if (auto* f = d.coquille->fenetre(etiquette_menu))
+    if (auto* f = d.coquille->fenetre(etiquette_menu)) {
       f->recharger();
-    else
-      d.coquille->creer_fenetre(description_menu());  // shown by the page's first menu_taille
+    } else if (auto* menu = d.coquille->creer_fenetre(description_menu())) {  // shown by the page's first menu_taille
+      // Its page at the desktop's text scale, as the window that menu_taille sizes by it.
+      if (const double s = lire_echelle_texte(*d.bureau); zoom_utile(s)) menu->zoom(s);
+    }
   }
 }
 

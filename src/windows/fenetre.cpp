@@ -27,6 +27,8 @@ double echelle_depuis_pourcentage(std::optional<double> pourcentage) {
   return *pourcentage / 100.0;
 }
 
+bool zoom_utile(double echelle_texte) { return std::abs(echelle_texte - 1.0) > 0.01; }
+
 TailleNormale taille_fenetre_normale(std::optional<Taille> ecran, double s) {
   double W = 1256, H = 696;
   if (ecran) {

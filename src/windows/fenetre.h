@@ -15,6 +15,9 @@ namespace kavro {
 // The desktop's text-scale percentage (100..225) as a factor; anything else is 1.0.
 double echelle_depuis_pourcentage(std::optional<double> pourcentage);
 
+// A zoom is set only when the text scale differs from 1 by more than 0.01.
+bool zoom_utile(double echelle_texte);
+
 // The main window's normal size and minimum size, in logical pixels, for a
 // monitor of that logical size (none: 1256 × 696 is assumed).
 struct TailleNormale {
