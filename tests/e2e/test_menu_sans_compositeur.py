@@ -2,7 +2,7 @@
 by the tray item's right click: its window is opaque in the menu's own colour and only
 its rounded box is drawn, so from the window's mapping until the page has drawn, and
 after, no pixel around the menu, in its margin or at its corners is black, in the light
-look and in the dark one. With xcompmgr the window stays clear around its box, where
+look and in the dark one, and at a larger text scale. With xcompmgr the window stays clear around its box, where
 the page's shadow falls on the desktop. Screenshots are kept next to the test's build output."""
 import os
 import subprocess
@@ -15,7 +15,9 @@ from kavro_e2e import (Bureau, BusPrive, DossierDonnees, EcranX11, Verifications
 
 FOND = (0x3A, 0x6E, 0xA5)  # the root window's colour around the menu
 CLIC = (1540, 860)  # where the tray was right-clicked: the menu's bottom-right corner
-ZONE = (CLIC[0] - 640, CLIC[1] - 780, 640, 780)  # the menu fits in it, away from the bar at the top
+# The menu fits in it, away from the bar at the top; its size is rounded up, its place to the
+# nearest pixel: it may end a pixel past the click.
+ZONE = (CLIC[0] - 640, CLIC[1] - 780, 644, 784)
 MARGE = 8  # the page's clear margin around its box, drawn only by a compositor
 MENU_CLAIR, MENU_SOMBRE = (252, 250, 247), (26, 22, 19)  # the menu's surface, opaque
 
@@ -66,13 +68,20 @@ def menu_ouvert(env, pid):
     return dedans[0] if len(dedans) == 1 else None
 
 
-def ouvrir(bureau, theme, nom, verification):
+def ouvrir(bureau, theme, nom, verification, echelle_texte=None):
     """Starts the program in that GTK theme, right-clicks its tray item, follows the menu
     from its mapping until it is drawn, then runs `verification`(reads, image of ZONE,
     menu window, its shapes, the bare desktop's colour) until it passes (a compositor
-    repaints when it likes), at most 10 s. A screenshot of the menu is kept."""
+    repaints when it likes), at most 10 s. A screenshot of the menu is kept. With
+    `echelle_texte`, the desktop's text scale is that (GNOME's text-scaling-factor)."""
     with BusPrive() as bus, DossierDonnees() as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, GTK_THEME=theme, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
+        if echelle_texte:
+            reglages = os.path.join(donnees.chemin, "config", "glib-2.0", "settings")
+            os.makedirs(reglages)
+            with open(os.path.join(reglages, "keyfile"), "w") as f:
+                f.write(f"[org/gnome/desktop/interface]\ntext-scaling-factor={echelle_texte}\n")
+            donnees.env.update(GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=os.path.join(donnees.chemin, "config"))
         kavro = lancer(donnees, "--au-demarrage")  # the main window stays hidden
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
@@ -100,24 +109,31 @@ def ouvrir(bureau, theme, nom, verification):
             arreter(kavro)
 
 
-def sans_compositeur(surface):
+def sans_compositeur(surface, k=1.0):
     """Without a compositor: the bottom-right corner at the click, only the rounded box
-    drawn (margin and corners show the desktop), the box opaque in the menu's colour."""
+    drawn (margin and corners show the desktop), the box opaque in the menu's colour;
+    at text scale `k` the page's margin is k times as wide."""
+    marge = round(MARGE * k)
+
     def verification(image, fenetre, formes, nu):
         _, x, y, largeur, hauteur = fenetre
         assert nu == FOND, nu
-        assert (x + largeur, y + hauteur) == CLIC, ((x, y, largeur, hauteur), CLIC)
+        assert abs(x + largeur - CLIC[0]) <= 1 and abs(y + hauteur - CLIC[1]) <= 1, ((x, y, largeur, hauteur), CLIC)
         assert formes["contour"], f"the menu window is not shaped: {formes}"
         i0, j0 = x - ZONE[0], y - ZONE[1]
         bord = [(i, j) for j in range(hauteur) for i in range(largeur)
-                if min(i, j, largeur - 1 - i, hauteur - 1 - j) < MARGE]
+                if min(i, j, largeur - 1 - i, hauteur - 1 - j) < marge]
         pas_fond = [(i, j, image.pixel(i0 + i, j0 + j)) for i, j in bord if image.pixel(i0 + i, j0 + j) != FOND]
         assert not pas_fond, f"{len(pas_fond)} margin pixels are not the desktop, first {pas_fond[:5]}"
-        for i, j in ((MARGE, MARGE), (largeur - 1 - MARGE, MARGE), (MARGE, hauteur - 1 - MARGE),
-                     (largeur - 1 - MARGE, hauteur - 1 - MARGE)):
+        for i, j in ((marge, marge), (largeur - 1 - marge, marge), (marge, hauteur - 1 - marge),
+                     (largeur - 1 - marge, hauteur - 1 - marge)):
             assert image.pixel(i0 + i, j0 + j) == FOND, f"the box's corner {i},{j} is drawn: {image.pixel(i0 + i, j0 + j)}"
-        dedans = image.pixel(i0 + MARGE + 3, j0 + hauteur // 2)
+        dedans = image.pixel(i0 + marge + 3, j0 + hauteur // 2)
         assert proche(dedans, surface, 6), f"the box is {dedans}, not the menu's surface {surface}"
+        # The page fills its box: text on its last rows, above the bottom margin.
+        bas = {image.pixel(i0 + i, j0 + j) for j in range(hauteur - marge - 40, hauteur - marge - 4)
+               for i in range(marge + 4, largeur - marge - 4)}
+        assert len(bas) > 6, f"nothing drawn at the bottom of the box: {bas}"
     return verification
 
 
@@ -145,6 +161,8 @@ def main():
                    lambda: ouvrir(bureau, "Adwaita", "clair", sans_compositeur(MENU_CLAIR)))
         v.verifier("dark: from its mapping on, no black around or at the corners of the menu, its box opaque",
                    lambda: ouvrir(bureau, "Adwaita:dark", "sombre", sans_compositeur(MENU_SOMBRE)))
+        v.verifier("text at 125 %: the page drawn larger fills its window, still only its box drawn",
+                   lambda: ouvrir(bureau, "Adwaita", "clair-125", sans_compositeur(MENU_CLAIR, 1.25), 1.25))
 
         def sous_xcompmgr():
             compositeur = subprocess.Popen(["xcompmgr"], env=bureau.env, stdout=subprocess.DEVNULL,
