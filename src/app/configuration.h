@@ -19,11 +19,6 @@ struct Identite {
 };
 inline constexpr Identite identite{};
 
-struct Couleur {
-  uint8_t rouge = 0, vert = 0, bleu = 0, alpha = 255;
-  bool operator==(const Couleur&) const = default;
-};
-
 // One window created by the shell at start (sizes in logical pixels).
 struct ConfigurationFenetre {
   std::string_view etiquette;

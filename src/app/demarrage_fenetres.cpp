@@ -33,6 +33,4 @@ bool principale_a_montrer(std::span<const std::string> arguments, const std::opt
 
 bool barre_cachee(const Json& mode_chrono) { return mode_chrono.is_string() && mode_chrono == "icone"; }
 
-bool zoom_utile(double echelle_texte) { return std::abs(echelle_texte - 1.0) > 0.01; }
-
 }  // namespace kavro

@@ -8,6 +8,7 @@
 
 #include "update/etat_maj.h"
 #include "platform/types.h"
+#include "windows/fenetre.h"  // zoom_utile
 
 namespace kavro {
 
@@ -23,8 +24,5 @@ bool principale_a_montrer(std::span<const std::string> arguments, const std::opt
 
 // The bar stays hidden only when modeChrono is exactly the text "icone".
 bool barre_cachee(const Json& mode_chrono);
-
-// A zoom is set only when the text scale differs from 1 by more than 0.01.
-bool zoom_utile(double echelle_texte);
 
 }  // namespace kavro

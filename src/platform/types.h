@@ -26,6 +26,10 @@ struct Rect {
   uint32_t largeur = 0, hauteur = 0;
   bool operator==(const Rect&) const = default;
 };
+struct Couleur {
+  uint8_t rouge = 0, vert = 0, bleu = 0, alpha = 255;
+  bool operator==(const Couleur&) const = default;
+};
 
 // An expected failure carries a text for the user or the caller.
 template <typename T>

@@ -45,6 +45,8 @@ DescriptionFenetre description_menu() {
   d.focus = true;
   d.barre_des_taches = false;
   d.transparente = true;
+  d.fond = fond_menu;
+  d.fond_clair = fond_menu_clair;
   return d;
 }
 
@@ -132,10 +134,12 @@ void clic_icone(const DependancesFenetres& d, const ClicPlateau& clic) {
     if (clic.position) point = PointEcran{clic.position->first, clic.position->second};
     else if (auto p = d.coquille->pointeur()) point = PointEcran{double(p->x), double(p->y)};
     d.point_menu->retenir(point);
-    if (auto* f = d.coquille->fenetre(etiquette_menu))
+    if (auto* f = d.coquille->fenetre(etiquette_menu)) {
       f->recharger();
-    else
-      d.coquille->creer_fenetre(description_menu());  // shown by the page's first menu_taille
+    } else if (auto* menu = d.coquille->creer_fenetre(description_menu())) {  // shown by the page's first menu_taille
+      // Its page at the desktop's text scale, as the window that menu_taille sizes by it.
+      if (const double s = lire_echelle_texte(*d.bureau); zoom_utile(s)) menu->zoom(s);
+    }
   }
 }
 
@@ -165,10 +169,11 @@ void enregistrer_commandes_fenetres(Repartiteur& r, DependancesFenetres d) {
     FenetreWeb* f = d.coquille->fenetre(etiquette_menu);
     if (!f) return Json(nullptr);
     const double echelle = f->echelle() > 0 ? f->echelle() : 1.0;
-    auto placement = placer_menu(args["largeur"].get<double>(), args["hauteur"].get<double>(), echelle,
-                                 lire_echelle_texte(*d.bureau), d.point_menu->lire(), d.coquille->ecrans(),
-                                 d.coquille->ecran_principal());
+    const double texte = lire_echelle_texte(*d.bureau);
+    auto placement = placer_menu(args["largeur"].get<double>(), args["hauteur"].get<double>(), echelle, texte,
+                                 d.point_menu->lire(), d.coquille->ecrans(), d.coquille->ecran_principal());
     f->fixer_taille(placement.taille);
+    f->forme_visible(forme_du_menu(placement.taille, echelle * texte));
     f->deplacer(placement.position);
     f->montrer();
     f->focaliser();

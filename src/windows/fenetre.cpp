@@ -27,6 +27,8 @@ double echelle_depuis_pourcentage(std::optional<double> pourcentage) {
   return *pourcentage / 100.0;
 }
 
+bool zoom_utile(double echelle_texte) { return std::abs(echelle_texte - 1.0) > 0.01; }
+
 TailleNormale taille_fenetre_normale(std::optional<Taille> ecran, double s) {
   double W = 1256, H = 696;
   if (ecran) {
@@ -38,6 +40,12 @@ TailleNormale taille_fenetre_normale(std::optional<Taille> ecran, double s) {
   auto entier = [](double v) { return v > 0 ? static_cast<uint32_t>(v) : 0u; };
   return {{entier(largeur), entier(hauteur)},
           {entier(std::min(largeur, 1100.0)), entier(std::min(hauteur, 700.0))}};
+}
+
+std::optional<Couleur> fond_de_fenetre(const DescriptionFenetre& d, bool compositeur, bool bureau_sombre) {
+  if (d.transparente && compositeur) return std::nullopt;
+  if (!bureau_sombre && d.fond_clair) return d.fond_clair;
+  return d.fond;
 }
 
 std::optional<std::string> adresse_permise(std::string_view adresse) {

@@ -482,3 +482,92 @@ def formes_x11(affichage, fenetre):
         return {"contour": rectangles(0) if forme_bornee else None, "entree": rectangles(2)}  # ShapeBounding, ShapeInput
     finally:
         x11.XCloseDisplay(affichage_x)
+
+
+class _ImageX(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class ImageEcran:
+    """Pixels read from the X screen: `largeur` × `hauteur`, 4 bytes each (blue, green, red, unused)."""
+
+    def __init__(self, largeur, hauteur, octets):
+        self.largeur, self.hauteur, self.octets = largeur, hauteur, octets
+
+    def pixel(self, i, j):
+        o = (j * self.largeur + i) * 4
+        return self.octets[o + 2], self.octets[o + 1], self.octets[o]
+
+    def noirs(self, seuil=12):
+        """(i, j) of every pixel whose three channels are all below `seuil`."""
+        petit = bytes(1 if v < seuil else 0 for v in range(256))
+        n = self.largeur * self.hauteur
+        b, v, r = (int.from_bytes(self.octets[canal::4].translate(petit), "big") for canal in range(3))
+        octets = (b & v & r).to_bytes(n, "big")
+        positions, i = [], octets.find(1)
+        while i >= 0:
+            positions.append((i % self.largeur, i // self.largeur))
+            i = octets.find(1, i + 1)
+        return positions
+
+    def couleurs(self):
+        """How many different colours the image holds."""
+        return len(set(memoryview(self.octets).cast("I")))
+
+    def png(self, chemin):
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
+                        f"{self.largeur}x{self.hauteur}", "-i", "-", "-frames:v", "1", chemin],
+                       input=self.octets, check=True)
+
+
+class EcranX11:
+    """A connection to the X screen `affichage` that reads rectangles of it in a few
+    milliseconds (XGetImage of the root window; 24-bit TrueColor as Xvfb's), fast enough
+    to follow a window from its mapping to its first frames."""
+
+    def __init__(self, affichage):
+        self.affichage = affichage
+
+    def __enter__(self):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(_ImageX)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.POINTER(_ImageX)]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.connexion = self.x11.XOpenDisplay(self.affichage.encode())
+        assert self.connexion, f"cannot open {self.affichage}"
+        self.racine = self.x11.XDefaultRootWindow(self.connexion)
+        return self
+
+    def lire(self, x, y, largeur, hauteur):
+        image = self.x11.XGetImage(self.connexion, self.racine, x, y, largeur, hauteur, 0xFFFFFFFF, 2)  # ZPixmap
+        assert image, "XGetImage failed"
+        try:
+            i = image.contents
+            assert i.bits_per_pixel == 32 and i.byte_order == 0, (i.bits_per_pixel, i.byte_order)
+            brut = ctypes.string_at(i.data, i.bytes_per_line * hauteur)
+            ligne = largeur * 4
+            octets = brut if i.bytes_per_line == ligne else b"".join(
+                brut[j * i.bytes_per_line:j * i.bytes_per_line + ligne] for j in range(hauteur))
+            return ImageEcran(largeur, hauteur, octets)
+        finally:
+            self.x11.XDestroyImage(image)
+
+    def compositeur(self):
+        """Whether a compositing manager owns the screen (its _NET_WM_CM_S0 selection)."""
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        return self.x11.XGetSelectionOwner(self.connexion, self.x11.XInternAtom(self.connexion, b"_NET_WM_CM_S0", 0)) != 0
+
+    def __exit__(self, *exc):
+        self.x11.XCloseDisplay(self.connexion)

@@ -58,6 +58,11 @@ TEST_F(CommandesFenetres, RightClickOpensTheMenuAtTheClickAndLeftClickClosesIt) 
   EXPECT_TRUE(menu->visible());
   EXPECT_EQ(menu->position(), (Point{1600, 660}));
   EXPECT_EQ(menu->taille(), (Taille{300, 400}));
+  EXPECT_TRUE(menu->description.transparente);
+  EXPECT_EQ(menu->description.fond, fond_menu) << "opaque in the menu's colour where clear pixels would show black";
+  EXPECT_EQ(menu->description.fond_clair, fond_menu_clair);
+  EXPECT_EQ(menu->zoom_, 1.0) << "no zoom at the desktop's own text scale";
+  EXPECT_EQ(menu->contour, forme_du_menu({300, 400}, 1)) << "drawn without its margin where no compositor runs";
 
   clic_icone(d, {BoutonPlateau::Droit, std::make_pair(100.0, 50.0)});
   EXPECT_EQ(menu->journal.back(), "recharger") << "a second right click reloads the open menu";
@@ -73,9 +78,11 @@ TEST_F(CommandesFenetres, RightClickOpensTheMenuAtTheClickAndLeftClickClosesIt) 
 TEST_F(CommandesFenetres, MenuSizeUsesTheTextScale) {
   bureau.pourcentage = 125;
   clic_icone(d, {BoutonPlateau::Droit, std::make_pair(1900.0, 1060.0)});
+  EXPECT_EQ(coquille.fenetre_factice("menu")->zoom_, 1.25) << "the page drawn at the text scale it is sized by";
   coquille.fenetre_factice("menu")->echelle_ecran = 1.5;
   r.appeler("menu_taille", {{"largeur", 300}, {"hauteur", 400}});
   EXPECT_EQ(coquille.fenetre("menu")->taille(), (Taille{563, 750}));
+  EXPECT_EQ(coquille.fenetre_factice("menu")->contour, forme_du_menu({563, 750}, 1.875));
 }
 
 TEST_F(CommandesFenetres, SavedPicturesGetSafeUniqueNames) {

@@ -148,6 +148,45 @@ TEST(Menu, BottomRightCornerAtTheClickInsideTheMonitor) {
   EXPECT_EQ(ecran_du_menu({}, std::nullopt, {5000, 5000}), (Rect{0, 0, 1920, 1080}));
 }
 
+bool dans_forme(const std::vector<Rect>& forme, int64_t x, int64_t y) {
+  for (const auto& r : forme)
+    if (x >= r.x && x < r.x + int64_t(r.largeur) && y >= r.y && y < r.y + int64_t(r.hauteur)) return true;
+  return false;
+}
+
+TEST(Menu, WithoutACompositorOnlyTheRoundedBoxIsDrawn) {
+  struct Cas { Taille fenetre; double k; int64_t marge, rayon; };
+  const Cas cas[] = {{{300, 400}, 1, 8, 8}, {{563, 750}, 1.875, 15, 15}, {{316, 120}, 2, 16, 16}};
+  for (const auto& c : cas) {
+    const auto forme = forme_du_menu(c.fenetre, c.k);
+    const int64_t l = c.fenetre.largeur, h = c.fenetre.hauteur, m = c.marge, r = c.rayon;
+    const int64_t droite = l - m - 1, bas = h - m - 1;  // the box's last pixels
+    for (int64_t y = 0; y < h; ++y) {
+      EXPECT_FALSE(dans_forme(forme, m - 1, y)) << "left margin, row " << y << " k " << c.k;
+      EXPECT_FALSE(dans_forme(forme, droite + 1, y)) << "right margin, row " << y << " k " << c.k;
+    }
+    for (int64_t x = 0; x < l; ++x) {
+      EXPECT_FALSE(dans_forme(forme, x, m - 1)) << "top margin, column " << x << " k " << c.k;
+      EXPECT_FALSE(dans_forme(forme, x, bas + 1)) << "bottom margin, column " << x << " k " << c.k;
+    }
+    // Each corner of the box is cut along its quarter circle; its edges and middle are whole.
+    for (auto [x, y] : {std::pair{m, m}, {droite, m}, {m, bas}, {droite, bas}}) {
+      EXPECT_FALSE(dans_forme(forme, x, y)) << "corner " << x << "," << y << " k " << c.k;
+      const int64_t vers_x = x == m ? 1 : -1, vers_y = y == m ? 1 : -1;
+      EXPECT_TRUE(dans_forme(forme, x + vers_x * r, y)) << "edge beside the corner, k " << c.k;
+      EXPECT_TRUE(dans_forme(forme, x, y + vers_y * r)) << "edge below or above the corner, k " << c.k;
+      EXPECT_TRUE(dans_forme(forme, x + vers_x * r / 3, y + vers_y * r / 3)) << "inside the curve, k " << c.k;
+    }
+    EXPECT_TRUE(dans_forme(forme, l / 2, h / 2));
+    // The box's area, less the four corners' outside (r² (4 − π)), to a pixel per corner row.
+    int64_t aire = 0;
+    for (const auto& rect : forme) aire += int64_t(rect.largeur) * rect.hauteur;
+    const double attendue = double(l - 2 * m) * (h - 2 * m) - (4 - 3.14159265) * r * r;
+    EXPECT_NEAR(double(aire), attendue, 4.0 * r) << c.k;
+  }
+  EXPECT_EQ(forme_du_menu({12, 40}, 1), (std::vector<Rect>{{0, 0, 12, 40}})) << "no room for a box: all drawn";
+}
+
 TEST(Fenetre, TextScaleAcceptsOnlyTheDesktopRange) {
   EXPECT_EQ(echelle_depuis_pourcentage(125), 1.25);
   EXPECT_EQ(echelle_depuis_pourcentage(100), 1.0);
@@ -170,6 +209,24 @@ TEST(Fenetre, NormalSizeFitsTheMonitor) {
     EXPECT_EQ(t.taille, c.attendu.taille) << c.s;
     EXPECT_EQ(t.minimum, c.attendu.minimum) << c.s;
   }
+}
+
+TEST(Fenetre, ClearWhereACompositorShowsItElseInTheColourOfTheDesktopsLook) {
+  const Couleur sombre{26, 22, 19}, clair{252, 250, 247};
+  DescriptionFenetre menu{.etiquette = "menu", .transparente = true, .fond = sombre, .fond_clair = clair};
+  DescriptionFenetre sans_clair{.etiquette = "a", .transparente = true, .fond = sombre};
+  DescriptionFenetre rouge{.etiquette = "rouge-0", .transparente = true};
+  DescriptionFenetre opaque{.etiquette = "b", .fond = sombre, .fond_clair = clair};
+  struct Cas { const DescriptionFenetre& d; bool compositeur, bureau_sombre; std::optional<Couleur> attendu; };
+  const Cas cas[] = {
+      {menu, true, true, std::nullopt},     {menu, true, false, std::nullopt},
+      {menu, false, true, sombre},          {menu, false, false, clair},
+      {sans_clair, false, false, sombre},   {rouge, false, true, std::nullopt},
+      {opaque, true, false, clair},         {opaque, true, true, sombre},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(fond_de_fenetre(c.d, c.compositeur, c.bureau_sombre), c.attendu)
+        << c.d.etiquette << " compositor " << c.compositeur << " dark " << c.bureau_sombre;
 }
 
 TEST(Fenetre, OnlyPrintableWebAndSettingsAddressesOpen) {

@@ -15,6 +15,7 @@
 #include "platform/linux/boucle_principale.h"
 #include "platform/linux/fenetre_gtk.h"
 #include "platform/linux/horloge_systeme.h"
+#include "windows/fenetre.h"
 
 namespace kavro {
 namespace {
@@ -82,6 +83,8 @@ void finir(WebKitURISchemeRequest* requete, ReponseActif reponse) {
 void servir_page(WebKitURISchemeRequest* requete, gpointer) {
   finir(requete, servir_actif(webkit_uri_scheme_request_get_uri(requete)));
 }
+
+GdkRGBA rgba(const Couleur& c) { return {c.rouge / 255.0, c.vert / 255.0, c.bleu / 255.0, c.alpha / 255.0}; }
 
 // The window's own background, seen from its mapping until its view first draws.
 void poser_fond_fenetre(GtkWindow* fenetre, const Couleur& c) {
@@ -271,7 +274,7 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
     webkit_web_view_set_background_color(vue, &transparent);
   } else if (c.fond) {
     const Couleur& choisi = c.fond_clair && !bureau_sombre() ? *c.fond_clair : *c.fond;
-    GdkRGBA fond{choisi.rouge / 255.0, choisi.vert / 255.0, choisi.bleu / 255.0, choisi.alpha / 255.0};
+    GdkRGBA fond = rgba(choisi);
     webkit_web_view_set_background_color(vue, &fond);
     poser_fond_fenetre(w, choisi);
   }
@@ -291,9 +294,15 @@ FenetreWeb* CoquilleGtk::creer_fenetre(const DescriptionFenetre& d) {
   gtk_window_set_focus_on_map(w, d.focus);
   gtk_window_set_skip_taskbar_hint(w, !d.barre_des_taches);
   gtk_window_set_skip_pager_hint(w, !d.barre_des_taches);
-  if (d.transparente) {
-    if (GdkVisual* visuel = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(w))))
-      gtk_widget_set_visual(GTK_WIDGET(w), visuel);
+  // Without a compositing manager the X server would draw the clear pixels black:
+  // the window is opaque then, in its page's colour, from its mapping on.
+  GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(w));
+  if (auto fond = fond_de_fenetre(d, gdk_screen_is_composited(ecran), bureau_sombre())) {
+    GdkRGBA couleur = rgba(*fond);
+    webkit_web_view_set_background_color(fenetre->vue(), &couleur);
+    poser_fond_fenetre(w, *fond);
+  } else if (d.transparente) {
+    if (GdkVisual* visuel = gdk_screen_get_rgba_visual(ecran)) gtk_widget_set_visual(GTK_WIDGET(w), visuel);
     gtk_widget_set_app_paintable(GTK_WIDGET(w), TRUE);
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(fenetre->vue(), &transparent);
