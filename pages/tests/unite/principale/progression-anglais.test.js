@@ -3,8 +3,9 @@ import { motsIA } from '../../../src/principale/logique/progression/semaine.js';
 import { modeleTrophees } from '../../../src/principale/ecrans/progression/trophees.js';
 import { carteTrophee, ligneArgentDuVerdict } from '../../../src/principale/verdicts/verdict-jour.js';
 import { titreDuLobby } from '../../../src/principale/logique/salle/salle.js';
+import { teteDuChat } from '../../../src/principale/logique/clan/chat.js';
 
-// The English texts of the progression screen where English and French count apart.
+// English texts of the main page where English and French count or word things apart.
 vi.mock('../../../src/shared/langue.js', async (original) => ({ ...(await original()), languePage: 'en', francais: false }));
 
 const sansNb = (t) => t.replace(/[\u00a0\u202f]/g, ' ');
@@ -34,3 +35,8 @@ test('the lobby\'s heading starts with a capital in English, a right-to-left nam
   expect(titreDuLobby('')).toBe('Players lobby');
   expect(titreDuLobby('مطورين')).toBe('\u2068مطورين\u2069 lobby');
 });
+
+// The chat's head read "THE LES INFATIGABLES DU LU CHAT" in the real window.
+test.each([['Forge', 'The Forge chat'], ['Les Infatigables du Lu', 'Les Infatigables du Lu chat'], ['The Night Owls', 'The Night Owls chat'],
+  ["L'Atelier", "L'Atelier chat"], ['Lesotho Crew', 'The Lesotho Crew chat'], ['מועדון הלילה', 'The \u2068מועדון הלילה\u2069 chat']])(
+  'the chat of %s is "%s"', (nom, titre) => expect(teteDuChat(nom).titre).toBe(titre));
