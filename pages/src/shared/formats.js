@@ -159,6 +159,11 @@ export function heuresEtMinutes(secondes, fr = pageEnFrancais) {
   return fr ? `${Math.floor(m / 60)}${NBSP}h${NBSP}${deux(m % 60)}` : `${Math.floor(m / 60)}h${deux(m % 60)}`;
 }
 
+// A server's progress text writes hours "640 H": French "640 h", English "640h" (as heures() does).
+export function heuresDuServeur(texte, fr = pageEnFrancais) {
+  return String(texte ?? '').replace(/(\d) H\b/g, fr ? '$1 h' : '$1h');
+}
+
 export function heures(n, fr = pageEnFrancais) {
   const v = entier(n);
   const texte = Number.isInteger(v) && Math.abs(v) >= 1000 ? milliers(v, fr) : String(v);

@@ -341,9 +341,12 @@ function nomTrophee(t) {
 
 // Today's figure of the account (the server's count of today, the other PCs included) when it
 // is a minute or more above the figure a screen shows from this PC: that screen then says whose
-// figure it shows, and gives the account's beside it. Else null.
-export function chiffreDuCompte(modele, ici) {
-  const compte = nombreOu(modele?.observe, 0);
+// figure it shows, and gives the account's beside it. Else null. The server counts today in the
+// game reply and in the week's days (`joursSemaine`, which Progression › Week and the lobby
+// show): the larger of the two is the account's.
+export function chiffreDuCompte(modele, ici, joursSemaine = [], aujourdhui = '') {
+  const duJour = Array.isArray(joursSemaine) ? joursSemaine.find((d) => d?.date === aujourdhui) : null;
+  const compte = Math.max(nombreOu(modele?.observe, 0), nombreOu(duJour?.seconds, 0));
   return compte - nombreOu(ici, 0) >= 60 ? compte : null;
 }
 

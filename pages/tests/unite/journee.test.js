@@ -39,6 +39,19 @@ describe('counted time of the day', () => {
     expect(chiffreDuCompte(construireJournee({ journee: { seconds: 3600 } }, midi), 3600)).toBeNull();
   });
 
+  // Seen in the real window: with no game figure of today, the QG said "0 min" and Progression › Day
+  // "0 min counted" with no word, while the week's bar and the lobby said 4 h 02 from the week's days.
+  it('takes the account\'s figure from the week\'s days too, today\'s entry only', () => {
+    const m = construireJournee({ journee: { seconds: 0 } }, midi);
+    const jours = [{ date: '2026-05-12', seconds: 9 * 3600 }, { date: '2026-05-13', seconds: 4 * 3600 + 120 }];
+    expect(chiffreDuCompte(m, 0, jours, '2026-05-13')).toBe(4 * 3600 + 120);
+    expect(chiffreDuCompte(m, 0, jours.slice(0, 1), '2026-05-13')).toBeNull();
+    expect(chiffreDuCompte(m, 4 * 3600 + 100, jours, '2026-05-13')).toBeNull();
+    const jeu = construireJournee({ journee: { seconds: 0 }, jeu: { today: { date: '2026-05-13', seconds: 5 * 3600 } } }, midi);
+    expect(chiffreDuCompte(jeu, 0, jours, '2026-05-13')).toBe(5 * 3600);
+    expect(chiffreDuCompte(m, 0, null, '2026-05-13')).toBeNull();
+  });
+
   it('adds apps by name across devices, positive only, longest first', () => {
     const m = construireJournee({ journee: { apps: { Code: 100, Mail: 0 } }, jour: { apps: { Code: 50, Figma: 200 } } }, midi);
     expect(m.apps).toEqual([{ nom: 'Figma', secondes: 200 }, { nom: 'Code', secondes: 150 }]);

@@ -14,7 +14,10 @@ const SOURCES = join(import.meta.dirname, '../../src');
 // Folders and files left out, each for its reason.
 const HORS_CONTROLE = [
   'identite/', // the trophy room: its pages are French in every language
-  'principale/identite/', // its host: the texts it hands to the room's frame are the room's
+  // Its host hands the room's frame texts that are the room's; the host's own frame and screen are the main page's.
+  'principale/identite/hote.svelte.js',
+  'principale/identite/partage.js',
+  'principale/identite/textes.js',
   'principale/echantillons/', // fixtures standing in for the server's replies (other players' names, their words)
   'principale/ecrans/blasons/echantillons-blasons.js', // sample crests of the crest preview screen
   'shared/demo.js', // sample counter statuses of preview mode, standing in for the core's own lines

@@ -1,12 +1,13 @@
 // The day verdict: api/verdict {date} turned into the overlay's model and its
 // judging sentences. Pure: the day, the profile and the trophy list are given.
-import { NBSP, dureeBas, dureeProche, minutesTexte, ordinal, isole } from '../../shared/formats.js';
+import { NBSP, dureeBas, dureeProche, heuresDuServeur, minutesTexte, ordinal, isole } from '../../shared/formats.js';
 import { secondesComparees } from './toi-contre-toi.js';
 import { jourAvant, dateDeCle } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste, s, euros, heuresOuMinutes, heuresEtMinutes } from '../logique/progression/textes.js';
 import { cadreDuNiveau, cadreOuvertAu, prochainCadre } from '../logique/progression/niveaux.js';
 import { tr, trCle, francais, languePage } from '../../shared/traduction.js';
 import { semaineGagnee, tient } from '../logique/progression/regle-semaine.js';
+import { compteVentes, motDeVente } from '../ecrans/aujourdhui/argent.js';
 
 // "<n> min" (at least 1, rounded up) below an hour, else hours and minutes.
 export function ecartTexte(secondes) {
@@ -121,7 +122,7 @@ export function carteTrophee(trophees, date, { total = null, gagnes = null } = {
   }
   if (!proche) return null;
   const t = proche.t;
-  const progres = String(t.progress?.[languePage] ?? t.progress?.fr ?? '').replace(/(\d) H\b/g, '$1 h');
+  const progres = heuresDuServeur(t.progress?.[languePage] ?? t.progress?.fr ?? '');
   return { genre: 'proche', id: t.id, nom: nomTrophee(t), titre: tr('Nearest trophy · %@', nomRarete(t.rarity)), progres, part: proche.p, texte: possede(t) };
 }
 
@@ -185,6 +186,13 @@ export function modeleVerdict(raw, ctx = {}) {
     records: recordsDuJour(raw, secondes),
     rouges: nombreOu(raw.redScreens, 0),
   };
+}
+
+// Tomorrow's cash line: the sales counted with the user's sale word, as the QG counts them (the
+// reply's own word is French whatever the page's language), then the euros cashed in.
+export function ligneArgentDuVerdict(argent, profil) {
+  const encaisse = tr('%@ cashed in', tr('€%@', euros(argent.eur)));
+  return argent.unites > 0 ? `${compteVentes(argent.unites, motDeVente(profil))}, ${encaisse}` : encaisse;
 }
 
 // "comptées par Kavro, dont <d> notée(s) à la main" (with the flag manualTime), else "…, sans rien noter".

@@ -27,6 +27,22 @@ export const verifications = enJournee([
     await page.locator('[data-test=chiffres-jour] [data-test=chiffre-du-compte]').waitFor();
   }],
 
+  // In the real window the game reply had no figure of today: the QG and the day view said "0 min" with
+  // no word while Progression › Week showed the week's figure of today. The week's days count too.
+  ['main page: with no game figure of today, the dial gives the account\'s figure that the week shows', async ({ page, adresse }) => {
+    // No session today on this PC.
+    await installerPontPrincipal(page, { commandes: { journee_du_jour: { date: '$jour', seconds: 0, sessions: [] }, etat_compteur: etatDuCompteur() } });
+    await page.goto(adresse + '/');
+    const ligne = page.locator('[data-test=aujourdhui] [data-test=chiffre-du-compte]');
+    await ligne.waitFor();
+    const duree = (await ligne.innerText()).replace(/\u00a0/g, ' ').match(/: (.+) aujourd'hui, tous tes PC$/)?.[1];
+    await page.keyboard.press('Control+4');
+    await page.locator('[data-test=vue-barres]').click();
+    await page.locator('[data-test=barres-semaine] .temps').first().waitFor();
+    const temps = (await page.locator('[data-test=barres-semaine] .temps').allTextContents()).map((t) => t.replace(/\u00a0/g, ' '));
+    verifier(duree && temps.includes(duree), `${duree} among the week's figures ${JSON.stringify(temps)}`);
+  }],
+
   ...[
     ['running', '?fige=1', 'run', /^EN GAME · \d+ (MIN|H \d\d) sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+ h \d\d à ce rythme| aujourd'hui)$/],
     ['paused', '?fige=1&etat=pause', 'pause', /^EN PAUSE$/, 'Reprendre la session', true, /^pour tes 8 h 00\. En pause, rien ne compte\.$/],

@@ -50,6 +50,12 @@ describe('the page\'s own texts on an English page', () => {
     expect(carteSurvol({}, { periode: 'jour', etiquette: 'BROKIE' })[0].texte).toBe('last of the ranking shown');
   });
 
+  // In the real window the user's own row read "not in game" while its hover card said "On Code".
+  it.each([['off', []], ['pause', ['Paused']], ['live', ['In game', 'On Code']], ['meet', ['In a meeting', 'On Code']]])(
+    'names the place in the hover card of a %s row only when its line could', (etat, attendu) => {
+      expect(carteSurvol({ etat, lieu: 'Code' }, { periode: 'semaine', etiquette: null }).map((l) => l.texte)).toEqual(attendu);
+    });
+
   it.each([
     [() => erreurDecision({ statut: 409 }), 'This request has already been decided.'],
     [() => erreurDecision({ statut: null }), 'Kavro isn’t answering. Check your connection, then try again.'],

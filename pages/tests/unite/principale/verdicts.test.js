@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
-import { modeleVerdict, ligneEcart, phraseSerie, lignePerdu, recordsDuJour, carteTrophee, phrasePossede, bandeSemaine, ligneSemaineGagnees, ligneCompte, carteNiveau } from '../../../src/principale/verdicts/verdict-jour.js';
+import { ligneArgentDuVerdict, modeleVerdict, ligneEcart, phraseSerie, lignePerdu, recordsDuJour, carteTrophee, phrasePossede, bandeSemaine, ligneSemaineGagnees, ligneCompte, carteNiveau } from '../../../src/principale/verdicts/verdict-jour.js';
 import { chutesDuJour, chuteDuJour, ligneChute, ligneMotif } from '../../../src/principale/verdicts/chutes.js';
 import { toiContreToi, moyenne28 } from '../../../src/principale/verdicts/toi-contre-toi.js';
 import { partsDuJour, additionner, plusGrandsRestes, resumeBureau, causePrincipale } from '../../../src/principale/verdicts/bureau.js';
@@ -79,6 +79,11 @@ describe('day verdict model and lines', () => {
     const proche = carteTrophee(trophees, '2026-03-05');
     expect([proche.titre, proche.progres, proche.texte]).toEqual(['Trophée le plus proche · commun', '8 h sur 10 h', "Personne ne l'a encore."]);
     expect(sansNb(phrasePossede(12.4))).toBe("12 % des joueurs l'ont.");
+  });
+
+  test("tomorrow's cash line counts sales with the user's sale word, as the QG does", () => {
+    expect(sansNb(ligneArgentDuVerdict({ eur: 1250, unites: 3, mot: 'clients signés' }, { metier: 'coach' }))).toBe('3 clients signés, 1 250 € encaissés');
+    expect(sansNb(ligneArgentDuVerdict({ eur: 1250, unites: 2, mot: 'clients signés' }, { motArgent: 'un devis signé' }))).toBe('2 devis signés, 1 250 € encaissés');
   });
 
   test('won cards: week strip, won days line, counted line', () => {

@@ -1,5 +1,5 @@
 // The trophy list of api/trophies: names, progress, order, counts, the nearest and the rarest.
-import { isole } from '../../../shared/formats.js';
+import { heuresDuServeur, isole } from '../../../shared/formats.js';
 import { nombreOu, texteOu, liste } from '../../logique/progression/textes.js';
 import { rareteFr } from '../../verdicts/verdict-jour.js';
 import { tr, francais, languePage, selonLangue } from '../../../shared/traduction.js';
@@ -29,7 +29,7 @@ export function vueTrophee(t) {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
     nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: descriptionDuTrophee(t),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
-    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: selonLangue(t.progress).replace(/(\d) H\b/g, '$1 h'),
+    progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: heuresDuServeur(selonLangue(t.progress)),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),
     groupe: texteOu(t.group), niveau: nombreOu(t.level, 0), numerote: t.numbered === true, enAttente: t.pending === true,
   };

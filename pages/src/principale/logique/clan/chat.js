@@ -1,6 +1,7 @@
 // The clan chat: its head, cash messages, the actions each message offers,
 // and the two ready-made lines.
 import { tr, francais } from '../../../shared/traduction.js';
+import { isole } from '../../../shared/formats.js';
 
 // "de Forge", "du Cercle" (for "le Cercle"), "des Loups" (for "les Loups").
 export function duClan(nom) {
@@ -17,9 +18,13 @@ export function auClan(nom) {
   return `à ${n}`;
 }
 
+// English says "The Forge chat" but "Les Loups chat": a name that starts with its own article takes no other.
+const aSonArticle = (nom) => /^(the|les|le|la|los|las|el|die|der|das)\s|^l['’]/i.test(String(nom ?? '').trim());
+
 export function teteDuChat(nomClan, maison = false) {
   if (maison) return { titre: tr('The clan chat'), champ: tr('Write to the clan') };
-  return { titre: tr('The %@ chat', francais ? duClan(nomClan) : nomClan), champ: tr('Write to %@', francais ? auClan(nomClan) : nomClan) };
+  if (francais) return { titre: tr('The %@ chat', isole(duClan(nomClan))), champ: tr('Write to %@', isole(auClan(nomClan))) };
+  return { titre: tr(aSonArticle(nomClan) ? '%@ chat' : 'The %@ chat', isole(nomClan)), champ: tr('Write to %@', isole(nomClan)) };
 }
 
 export const SAC = '💰';

@@ -136,7 +136,8 @@ export function carteSurvol(m, { periode, etiquette, argent = false }) {
   if (etiquette === 'BROKIE') lignes.push({ texte: tr('last of the ranking shown'), fort: 'BROKIE' });
   const etat = ETATS_DEPUIS[m.etat];
   if (etat) lignes.push({ texte: typeof m.minutes === 'number' ? tr(etat.depuis, dureeBas(m.minutes * 60)) : tr(etat.seul) });
-  if (m.lieu) lignes.push({ texte: tr('On %@', nomDeLieu(m.lieu)), perdu: m.etat === 'lost' || m.lieuPerdu });
+  // The place only while the row's own line could name it: a member paused or out of game is on nothing.
+  if (m.lieu && ['live', 'meet', 'lost'].includes(m.etat)) lignes.push({ texte: tr('On %@', nomDeLieu(m.lieu)), perdu: m.etat === 'lost' || m.lieuPerdu });
   const eur = m[periode]?.argent?.eur;
   if (argent && typeof eur === 'number' && eur > 0) lignes.push({ texte: tr('Sales noted %@', p.texte), valeur: tr('€%@', milliers(eur)) });
   if ((m.jour?.rouges ?? 0) > 0) lignes.push({ texte: tr('Red screens today'), valeur: String(m.jour.rouges) });

@@ -2,6 +2,7 @@
 import { hhmm, initiales, prenom, isole } from '../../../shared/formats.js';
 import { tr, trCle } from '../../../shared/traduction.js';
 import { nomsDuLobby } from '../../arrivee/metiers.js';
+import { majuscule } from '../progression/textes.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const enMs = (t) => (t > 1e11 ? t : t * 1000);
@@ -82,6 +83,10 @@ export function salleDepuisReponse(v, avant = null, maintenantMs = Date.now()) {
     sansSprint: !s,
   };
 }
+
+// The lobby screen's heading, "Lobby des développeurs" or "Developers lobby": the English text puts
+// the lobby's name first, and the server names it in lower case.
+export const titreDuLobby = (nom) => majuscule(tr('%@ lobby', isole(nom || tr('players'))));
 
 // "Lobby <job|family> · <n> en game aujourd'hui" for a job, from the day's counts (own lobby from lobbyMin players).
 export function ligneLobbyDuMetier(metier, enGame) {
