@@ -8,21 +8,13 @@ colour), content, and the moment from which the picture stays as it ends.
     print(releve.chronologie(debut))
 """
 import collections
-import ctypes
-import ctypes.util
+import os
+import sys
 import threading
 import time
 
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-_ZPIXMAP = 2
-_TOUS_LES_PLANS = 0xFFFFFFFF
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from kavro_e2e import EcranX11  # noqa: E402
 
 
 class LecteurX:
@@ -30,47 +22,26 @@ class LecteurX:
     pixel every `pas` in both directions."""
 
     def __init__(self, affichage, rectangle, pas=6):
-        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.POINTER(_XImage)
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.affichage = self.x11.XOpenDisplay(affichage.encode())
-        if not self.affichage:
-            raise RuntimeError(f"cannot open {affichage}")
-        self.racine = self.x11.XDefaultRootWindow(self.affichage)
+        self.ecran = EcranX11(affichage).__enter__()
         self.rectangle = rectangle
         self.pas = pas
 
     def lire(self):
-        x, y, largeur, hauteur = self.rectangle
-        image = self.x11.XGetImage(self.affichage, self.racine, x, y, largeur, hauteur, _TOUS_LES_PLANS, _ZPIXMAP)
-        if not image:
-            return None
         try:
-            i = image.contents
-            if i.bits_per_pixel != 32:
-                raise RuntimeError(f"{i.bits_per_pixel} bits per pixel: only 32 is read")
-            octets = ctypes.string_at(i.data, i.bytes_per_line * i.height)
-            mots = memoryview(octets).cast("I")
-            par_ligne = i.bytes_per_line // 4
-            grille = []
-            for ligne in range(0, i.height, self.pas):
-                debut = ligne * par_ligne
-                grille.extend(mots[debut:debut + i.width:self.pas])
-            return [p & 0xFFFFFF for p in grille]
-        finally:
-            self.x11.XDestroyImage(image)
+            image = self.ecran.lire(*self.rectangle)
+        except AssertionError:
+            return None
+        mots = memoryview(image.octets).cast("I")
+        grille = []
+        for ligne in range(0, image.hauteur, self.pas):
+            debut = ligne * image.largeur
+            grille.extend(mots[debut:debut + image.largeur:self.pas])
+        return [p & 0xFFFFFF for p in grille]
 
     def fermer(self):
-        if self.affichage:
-            self.x11.XCloseDisplay(self.affichage)
-            self.affichage = None
+        if self.ecran:
+            self.ecran.__exit__(None, None, None)
+            self.ecran = None
 
 
 def _part_egale(a, b):
