@@ -24,6 +24,7 @@ With --avant the other build gets the same table without the deep reply (an
 older build may die of it).
 """
 import argparse
+import contextlib
 import os
 import statistics
 import sys
@@ -88,9 +89,10 @@ def vm(pid, cle):
     return 0.0
 
 
-def une_mesure(programme, bureau, bus, profond=True):
+@contextlib.contextmanager
+def programme_connecte(programme, bureau, bus):
+    """`programme` started against a fake server and signed in: (serveur, donnees, pilote, pid)."""
     os.environ["KAVRO_BINAIRE"] = programme
-    resultats = {}
     with ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, LANGUAGE="en")
         pilote = WebDriver(donnees)
@@ -102,81 +104,73 @@ def une_mesure(programme, bureau, bus, profond=True):
                      delai=30, quoi="the main page")
             r = pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
             assert r["ok"] and r["valeur"]["ok"], r
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            time.sleep(5)  # the sign-in's own reads settle
-
-            avant = vm(pid, "VmHWM")
-            for nom, annoncer in (("length said", True), ("streamed", False)):
-                serveur.repondre("POST", "login", flux=GRAND, annoncer=annoncer)
-                invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
-                serveur.repondre("GET", "clans", flux=GRAND, annoncer=annoncer)
-                invoquer(pilote, "relire_clans", {})
-            resultats["peak memory before the 200 MB replies (MB)"] = avant
-            resultats["peak memory after them (MB)"] = vm(pid, "VmHWM")
-
-            pilote.script(SONDE)
-            time.sleep(30)
-            repos = pilote.script("const s = window.__sonde; const m = s.max; s.max = 0; return m;")
-            resultats["longest round trip of a main-thread command, 30 s at rest (ms)"] = repos
-            debut = time.monotonic()
-            for nom, reponse in HOSTILES:
-                if not profond and nom.startswith("nested"):
-                    continue
-                for methode, chemin, commande, args in APPELS:
-                    serveur.repondre(methode, chemin, **reponse)
-                    invoquer(pilote, commande, args)
-                # The same through a second launch: the preview goes to the page as "lien-clan".
-                serveur.repondre("GET", "clan-preview", **reponse)
-                lancer(donnees, "kavro://c/HOSTILE").wait(timeout=15)
-            # A large but valid preview handed to the page.
-            serveur.repondre("GET", "clan-preview", corps={"id": "k", "name": "x" * (4 << 20)})
-            lancer(donnees, "kavro://c/GRAND").wait(timeout=15)
-            time.sleep(3)
-            sonde = pilote.script("window.__sonde.fin = true; return window.__sonde;")
-            resultats["hostile table (s)"] = time.monotonic() - debut
-            resultats["main-thread command round trips"] = sonde["n"]
-            resultats["longest round trip of a main-thread command (ms)"] = sonde["max"]
-            resultats["peak memory at the end (MB)"] = vm(pid, "VmHWM")
-            resultats["resident memory at the end (MB)"] = vm(pid, "VmRSS")
-            assert os.path.exists(f"/proc/{pid}"), "kavro is gone"
+            yield serveur, donnees, pilote, attendre(donnees.pid_en_cours, quoi="the running instance")
         finally:
             pilote.fermer()
+
+
+def une_mesure(programme, bureau, bus, profond=True):
+    resultats = {}
+    with programme_connecte(programme, bureau, bus) as (serveur, donnees, pilote, pid):
+        time.sleep(5)  # the sign-in's own reads settle
+
+        avant = vm(pid, "VmHWM")
+        for nom, annoncer in (("length said", True), ("streamed", False)):
+            serveur.repondre("POST", "login", flux=GRAND, annoncer=annoncer)
+            invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
+            serveur.repondre("GET", "clans", flux=GRAND, annoncer=annoncer)
+            invoquer(pilote, "relire_clans", {})
+        resultats["peak memory before the 200 MB replies (MB)"] = avant
+        resultats["peak memory after them (MB)"] = vm(pid, "VmHWM")
+
+        pilote.script(SONDE)
+        time.sleep(30)
+        repos = pilote.script("const s = window.__sonde; const m = s.max; s.max = 0; return m;")
+        resultats["longest round trip of a main-thread command, 30 s at rest (ms)"] = repos
+        debut = time.monotonic()
+        for nom, reponse in HOSTILES:
+            if not profond and nom.startswith("nested"):
+                continue
+            for methode, chemin, commande, args in APPELS:
+                serveur.repondre(methode, chemin, **reponse)
+                invoquer(pilote, commande, args)
+            # The same through a second launch: the preview goes to the page as "lien-clan".
+            serveur.repondre("GET", "clan-preview", **reponse)
+            lancer(donnees, "kavro://c/HOSTILE").wait(timeout=15)
+        # A large but valid preview handed to the page.
+        serveur.repondre("GET", "clan-preview", corps={"id": "k", "name": "x" * (4 << 20)})
+        lancer(donnees, "kavro://c/GRAND").wait(timeout=15)
+        time.sleep(3)
+        sonde = pilote.script("window.__sonde.fin = true; return window.__sonde;")
+        resultats["hostile table (s)"] = time.monotonic() - debut
+        resultats["main-thread command round trips"] = sonde["n"]
+        resultats["longest round trip of a main-thread command (ms)"] = sonde["max"]
+        resultats["peak memory at the end (MB)"] = vm(pid, "VmHWM")
+        resultats["resident memory at the end (MB)"] = vm(pid, "VmRSS")
+        assert os.path.exists(f"/proc/{pid}"), "kavro is gone"
     return resultats
 
 
 def memoire_gardee(programme, bureau, bus, tours, repos=60):
     """Resident set before and after `tours` rounds of capped large replies, then after `repos` s at rest."""
-    os.environ["KAVRO_BINAIRE"] = programme
     resultats = {}
-    with ServeurFactice() as serveur, DossierDonnees(serveur.base) as donnees:
-        donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse, LANGUAGE="en")
-        pilote = WebDriver(donnees)
-        try:
-            pilote.ouvrir_session(programme=programme)
-            pilote.requete("POST", f"/session/{pilote.session}/timeouts", {"script": 180000})
-            attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
-                     delai=30, quoi="the main page")
-            r = pilote.script_async(INVOQUER, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
-            assert r["ok"] and r["valeur"]["ok"], r
-            pid = attendre(donnees.pid_en_cours, quoi="the running instance")
-            time.sleep(repos)  # the start and the sign-in settle
-            resultats["resident set, signed in and settled (MB)"] = vm(pid, "VmRSS")
-            debut = time.monotonic()
-            for _ in range(tours):
-                serveur.repondre("POST", "login", flux=1 << 30, annoncer=False)
-                invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
-                serveur.repondre("GET", "clans", flux=GRAND, annoncer=True)
-                invoquer(pilote, "relire_clans", {})
-                serveur.repondre("GET", "api/room", flux=1 << 30, annoncer=False)
-                invoquer(pilote, "api", APPELS[4][3])
-            resultats[f"{tours} rounds (s)"] = time.monotonic() - debut
-            resultats[f"resident set after {tours} rounds (MB)"] = vm(pid, "VmRSS")
-            time.sleep(repos)
-            resultats[f"resident set after {repos} s at rest (MB)"] = vm(pid, "VmRSS")
-            resultats["peak (MB)"] = vm(pid, "VmHWM")
-            assert os.path.exists(f"/proc/{pid}"), "kavro is gone"
-        finally:
-            pilote.fermer()
+    with programme_connecte(programme, bureau, bus) as (serveur, donnees, pilote, pid):
+        time.sleep(repos)  # the start and the sign-in settle
+        resultats["resident set, signed in and settled (MB)"] = vm(pid, "VmRSS")
+        debut = time.monotonic()
+        for _ in range(tours):
+            serveur.repondre("POST", "login", flux=1 << 30, annoncer=False)
+            invoquer(pilote, "connexion", {"email": EMAIL, "motDePasse": MOT_DE_PASSE})
+            serveur.repondre("GET", "clans", flux=GRAND, annoncer=True)
+            invoquer(pilote, "relire_clans", {})
+            serveur.repondre("GET", "api/room", flux=1 << 30, annoncer=False)
+            invoquer(pilote, "api", APPELS[4][3])
+        resultats[f"{tours} rounds (s)"] = time.monotonic() - debut
+        resultats[f"resident set after {tours} rounds (MB)"] = vm(pid, "VmRSS")
+        time.sleep(repos)
+        resultats[f"resident set after {repos} s at rest (MB)"] = vm(pid, "VmRSS")
+        resultats["peak (MB)"] = vm(pid, "VmHWM")
+        assert os.path.exists(f"/proc/{pid}"), "kavro is gone"
     return resultats
 
 
