@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """CPU of the kavro process and of the WebKit processes it started, under Xvfb
 and openbox, read from /proc:
+Started as at sign-in (the main window hidden), unless --principale-montree:
 - at rest with the bar shown and no session;
 - with a running session (handed over as by an update) and the pointer moved
   every 3 s; the day file then shows that session;
@@ -114,7 +115,7 @@ def mesurer(pid, duree, pendant=None):
     return propre / ecoule * 100, autres / ecoule * 100
 
 
-def une_mesure(binaire, bureau, cas, duree):
+def une_mesure(binaire, bureau, cas, duree, arguments=()):
     avec_session = cas == "session"
     with DossierDonnees() as donnees, contextlib.ExitStack() as pile:
         donnees.env.update(DISPLAY=bureau.affichage)
@@ -125,7 +126,7 @@ def une_mesure(binaire, bureau, cas, duree):
             # The desktop is shared by the runs: after the cases without input, its idle time
             # would end the handed-over session at start as an idle one.
             subprocess.run(["xdotool", "mousemove", "300", "400"], env=bureau.env)
-        kavro = subprocess.Popen([binaire], env=donnees.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        kavro = subprocess.Popen([binaire, *arguments], env=donnees.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             # Signed in, the start reads and sends the stored days once: measured after it.
@@ -239,6 +240,8 @@ def main():
     p.add_argument("--duree", type=float, default=None)
     p.add_argument("--serveur-factice", help="the fake server program (default: beside the build's tests)")
     p.add_argument("--musique", action="store_true", help="focus music, main window hidden (600 s by default)")
+    p.add_argument("--principale-montree", action="store_true",
+                   help="start as the user does (main window shown) instead of as at sign-in (main window hidden)")
     p.add_argument("--cas", default="repos,session,clan",
                    help="the cases to measure, among repos, session and clan (an older build may lack the clans)")
     a = p.parse_args()
@@ -255,11 +258,14 @@ def main():
     voulus = set(a.cas.split(","))
     cas = {c: genre for c, genre in cas.items() if genre in voulus}
     resultats = {(b, c): [] for b in binaires for c in cas}
+    # Kavro runs from sign-in to sign-out mostly so: started at sign-in, the main window hidden.
+    arguments = () if a.principale_montree else ("--au-demarrage",)
+    print("main window " + ("shown" if a.principale_montree else "hidden (started as at sign-in)"))
     with Bureau() as bureau:
         for i in range(a.fois):
             for c, genre in cas.items():
                 for b, binaire in binaires.items():
-                    (kavro, webkit), sessions = une_mesure(binaire, bureau, genre, a.duree)
+                    (kavro, webkit), sessions = une_mesure(binaire, bureau, genre, a.duree, arguments)
                     resultats[(b, c)].append((kavro, webkit))
                     fin = f" (sessions in the day file: {[(s.get('seconds'), s.get('endReason')) for s in sessions]})" \
                         if genre == "session" else (sessions if genre == "clan" else "")
