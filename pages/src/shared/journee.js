@@ -377,6 +377,14 @@ function additionnerNoms(...cartes) {
   return [...total].filter(([, s]) => s > 0).map(([nom, secondes]) => ({ nom, secondes })).sort((a, b) => b.secondes - a.secondes);
 }
 
+// `etat_compte` names the clan by its text and gives its id apart.
+const nomDuClan = (clan) => (typeof clan === 'string' ? clan : clan?.nom ?? clan?.name ?? '');
+const clanDuCompte = (compteEtat) => {
+  if (compteEtat?.connecte === false) return null;
+  const id = compteEtat?.clan?.id ?? compteEtat?.clanId;
+  return (typeof id === 'string' && id) || Number.isFinite(id) ? id : null;
+};
+
 export function construireJournee({ compteEtat, journee, statut, objectifH, clanBoard, jeu, joueur, jour, trophees, tokensPc }, maintenantMs = Date.now()) {
   const aujourdhui = cleDuJour(new Date(maintenantMs));
   const local = nombreOu(journee?.seconds, 0);
@@ -427,7 +435,8 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
     ...tropheesDuJour(trophees?.trophies ?? trophees, aujourdhui),
     apps: additionnerNoms(journee?.apps, jour?.apps),
     sites: additionnerNoms(journee?.sites, jour?.sites),
-    clan: membres && compteEtat?.clan ? { nom: compteEtat.clan.nom ?? compteEtat.clan.name ?? '', auTravail: 0, membres } : undefined,
+    clan: membres && compteEtat?.clan ? { nom: nomDuClan(compteEtat.clan), auTravail: 0, membres } : undefined,
+    clanId: clanDuCompte(compteEtat),
     enGame: typeof joueur?.inGame?.n === 'number' && joueur.inGame.n > 0 ? Math.floor(joueur.inGame.n) : undefined,
     kdPerdu: nombreOu(journee?.wasted, 0) + retiresRouges(journee?.redScreens),
     kdOuvert: ouvert,
@@ -452,7 +461,7 @@ export async function chargerJournee(maintenantMs = Date.now()) {
     lirePreference('objectifJour', 8),
   ]);
   const connecte = compteEtat?.connecte === true;
-  const clanId = compteEtat?.clan?.id ?? compteEtat?.clanId;
+  const clanId = clanDuCompte(compteEtat);
   const appareil = compteEtat?.appareil ?? compteEtat?.deviceId;
   const siConnecte = (f) => (connecte ? f() : Promise.resolve(undefined));
   const [clanBoard, jeu, joueur, jour, trophees, tokensPc] = await Promise.all([

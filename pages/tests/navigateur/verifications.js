@@ -1,7 +1,7 @@
 // Browser checks: each entry is [name, async ({ page, adresse, captures }) => …].
 // Preview mode: the page alone, sample data from address parameters.
 // App mode: a scripted stand-in for the shell's bridge (installerPontFactice).
-import { enJournee, installerPontFactice } from './navigateur.js';
+import { enJournee, installerPontFactice, maintenant } from './navigateur.js';
 
 function verifier(condition, message) {
   if (!condition) throw new Error(message);
@@ -92,6 +92,34 @@ export const verifications = enJournee([
   }]),
 
   // ---------- app mode ----------
+
+  // The squad is read every 20 s with the clan of the account state the model read (every
+  // minute): asking the account state for it each time cost three server reads.
+  ['bar reads the squad of the account\'s clan without asking the account state each time', async ({ page, adresse }) => {
+    await installerPontFactice(page, {
+      label: 'barre',
+      reponses: {
+        etat_compte: { connecte: true, clan: 'Forge', clanId: 'k1' },
+        journee_du_jour: { seconds: 3600, sessions: [] },
+        etat_compteur: { statut: 'NO SESSION', sessionEnCours: false, secondesJour: 3600, etat: 'working' },
+        preferences: { objectifJour: 8 },
+        tokens_du_pc: [],
+      },
+    });
+    await page.clock.install({ time: maintenant() });
+    await page.goto(adresse + '/barre.html?lang=en');
+    await page.locator('[data-test=pilule]').waitFor();
+    const lectures = () => page.evaluate(() => ({
+      compte: window.__appels.filter((a) => a.cmd === 'etat_compte').length,
+      escouades: window.__appels.filter((a) => a.cmd === 'api' && a.args.chemin === 'api/squad').map((a) => a.args.corps?.id),
+    }));
+    await page.waitForFunction(() => window.__appels.some((a) => a.cmd === 'api' && a.args.chemin === 'api/squad'));
+    await page.clock.runFor(61000);
+    await page.waitForFunction(() => window.__appels.filter((a) => a.cmd === 'api' && a.args.chemin === 'api/squad').length >= 4);
+    const l = await lectures();
+    verifier(l.escouades.length === 4 && l.escouades.every((id) => id === 'k1'), `squad reads at start and every 20 s, clan k1: ${JSON.stringify(l)}`);
+    verifier(l.compte === 2, `the account state read with the model only (start, one minute): ${JSON.stringify(l)}`);
+  }],
 
   ['bar follows "compteur" events and reports its zones then its size', async ({ page, adresse, captures }) => {
     await page.setViewportSize({ width: 520, height: 380 });

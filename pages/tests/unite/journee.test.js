@@ -77,6 +77,17 @@ describe('counted time of the day', () => {
     expect(m.clan.auTravail).toBe(1);
   });
 
+  // The account state names the clan by its text and gives its id apart: the menu's
+  // "3rd in Forge" lost the name, and the bar asked the account state again for the id.
+  it.each([
+    ['the account state', { connecte: true, clan: 'Forge', clanId: 'c' }, 'Forge', 'c'],
+    ['a clan object', { clan: { id: 'c', nom: 'Forge' } }, 'Forge', 'c'],
+    ['signed out', { connecte: false, clan: null, clanId: null }, undefined, null],
+  ])('names the clan and keeps its id from %s', (_cas, compteEtat, nom, id) => {
+    const m = construireJournee({ compteEtat, clanBoard: [{ code: 'moi', isMe: true, seconds: 10 }] }, midi);
+    expect([m.clan?.nom, m.clanId]).toEqual([nom, id]);
+  });
+
   it('grows the counted time with the live status', () => {
     const m = construireJournee({ journee: { seconds: 1000 }, statut: { secondesJour: 1000, sessionEnCours: false } }, midi);
     const apres = appliquerStatut(m, { secondesJour: 1060, sessionEnCours: true, secondesSession: 60, statut: 'ACTIVE' }, midi + 60000);
