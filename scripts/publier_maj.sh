@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes an update of Kavro ready for the server: the archive
-# Kavro-Linux-x86_64.tar.gz of a program folder (bin/kavro and what it needs)
-# and the manifest "version-linux" signed with an Ed25519 private key.
+# Kavro-Linux-x86_64.tar.gz of a program folder (bin/kavro and what it needs: the
+# folder `cmake --install build --prefix <folder>` makes) and the manifest
+# "version-linux" signed with an Ed25519 private key.
 #
 #   scripts/publier_maj.sh --cle <private-key.pem> --version <v> --programme <folder> --sortie <folder>
 #                          [--notes <text>] [--notes-fr <text>] [--min-version <v>] [--url <url>] [--date <YYYY-MM-DD>]
@@ -17,7 +18,7 @@
 # out of the repository.
 set -euo pipefail
 
-usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 cle= version= programme= sortie= notes= notes_fr= min_version= url= date_maj=
 while [ $# -gt 0 ]; do

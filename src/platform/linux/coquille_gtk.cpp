@@ -105,6 +105,16 @@ void servir_fichier(WebKitURISchemeRequest* requete, gpointer dossier) {
                                       *static_cast<std::filesystem::path*>(dossier)));
 }
 
+// The web processes' extension, in its folder beside the program; none when the program
+// was copied without it.
+std::string dossier_extension_web() {
+  std::error_code ec;
+  auto programme = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) return {};
+  auto dossier = programme.parent_path() / KAVRO_DOSSIER_EXTENSION_WEB;
+  return std::filesystem::is_directory(dossier, ec) ? dossier.string() : std::string();
+}
+
 }  // namespace
 
 CoquilleGtk::CoquilleGtk(OptionsCoquille options) : options_(std::move(options)) { preparer_contexte(); }
@@ -128,6 +138,8 @@ void CoquilleGtk::preparer_contexte() {
                                               "memory-pressure-settings", memoire, nullptr));
   g_object_unref(gestion);
   webkit_memory_pressure_settings_free(memoire);
+  if (auto extension = dossier_extension_web(); !extension.empty())
+    webkit_web_context_set_web_extensions_directory(contexte_, extension.c_str());
   // Our pages come from memory: no page cache, and a small resource cache.
   webkit_web_context_set_cache_model(contexte_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // WebKit reads the language from the C locale alone, which knows only the locales installed.
