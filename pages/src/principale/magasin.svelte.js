@@ -98,7 +98,7 @@ function valeursDesServices() {
     clansSalle: { periode: 'semaine', lu: 'attente', lignes: [] },
     pageClan: null,
     joueurSalle: null,
-    escouade: { courante: null, derniere: null, indisponible: false, occupe: false },
+    escouade: { clan: null, courante: null, derniere: null, indisponible: false, occupe: false },
     escouadeSurEcran: null,
     heureEscouade: 0,
     statistiques: null,

@@ -111,15 +111,14 @@ const vues = () => {
   return Array.isArray(v) ? v : [];
 };
 
-let clanDeLEscouade = null;
 let lecture = null;
 
-// Reads the user's clan squad (one read at a time); a change of clan clears it.
+// Reads the user's clan squad (one read at a time); a change of clan clears it. The squad
+// knows its clan, so the one kept from the last start stays on screen until the reply.
 export function lireEscouadeDuClan({ maintenant = () => Date.now() } = {}) {
   const id = page.club?.id ?? null;
-  if (id !== clanDeLEscouade) {
-    clanDeLEscouade = id;
-    page.escouade = { courante: null, derniere: null, indisponible: false, occupe: false };
+  if (page.escouade.clan !== id) {
+    page.escouade = { clan: id, courante: null, derniere: null, indisponible: false, occupe: false };
     page.escouadeSurEcran = null;
   }
   if (!id) return Promise.resolve(null);

@@ -165,6 +165,24 @@ describe('squad services against the fixtures', () => {
     expect(page.escouade.indisponible).toBe(true);
   });
 
+  it('the squad kept from the last start stays on screen until the reply; another clan\'s is cleared at once', async () => {
+    const maintenant = Date.now();
+    const fin = (t) => Math.floor(maintenant / 1000) + t;
+    nouveauDepart({ serveur: { 'GET api/squad': { last: squad2(fin(-3600), fin(-600)) } } });
+    const gardee = { id: 'x0' };
+    page.club = { id: 'clan-forge', nom: 'Forge' };
+    page.escouade = { clan: 'clan-forge', courante: gardee, derniere: null, indisponible: false, occupe: false };
+    const lecture = lireEscouadeDuClan();
+    expect(page.escouade.courante).toBe(gardee);
+    await lecture;
+    expect([page.escouade.courante, page.escouade.derniere?.id]).toEqual([null, 'x1']);
+    page.escouade = { ...page.escouade, courante: gardee };
+    page.club = { id: 'clan-autre', nom: 'Autre' };
+    const autre = lireEscouadeDuClan();
+    expect([page.escouade.clan, page.escouade.courante, page.escouade.derniere]).toEqual(['clan-autre', null, null]);
+    await autre;
+  });
+
   it('a launch refused with 409 says so and reads the squad again; a join starts the counter when off', async () => {
     const toasts = [];
     const c = nouveauDepart({ serveur: {
