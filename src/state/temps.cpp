@@ -2,8 +2,13 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -11,12 +16,31 @@ namespace kavro {
 
 namespace {
 
-// Local reading through the system time-zone rules; tzset() first so that a change
-// of zone is seen at once.
+// tzset() reads the zone file again (a stat at least) on each call, and local times are
+// asked several times a second: it runs when TZ changes, and at most once a second else,
+// so a change of the system's zone is seen within a second.
+void suivre_le_fuseau() {
+  struct Suivi {
+    std::mutex verrou;
+    std::string tz_vu;  // "\0" for no TZ, which a TZ value cannot hold
+    std::chrono::steady_clock::time_point vu_a;
+  };
+  static auto* suivi = new Suivi;  // never destroyed: threads may still read the time at exit
+  const char* tz = std::getenv("TZ");
+  const std::string_view tz_lu = tz ? std::string_view(tz) : std::string_view("\0", 1);
+  const auto maintenant = std::chrono::steady_clock::now();
+  std::lock_guard garde(suivi->verrou);
+  if (tz_lu == suivi->tz_vu && maintenant - suivi->vu_a < std::chrono::seconds(1)) return;
+  suivi->tz_vu = std::string(tz_lu);
+  suivi->vu_a = maintenant;
+  ::tzset();
+}
+
+// Local reading through the system time-zone rules.
 std::optional<struct tm> tm_local(int64_t instant) {
   if (instant < std::numeric_limits<time_t>::min() || instant > std::numeric_limits<time_t>::max())
     return std::nullopt;
-  ::tzset();
+  suivre_le_fuseau();
   time_t t = static_cast<time_t>(instant);
   struct tm resultat {};
   if (::localtime_r(&t, &resultat) == nullptr) return std::nullopt;
