@@ -14,6 +14,11 @@ alternating with the first, so both see the same machine.
 
     dbus-run-session -- python3 bench/processus/cpu_kavro.py --kavro build/src/kavro [--avant old/kavro]
 
+With --fils, each figure of kavro is also given thread by thread (by name, the
+main thread apart): where the process's own share goes. A thread that ended
+during the run counts in kavro's figure only; at 100 ticks a second, a thread's
+figure is read to 1/(duree) % of a core, so use a long --duree.
+
 With --musique: one run of --duree seconds (600 by default) of focus music with the
 main window hidden, a session running and the pointer moved: the tracks come from
 the fake server, made by sox so that one changes every --duree / 20 seconds.
@@ -37,7 +42,7 @@ sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, ici)
 from clans_e2e import ServeurClans  # noqa: E402
 from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, WebDriver, attendre  # noqa: E402
-from lecture_proc import descendants, memoire_ko, nom, temps_cpu  # noqa: E402
+from lecture_proc import descendants, memoire_ko, nom, temps_cpu, temps_cpu_fils  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 
 
@@ -115,7 +120,9 @@ def mesurer(pid, duree, pendant=None):
     return propre / ecoule * 100, autres / ecoule * 100
 
 
-def une_mesure(binaire, bureau, cas, duree, arguments=()):
+def une_mesure(binaire, bureau, cas, duree, arguments=(), fils=None):
+    """(kavro %, WebKit %), and the sessions of the day file (or, signed in, what the clan
+    watcher asked). `fils`, a dict, receives the % of one core of each of kavro's threads."""
     avec_session = cas == "session"
     with DossierDonnees() as donnees, contextlib.ExitStack() as pile:
         donnees.env.update(DISPLAY=bureau.affichage)
@@ -136,7 +143,11 @@ def une_mesure(binaire, bureau, cas, duree, arguments=()):
             def bouger():
                 position[0] = (position[0] + 37) % 500
                 subprocess.run(["xdotool", "mousemove", str(400 + position[0]), "500"], env=bureau.env)
+            avant_fils, debut = temps_cpu_fils(pid), time.monotonic()
             cpu = mesurer(pid, duree, bouger if avec_session else None)
+            if fils is not None:
+                ecoule = time.monotonic() - debut
+                fils.update({n: (t - avant_fils.get(n, 0.0)) / ecoule * 100 for n, t in temps_cpu_fils(pid).items()})
         finally:
             kavro.send_signal(signal.SIGTERM)
             kavro.wait(timeout=30)
@@ -242,6 +253,8 @@ def main():
     p.add_argument("--musique", action="store_true", help="focus music, main window hidden (600 s by default)")
     p.add_argument("--principale-montree", action="store_true",
                    help="start as the user does (main window shown) instead of as at sign-in (main window hidden)")
+    p.add_argument("--fils", action="store_true",
+                   help="also the median % of one core of each of kavro's threads, by name")
     p.add_argument("--cas", default="repos,session,clan",
                    help="the cases to measure, among repos, session and clan (an older build may lack the clans)")
     a = p.parse_args()
@@ -258,6 +271,7 @@ def main():
     voulus = set(a.cas.split(","))
     cas = {c: genre for c, genre in cas.items() if genre in voulus}
     resultats = {(b, c): [] for b in binaires for c in cas}
+    par_fil = {(b, c): [] for b in binaires for c in cas}
     # Kavro runs from sign-in to sign-out mostly so: started at sign-in, the main window hidden.
     arguments = () if a.principale_montree else ("--au-demarrage",)
     print("main window " + ("shown" if a.principale_montree else "hidden (started as at sign-in)"))
@@ -265,8 +279,10 @@ def main():
         for i in range(a.fois):
             for c, genre in cas.items():
                 for b, binaire in binaires.items():
-                    (kavro, webkit), sessions = une_mesure(binaire, bureau, genre, a.duree, arguments)
+                    fils = {} if a.fils else None
+                    (kavro, webkit), sessions = une_mesure(binaire, bureau, genre, a.duree, arguments, fils)
                     resultats[(b, c)].append((kavro, webkit))
+                    par_fil[(b, c)].append(fils or {})
                     fin = f" (sessions in the day file: {[(s.get('seconds'), s.get('endReason')) for s in sessions]})" \
                         if genre == "session" else (sessions if genre == "clan" else "")
                     print(f"run {i + 1}, {b}, {c}: kavro {kavro:.3f} %, WebKit processes {webkit:.3f} %{fin}",
@@ -277,6 +293,17 @@ def main():
             valeurs = resultats[(b, c)]
             print(f"  {c}, {b}: kavro {statistics.median(v[0] for v in valeurs):.3f} %, "
                   f"WebKit processes {statistics.median(v[1] for v in valeurs):.3f} %")
+            if a.fils:
+                print("    kavro's threads: " + fils_medians(par_fil[(b, c)]))
+
+
+def fils_medians(releves):
+    """The median % of each thread over the runs (0 in a run where it did not show), the
+    busiest first, those under 0.005 % left out."""
+    noms = {n for r in releves for n in r}
+    medianes = {n: statistics.median(r.get(n, 0.0) for r in releves) for n in noms}
+    gardes = sorted((m, n) for n, m in medianes.items() if m >= 0.005)
+    return ", ".join(f"{n} {m:.3f} %" for m, n in reversed(gardes)) or "none over 0.005 %"
 
 
 if __name__ == "__main__":

@@ -3,14 +3,41 @@ CPU time, memory (private, anonymous, proportional), and the process tree."""
 import os
 
 
+def _secondes_cpu(stat):
+    """User + system CPU seconds in the text of a /proc stat file."""
+    champs = stat.rsplit(")", 1)[1].split()
+    return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def temps_cpu(pid):
     """User + system CPU seconds of one process; 0 when it is gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
-            champs = f.read().rsplit(")", 1)[1].split()
+            return _secondes_cpu(f.read())
     except OSError:
         return 0.0
-    return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def temps_cpu_fils(pid):
+    """User + system CPU seconds of the threads of `pid` by name: the main thread as
+    "<name> (main)", threads sharing a name summed (a thread that was never named carries
+    the program's). Empty when the process is gone."""
+    par_nom = {}
+    try:
+        fils = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return par_nom
+    for tid in fils:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                texte = f.read()
+        except OSError:
+            continue
+        nom_fil = texte[texte.index("(") + 1:texte.rindex(")")]
+        if tid == str(pid):
+            nom_fil += " (main)"
+        par_nom[nom_fil] = par_nom.get(nom_fil, 0.0) + _secondes_cpu(texte)
+    return par_nom
 
 
 def descendants(pid):
