@@ -93,7 +93,10 @@ def preparer_connecte(donnees, pile):
                    input=b"jeton-c1", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.adresse), check=True)
     compte = hashlib.sha256(f"{serveur.base}\nC1".encode()).hexdigest()
     with open(os.path.join(donnees.chemin, "reglages.json"), "w") as f:
-        json.dump({"serverUrl": serveur.base, "code": "C1", "name": "Camille Durand", "dossierCompte": compte}, f)
+        # The update video already seen: it would show the main window (full screen, then as
+        # it was left) in the middle of what is meant to be measured hidden.
+        json.dump({"serverUrl": serveur.base, "code": "C1", "name": "Camille Durand", "dossierCompte": compte,
+                   "ecrans": {"videoMajEdition": 3}}, f)
     jours = os.path.join(donnees.chemin, "days", "accounts", compte)
     os.makedirs(jours)
     for k in range(15):
