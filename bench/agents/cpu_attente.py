@@ -24,26 +24,10 @@ racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, os.path.join(racine, "bench", "processus"))
 from kavro_e2e import Bureau, DossierDonnees, attendre  # noqa: E402
-from lecture_proc import temps_cpu  # noqa: E402
+from lecture_proc import temps_cpu, temps_cpu_fils  # noqa: E402
 from tours import mesurer_tour_a_tour  # noqa: E402
 
-TIC = os.sysconf("SC_CLK_TCK")
 FILS_AGENTS = ("kavro-attente", "kavro-veille-ia")
-
-
-def cpu_des_fils(pid):
-    """CPU seconds of the named threads of `pid`."""
-    r = {}
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{tid}/comm") as f:
-                nom = f.read().strip()
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                champs = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        r[nom] = r.get(nom, 0.0) + (int(champs[11]) + int(champs[12])) / TIC
-    return r
 
 
 def dater(chemin, instant):
@@ -96,7 +80,7 @@ def une_mesure(binaire, bureau, avec_agents, actif, duree):
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             time.sleep(5)
             debut = time.monotonic()
-            total, fils = temps_cpu(pid), cpu_des_fils(pid)
+            total, fils = temps_cpu(pid), temps_cpu_fils(pid)
             while time.monotonic() - debut < duree:
                 if actif and actif_chemin:
                     with open(actif_chemin, "a") as f:
@@ -104,7 +88,7 @@ def une_mesure(binaire, bureau, avec_agents, actif, duree):
                 time.sleep(1)
             ecoule = time.monotonic() - debut
             total = (temps_cpu(pid) - total) / ecoule * 100
-            apres = cpu_des_fils(pid)
+            apres = temps_cpu_fils(pid)
             agents_cpu = sum(apres.get(n, 0) - fils.get(n, 0) for n in FILS_AGENTS) / ecoule * 100
         finally:
             kavro.send_signal(signal.SIGTERM)

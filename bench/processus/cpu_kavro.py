@@ -146,7 +146,7 @@ def une_mesure(binaire, bureau, cas, duree, arguments=(), fils=None):
             def bouger():
                 position[0] = (position[0] + 37) % 500
                 subprocess.run(["xdotool", "mousemove", str(400 + position[0]), "500"], env=bureau.env)
-            avant_fils, debut = temps_cpu_fils(pid), time.monotonic()
+            avant_fils, debut = (temps_cpu_fils(pid), time.monotonic()) if fils is not None else ({}, 0.0)
             cpu = mesurer(pid, duree, bouger if avec_session else None)
             if fils is not None:
                 ecoule = time.monotonic() - debut
