@@ -14,10 +14,10 @@ alternating with the first, so both see the same machine.
 
     dbus-run-session -- python3 bench/processus/cpu_kavro.py --kavro build/src/kavro [--avant old/kavro]
 
-With --fils, each figure of kavro is also given thread by thread (by name, the
-main thread apart): where the process's own share goes. A thread that ended
-during the run counts in kavro's figure only; at 100 ticks a second, a thread's
-figure is read to 1/(duree) % of a core, so use a long --duree.
+With --fils, each figure is also given thread by thread (by name, the main
+thread apart; a WebKit process's as "process/thread"): where each share goes,
+read to the nanosecond where the kernel keeps schedstat. A thread that ended
+during the run counts in its process's figure only.
 
 With --musique: one run of --duree seconds (600 by default) of focus music with the
 main window hidden, a session running and the pointer moved: the tracks come from
@@ -123,9 +123,21 @@ def mesurer(pid, duree, pendant=None):
     return propre / ecoule * 100, autres / ecoule * 100
 
 
+def fils_de_l_arbre(pid):
+    """CPU seconds by thread of kavro ("thread") and of each process it started
+    ("process/thread")."""
+    releve = temps_cpu_fils(pid)
+    for enfant in descendants(pid):
+        for n, t in temps_cpu_fils(enfant).items():
+            cle = f"{nom(enfant)}/{n}"
+            releve[cle] = releve.get(cle, 0.0) + t
+    return releve
+
+
 def une_mesure(binaire, bureau, cas, duree, arguments=(), fils=None):
     """(kavro %, WebKit %), and the sessions of the day file (or, signed in, what the clan
-    watcher asked). `fils`, a dict, receives the % of one core of each of kavro's threads."""
+    watcher asked). `fils`, a dict, receives the % of one core of each thread of kavro and
+    of the processes it started."""
     avec_session = cas == "session"
     with DossierDonnees() as donnees, contextlib.ExitStack() as pile:
         donnees.env.update(DISPLAY=bureau.affichage)
@@ -146,11 +158,11 @@ def une_mesure(binaire, bureau, cas, duree, arguments=(), fils=None):
             def bouger():
                 position[0] = (position[0] + 37) % 500
                 subprocess.run(["xdotool", "mousemove", str(400 + position[0]), "500"], env=bureau.env)
-            avant_fils, debut = (temps_cpu_fils(pid), time.monotonic()) if fils is not None else ({}, 0.0)
+            avant_fils, debut = (fils_de_l_arbre(pid), time.monotonic()) if fils is not None else ({}, 0.0)
             cpu = mesurer(pid, duree, bouger if avec_session else None)
             if fils is not None:
                 ecoule = time.monotonic() - debut
-                fils.update({n: (t - avant_fils.get(n, 0.0)) / ecoule * 100 for n, t in temps_cpu_fils(pid).items()})
+                fils.update({n: (t - avant_fils.get(n, 0.0)) / ecoule * 100 for n, t in fils_de_l_arbre(pid).items()})
         finally:
             kavro.send_signal(signal.SIGTERM)
             kavro.wait(timeout=30)
@@ -257,7 +269,7 @@ def main():
     p.add_argument("--principale-montree", action="store_true",
                    help="start as the user does (main window shown) instead of as at sign-in (main window hidden)")
     p.add_argument("--fils", action="store_true",
-                   help="also the median % of one core of each of kavro's threads, by name")
+                   help="also the median % of one core of each thread of kavro and of its WebKit processes, by name")
     p.add_argument("--cas", default="repos,session,clan",
                    help="the cases to measure, among repos, session and clan (an older build may lack the clans)")
     a = p.parse_args()
@@ -297,7 +309,11 @@ def main():
             print(f"  {c}, {b}: kavro {statistics.median(v[0] for v in valeurs):.3f} %, "
                   f"WebKit processes {statistics.median(v[1] for v in valeurs):.3f} %")
             if a.fils:
-                print("    kavro's threads: " + fils_medians(par_fil[(b, c)]))
+                releves = par_fil[(b, c)]
+                print("    kavro's threads: " + fils_medians([{n: v for n, v in r.items() if "/" not in n}
+                                                             for r in releves]))
+                print("    WebKit's threads: " + fils_medians([{n: v for n, v in r.items() if "/" in n}
+                                                             for r in releves]))
 
 
 def fils_medians(releves):

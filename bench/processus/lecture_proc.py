@@ -18,10 +18,20 @@ def temps_cpu(pid):
         return 0.0
 
 
+def _secondes_sur_cpu(tache, stat):
+    """CPU seconds of one thread to the nanosecond from its schedstat, where the kernel
+    gives one; else from its stat, to the clock tick."""
+    try:
+        with open(f"{tache}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        return _secondes_cpu(stat)
+
+
 def temps_cpu_fils(pid):
-    """User + system CPU seconds of the threads of `pid` by name: the main thread as
-    "<name> (main)", threads sharing a name summed (a thread that was never named carries
-    the program's). Empty when the process is gone."""
+    """CPU seconds of the threads of `pid` by name: the main thread as "<name> (main)",
+    threads sharing a name summed (a thread that was never named carries the program's).
+    Empty when the process is gone."""
     par_nom = {}
     try:
         fils = os.listdir(f"/proc/{pid}/task")
@@ -36,7 +46,7 @@ def temps_cpu_fils(pid):
         nom_fil = texte[texte.index("(") + 1:texte.rindex(")")]
         if tid == str(pid):
             nom_fil += " (main)"
-        par_nom[nom_fil] = par_nom.get(nom_fil, 0.0) + _secondes_cpu(texte)
+        par_nom[nom_fil] = par_nom.get(nom_fil, 0.0) + _secondes_sur_cpu(f"/proc/{pid}/task/{tid}", texte)
     return par_nom
 
 
