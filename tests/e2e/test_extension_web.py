@@ -1,5 +1,5 @@
 """The web process Kavro starts loads the extension from the kavro-web folder beside the
-program, and WebKit's allocator scavenger runs there once a second as in Kavro's own process
+program, and WebKit's allocator scavenger runs there every five seconds as in Kavro's own process
 (read in each process's memory at WebKit's exported variable). A program copied without the
 folder starts as before: its web process keeps WebKit's default, and standard error stays empty."""
 import functools
@@ -16,7 +16,7 @@ from kavro_e2e import Bureau, DossierDonnees, Verifications, arreter, attendre, 
 from lecture_proc import descendants, nom  # noqa: E402
 
 PERIODE = "pas_scavenger_period_in_milliseconds"
-PERIODE_WEBKIT, PERIODE_KAVRO = 100.0, 1000.0
+PERIODE_WEBKIT, PERIODE_KAVRO = 100.0, 5000.0
 
 
 def mappages(pid):
