@@ -54,6 +54,7 @@ export function installerPontFactice(page, { label, reponses }) {
 const JOURS = ['dimanche', 'lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi'];
 const ETENDUE_MS = 4 * 60 * 1000;
 const ecartDeLaVerification = new AsyncLocalStorage();
+const decalageDeLaPage = new AsyncLocalStorage();
 
 export const maintenant = () => Date.now() + (ecartDeLaVerification.getStore() ?? 0);
 
@@ -90,6 +91,17 @@ export function enJournee(verifications, horlogePropre = []) {
     const fuseau = decalage === 0 ? 'UTC' : `Etc/GMT${decalage > 0 ? '-' : '+'}${Math.abs(decalage)}`;
     const cdp = await contexte.page.context().newCDPSession(contexte.page);
     await cdp.send('Emulation.setTimezoneOverride', { timezoneId: fuseau });
-    return verification(contexte);
+    return decalageDeLaPage.run(decalage, () => verification(contexte));
   }]));
+}
+
+// The moment here whose local date and time are the page's wall clock: under enJournee the
+// page's day is the UTC day, not necessarily this machine's, and fixtures name their days there.
+export function momentDeLaPage() {
+  const t = maintenant();
+  const heures = decalageDeLaPage.getStore();
+  if (heures === undefined) return t;
+  const mur = new Date(t + heures * 3600 * 1000);
+  return new Date(mur.getUTCFullYear(), mur.getUTCMonth(), mur.getUTCDate(), mur.getUTCHours(),
+    mur.getUTCMinutes(), mur.getUTCSeconds(), mur.getUTCMilliseconds()).getTime();
 }

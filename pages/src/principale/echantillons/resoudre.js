@@ -17,6 +17,8 @@
 // - a whole-string value "$requete.<key>" is that key of the request (the query
 //   of a GET, the body of a POST), null when it has none: a reply that echoes
 //   what was sent, as the server's crest record after a save.
+// Day keys are the local dates of `jourMs`, Unix times come from `maintenantMs`: the same
+// moment, unless the page reads its days in another time zone than this process.
 import COMPTE from './compte.json' with { type: 'json' };
 
 const deux = (n) => String(n).padStart(2, '0');
@@ -30,18 +32,18 @@ function jourDecale(maintenant, n) {
   return cle(d);
 }
 
-export function resoudreValeur(texte, maintenantMs, compte = COMPTE) {
+export function resoudreValeur(texte, maintenantMs, compte = COMPTE, jourMs = maintenantMs) {
   if (texte.startsWith('$compte.')) {
     const v = texte.slice(8).split('.').reduce((o, k) => (o && typeof o === 'object' ? o[k] : undefined), compte);
     if (v === undefined) throw new Error(`fixtures: no ${texte} in compte.json`);
-    return resoudre(v, maintenantMs, compte);
+    return resoudre(v, maintenantMs, compte, jourMs);
   }
   const m = /^\$(jour|lundi|t|ms)([+-]\d+)?$/.exec(texte);
   if (!m) return texte;
   const n = m[2] ? Number(m[2]) : 0;
   switch (m[1]) {
-    case 'jour': return jourDecale(maintenantMs, n);
-    case 'lundi': return jourDecale(maintenantMs, -rangDansLaSemaine(maintenantMs) + n);
+    case 'jour': return jourDecale(jourMs, n);
+    case 'lundi': return jourDecale(jourMs, -rangDansLaSemaine(jourMs) + n);
     case 't': return Math.floor(maintenantMs / 1000) + n;
     default: return maintenantMs + n;
   }
@@ -57,11 +59,11 @@ function rangDuJour(cleJour) {
   return (new Date(a, m - 1, j).getDay() + 6) % 7;
 }
 
-function calculer(o, maintenantMs) {
+function calculer(o, jourMs) {
   if ('$semaine' in o) {
-    const rang = rangDansLaSemaine(maintenantMs);
-    const avant = (Array.isArray(o.$semaine) ? o.$semaine : []).slice(0, rang).map((e, i) => date(e, jourDecale(maintenantMs, i - rang), o.cle));
-    return [...avant, date(o.aujourdhui, jourDecale(maintenantMs, 0), o.cle)];
+    const rang = rangDansLaSemaine(jourMs);
+    const avant = (Array.isArray(o.$semaine) ? o.$semaine : []).slice(0, rang).map((e, i) => date(e, jourDecale(jourMs, i - rang), o.cle));
+    return [...avant, date(o.aujourdhui, jourDecale(jourMs, 0), o.cle)];
   }
   if ('$selon-jour' in o) return (Array.isArray(o.valeurs) ? o.valeurs : [])[rangDuJour(o['$selon-jour'])];
   if ('$total' in o) {
@@ -72,11 +74,11 @@ function calculer(o, maintenantMs) {
   return o;
 }
 
-export function resoudre(valeur, maintenantMs = Date.now(), compte = COMPTE) {
-  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs, compte);
-  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs, compte));
+export function resoudre(valeur, maintenantMs = Date.now(), compte = COMPTE, jourMs = maintenantMs) {
+  if (typeof valeur === 'string') return resoudreValeur(valeur, maintenantMs, compte, jourMs);
+  if (Array.isArray(valeur)) return valeur.map((v) => resoudre(v, maintenantMs, compte, jourMs));
   if (valeur && typeof valeur === 'object') {
-    return calculer(Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs, compte)])), maintenantMs);
+    return calculer(Object.fromEntries(Object.entries(valeur).map(([k, v]) => [k, resoudre(v, maintenantMs, compte, jourMs)])), jourMs);
   }
   return valeur;
 }

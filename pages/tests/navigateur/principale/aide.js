@@ -5,7 +5,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import { join, relative, resolve } from 'node:path';
 import { choisirVariante, remplirRequete, resoudre, LECTURES_DES_COMMANDES } from '../../../src/principale/echantillons/resoudre.js';
 
-import { maintenant } from '../navigateur.js';
+import { maintenant, momentDeLaPage } from '../navigateur.js';
 
 export { enJournee, maintenant } from '../navigateur.js';
 
@@ -41,9 +41,10 @@ export async function fixtures() {
 export async function installerPontPrincipal(page, { commandes = {}, serveur = {}, label = 'principale' } = {}) {
   const f = await fixtures();
   const t = maintenant();
+  const jour = momentDeLaPage();
   const table = {
-    serveur: resoudre({ ...f.serveur, ...serveur }, t),
-    commandes: resoudre({ ...f.commandes, ...commandes }, t),
+    serveur: resoudre({ ...f.serveur, ...serveur }, t, undefined, jour),
+    commandes: resoudre({ ...f.commandes, ...commandes }, t, undefined, jour),
   };
   const contenu = `(() => {
     const choisirVariante = ${choisirVariante.toString()};

@@ -333,6 +333,16 @@ describe('fixtures', () => {
     expect(resoudre({ x: '$compte.a.b', y: { $total: '$compte.a.jours' } }, mercredi, compte)).toEqual({ x: 20, y: 280 });
     expect(() => resoudre('$compte.a.nulle', mercredi, compte)).toThrow('no $compte.a.nulle');
   });
+  test('days read at a page\'s own wall clock, times at the moment itself', () => {
+    // 21 h on Sunday here is already Monday 14 h for a page far to the east.
+    const ici = new Date(2026, 2, 8, 21, 0).getTime();
+    const laBas = new Date(2026, 2, 9, 14, 0).getTime();
+    const table = { jour: '$jour', lundi: '$lundi', t: '$t', semaine: { $semaine: [1, 2, 3, 4, 5, 6, 7], aujourdhui: 9, cle: 'r' } };
+    expect(resoudre(table, ici, undefined, laBas)).toEqual({
+      jour: '2026-03-09', lundi: '2026-03-09', t: Math.floor(ici / 1000), semaine: [{ r: 9, date: '2026-03-09' }],
+    });
+    expect(resoudre(table, ici).semaine).toHaveLength(7);
+  });
 
   test('the end-to-end fake server reads every fixture as the pages do', () => {
     const instants = [new Date(2026, 2, 2, 0, 30), new Date(2026, 2, 4, 15, 0), new Date(2026, 2, 8, 23, 58)].map((d) => d.getTime());
