@@ -1,6 +1,6 @@
 // The main page's and the bar's own work for the counter's status, played once a second
-// as the core sends it, in Chromium: script, style, layout and task time per minute
-// (CDP Performance metrics), at rest (idle seconds climbing) and with a session running
+// as the core sends it, in Chromium: script, style, layout and task time per minute, and
+// how many style passes and layouts (CDP Performance metrics), at rest (idle seconds climbing) and with a session running
 // (session and day seconds climbing), with the main window shown and hidden, and the
 // commands the pages asked meanwhile. The case "rien" plays no status: what the harness
 // itself costs. --dist measures another build of the pages (such as today's main);
@@ -87,7 +87,7 @@ async function ouvrir(navigateur, adresse, chemin, label, cache) {
   return { page, cdp, contexte };
 }
 
-const METRIQUES = ['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration'];
+const METRIQUES = ['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration', 'RecalcStyleCount', 'LayoutCount'];
 async function metriques(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
   return Object.fromEntries(metrics.filter((m) => METRIQUES.includes(m.name)).map((m) => [m.name, m.value]));
@@ -129,7 +129,8 @@ try {
         await writeFile(`${o.profil}.${label}.cpuprofile`, JSON.stringify(profile));
       }
       const parMinute = (k) => ((apres[k] - avant[k]) * 1000 * 60 / secondes).toFixed(0).padStart(6);
-      console.log(`${genre.padEnd(8)} ${nom.padEnd(20)} ms per minute: script ${parMinute('ScriptDuration')}, style ${parMinute('RecalcStyleDuration')}, layout ${parMinute('LayoutDuration')}, all tasks ${parMinute('TaskDuration')}; commands ${JSON.stringify(parCommande)}`);
+      const fois = (k) => String(Math.round((apres[k] - avant[k]) * 60 / secondes)).padStart(4);
+      console.log(`${genre.padEnd(8)} ${nom.padEnd(20)} ms per minute: script ${parMinute('ScriptDuration')}, style ${parMinute('RecalcStyleDuration')}, layout ${parMinute('LayoutDuration')}, all tasks ${parMinute('TaskDuration')}; per minute: ${fois('RecalcStyleCount')} style passes, ${fois('LayoutCount')} layouts; commands ${JSON.stringify(parCommande)}`);
       await contexte.close();
     }
   }

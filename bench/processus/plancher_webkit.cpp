@@ -4,12 +4,15 @@
 // pressure settings), and what one script evaluated per second and per view
 // (as the core sends its counter status) adds to it. No Kavro code here.
 //
-//     bench_plancher_webkit <fenetres> <rien|minuterie|script|texte>
+//     bench_plancher_webkit <fenetres> <rien|minuterie|script|texte|fonction|texte-fonction>
 //
 // rien: static pages; minuterie: each page runs its own one-second timer;
 // script: the UI process evaluates a 1 kB status in every view once a second;
 // texte: the same, and each page writes the status's seconds on screen, as the
-// bar's timer changes every second while a session runs.
+// bar's timer changes every second while a session runs; fonction and
+// texte-fonction: as script and texte, the status sent as the text argument of
+// one unchanging function body (call_async_javascript_function) instead of a new
+// script each second.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -29,20 +32,37 @@ std::string page_de(const std::string& mode) {
   const std::string ignore = "window.recevoir = (nom, d) => { if (d.secondesInactif < 0) p.textContent = d.x; };";
   const std::string script =
       mode == "minuterie" ? ignore + "let n = 0; setInterval(() => window.recevoir('compteur', { secondesInactif: ++n }), 1000);"
-      : mode == "texte"   ? "window.recevoir = (nom, d) => { p.textContent = `${Math.floor(d.secondesInactif / 60)}:${d.secondesInactif % 60}`; };"
+      : mode.starts_with("texte") ? "window.recevoir = (nom, d) => { p.textContent = `${Math.floor(d.secondesInactif / 60)}:${d.secondesInactif % 60}`; };"
                           : ignore;
   return "<html><body style='background:#222;color:#eee;font:16px sans-serif'><h1>Kavro</h1><p id=p>—</p><script>" + script +
          "</script></body></html>";
 }
 
+std::string statut(int tic) {
+  return "{\"statut\":\"NO SESSION\",\"secondesInactif\":" + std::to_string(tic) + ",\"x\":\"" + std::string(900, 'a') + "\"}";
+}
+
 gboolean envoyer_statut(gpointer donnees) {
   auto* banc = static_cast<Banc*>(donnees);
-  ++banc->tic;
-  const std::string script = "window.recevoir && window.recevoir('compteur', {\"statut\":\"NO SESSION\",\"secondesInactif\":" +
-                             std::to_string(banc->tic) + ",\"x\":\"" + std::string(900, 'a') + "\"})";
+  const std::string script = "window.recevoir && window.recevoir('compteur', " + statut(++banc->tic) + ")";
   for (WebKitWebView* vue : banc->vues)
     webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean envoyer_statut_en_argument(gpointer donnees) {
+  auto* banc = static_cast<Banc*>(donnees);
+  const std::string texte = statut(++banc->tic);
+  static constexpr const char* corps = "window.recevoir && window.recevoir(n, JSON.parse(c));";
+  for (WebKitWebView* vue : banc->vues) {
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "n", "s", "compteur");
+    g_variant_dict_insert(&arguments, "c", "s", texte.c_str());
+    webkit_web_view_call_async_javascript_function(vue, corps, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
+  }
   return G_SOURCE_CONTINUE;
 }
 
@@ -52,8 +72,9 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const int fenetres = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const std::string mode = argc > 2 ? argv[2] : "rien";
-  if (mode != "rien" && mode != "minuterie" && mode != "script" && mode != "texte") {
-    g_printerr("usage: bench_plancher_webkit <windows> <rien|minuterie|script|texte>\n");
+  if (mode != "rien" && mode != "minuterie" && mode != "script" && mode != "texte" && mode != "fonction" &&
+      mode != "texte-fonction") {
+    g_printerr("usage: bench_plancher_webkit <windows> <rien|minuterie|script|texte|fonction|texte-fonction>\n");
     return 2;
   }
   WebKitMemoryPressureSettings* memoire = webkit_memory_pressure_settings_new();
@@ -81,5 +102,6 @@ int main(int argc, char** argv) {
     banc.vues.push_back(vue);
   }
   if (mode == "script" || mode == "texte") g_timeout_add(1000, envoyer_statut, &banc);
+  if (mode.ends_with("fonction")) g_timeout_add(1000, envoyer_statut_en_argument, &banc);
   gtk_main();
 }
