@@ -1,7 +1,9 @@
 """The web process Kavro starts loads the extension from the kavro-web folder beside the
 program, and WebKit's allocator scavenger runs there every five seconds as in Kavro's own process
 (read in each process's memory at WebKit's exported variable). A program copied without the
-folder starts as before: its web process keeps WebKit's default, and standard error stays empty."""
+folder starts as before: its web process keeps WebKit's default, and standard error stays empty.
+In both, the web process inherits the spaced-out timers of JavaScript's garbage collector, unless the
+user set one of them: theirs is kept."""
 import functools
 import os
 import shutil
@@ -17,6 +19,8 @@ from lecture_proc import descendants, nom  # noqa: E402
 
 PERIODE = "pas_scavenger_period_in_milliseconds"
 PERIODE_WEBKIT, PERIODE_KAVRO = 100.0, 5000.0
+COLLECTES_KAVRO = {"JSC_percentCPUPerMBForEdenTimer": "0.00025", "JSC_percentCPUPerMBForFullTimer": "0.00003125"}
+COLLECTES_DE_L_UTILISATEUR = {"JSC_percentCPUPerMBForEdenTimer": "0.001"}
 
 
 def mappages(pid):
@@ -49,6 +53,14 @@ def periode_recycleur(pid):
         return None
 
 
+def environnement(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            return dict(v.decode(errors="replace").split("=", 1) for v in f.read().split(b"\0") if b"=" in v)
+    except OSError:
+        return {}
+
+
 def attendre_egal(lire, voulu, quoi):
     """Waits until lire() gives `voulu`; fails with what it gave last."""
     lu = []
@@ -67,6 +79,8 @@ def lancer_et_verifier(v, bureau, programme, avec_extension, erreurs):
     quoi = "the program" if avec_extension else "a program copied alone"
     with DossierDonnees() as donnees, open(erreurs, "w") as sortie:
         donnees.env.update(DISPLAY=bureau.affichage)
+        # The copy runs with one timer of the user's own.
+        donnees.env.update({} if avec_extension else COLLECTES_DE_L_UTILISATEUR)
         kavro = subprocess.Popen([programme, "--au-demarrage"], env=donnees.env, stdout=subprocess.DEVNULL,
                                  stderr=sortie)
         try:
@@ -88,6 +102,12 @@ def lancer_et_verifier(v, bureau, programme, avec_extension, erreurs):
                 attendre_egal(lambda: {p: periode_recycleur(p) for p in [pid, *web]},
                               {pid: PERIODE_KAVRO, **{p: attendue for p in web}}, "the periods")
             v.verifier(f"{quoi}: the scavenger's period in kavro's process and in its web process", periodes)
+
+            def collectes():
+                attendues = COLLECTES_KAVRO if avec_extension else {**COLLECTES_KAVRO, **COLLECTES_DE_L_UTILISATEUR}
+                lues = {p: {k: environnement(p).get(k) for k in COLLECTES_KAVRO} for p in web}
+                assert lues == {p: attendues for p in web}, lues
+            v.verifier(f"{quoi}: the collector's timers in the web process's environment", collectes)
         finally:
             arreter(kavro)
 
