@@ -75,14 +75,22 @@ def main():
                 assert open(journal).read().count("ButtonPress") == avant, "the window below got the click too"
             v.verifier("a click on the pill reaches the page", clic_dedans)
 
+            def attendre_barre_a(ordonnee, quoi):
+                # One read a try: the windows may change between two reads while the bar slides.
+                vues = [None]
+                try:
+                    attendre(lambda: vues.append(barre()) or (vues[-1] is not None and vues[-1][1] == ordonnee),
+                             delai=10, quoi=quoi)
+                except AssertionError:
+                    raise AssertionError(f"timed out waiting for {quoi}, saw {vues[-1]}") from None
+
             def plein_ecran():
                 nonlocal xterm
                 xterm = subprocess.Popen(["xterm", "-fullscreen"], env=env)
-                attendre(lambda: barre() and barre()[1] == -hauteur, delai=10,
-                         quoi=f"the bar slid up by its height, saw {barre()}")
+                attendre_barre_a(-hauteur, "the bar slid up by its height")
                 xterm.terminate()
                 xterm.wait(timeout=10)
-                attendre(lambda: barre() and barre()[1] == 0, delai=10, quoi=f"the bar back, saw {barre()}")
+                attendre_barre_a(0, "the bar back")
             v.verifier("a full-screen xterm slides the bar away and its end brings it back", plein_ecran)
         finally:
             arreter(xterm, kavro, dessous)
