@@ -72,6 +72,19 @@ export async function ecrirePreference(nom, valeur) {
   }
 }
 
+// Listens to one event of the core until the returned stop is called (also before
+// the listening has begun).
+export function suivreEvenement(evenement, gestionnaire, attendre = ecouter) {
+  let arreter = null;
+  let fini = false;
+  attendre(evenement, ({ payload }) => { if (!fini) gestionnaire(payload); })
+    .then((f) => (fini ? f() : (arreter = f)));
+  return () => {
+    fini = true;
+    arreter?.();
+  };
+}
+
 export function suivrePreferences(gestionnaire) {
   if (!enApplication) return () => {};
   let arreter = null;

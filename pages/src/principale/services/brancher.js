@@ -1,7 +1,7 @@
 // Start-up of the main frame (app mode) and the timers that keep its figures fresh.
 import { page, viderPourLeDirect } from '../magasin.svelte.js';
 import { canal, essayer, lire } from './canal.js';
-import { lireConfig, lireEtatMaj } from './config.js';
+import { lireConfig, lireEtatMaj, poserEtatMaj } from './config.js';
 import { lireCompte, poserCompteDansLeMagasin } from './compte.js';
 import { lireProfil } from './profil.js';
 import { finirArrivee } from '../arrivee/finir.js';
@@ -13,7 +13,7 @@ import {
 import { ouvrirArrivee } from '../arrivee/attente.js';
 import { listeDesEtapes, estRevenant } from '../arrivee/etapes.js';
 import { chargerJournee, appliquerStatut } from '../../shared/journee.js';
-import { lirePreference, suivreCompteur } from '../../shared/api.js';
+import { ecouter, lirePreference, suivreCompteur, suivreEvenement } from '../../shared/api.js';
 import { cleDuJour, decalageMinutes } from '../../shared/jours.js';
 import { poserBase } from '../blasons/pont-dessin.svelte.js';
 import { poserCompte } from './copies.js';
@@ -151,7 +151,9 @@ export const DECALAGES = { 3: 0, 15: 0, 20: 7, 30: 11, 60: 23, 300: 43, 600: 53 
 export const ECART_LECTURES_MS = 1500;
 
 // Starts everything; returns the function that stops every timer and listener.
-export function brancher({ toast, minuterie = globalThis, fenetre = typeof window !== 'undefined' ? window : null } = {}) {
+export function brancher({
+  toast, minuterie = globalThis, fenetre = typeof window !== 'undefined' ? window : null, ecouterCoeur = ecouter,
+} = {}) {
   const arrets = [];
   let fini = false;
   // Each period runs from its own offset, so no two of them ever fire in the same second.
@@ -182,8 +184,13 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
     if (page.membres.length) page.membres = appliquerMonEtat(page.membres, statut);
   }));
 
+  // The core tells every change of the update state. Shown, the window also reads it
+  // each 3 s; hidden, it waits for the changes: that read was most of what a hidden
+  // window cost at rest.
+  const montree = () => fenetre?.document?.visibilityState !== 'hidden';
+  arrets.push(suivreEvenement('etat-maj', poserEtatMaj, ecouterCoeur));
   let tours30 = 0;
-  tous(3, lireEtatMaj);
+  tous(3, () => { if (montree()) lireEtatMaj(); });
   tous(30, () => {
     tours30 += 1;
     if (page.ouvert === 'salle' || tours30 % 4 === 0) relireSalle();
@@ -218,8 +225,10 @@ export function brancher({ toast, minuterie = globalThis, fenetre = typeof windo
     };
     // Hidden, the page keeps its state for the next start.
     const visible = () => {
-      if (fenetre.document?.visibilityState !== 'hidden') revoir();
-      else if (canal().enDirect) garderEtat(page);
+      if (montree()) {
+        lireEtatMaj();
+        revoir();
+      } else if (canal().enDirect) garderEtat(page);
     };
     const enLigne = () => {
       if (!page.horsLigne) return;

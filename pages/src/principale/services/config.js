@@ -10,7 +10,11 @@ export const PLATEFORME = 'linux';
 
 // etat_maj into page.maj; its version becomes the page's version.
 export async function lireEtatMaj() {
-  const e = await essayer('etat_maj');
+  return poserEtatMaj(await essayer('etat_maj'));
+}
+
+// An update state (the reply of etat_maj, or the event "etat-maj") into page.maj.
+export function poserEtatMaj(e) {
   if (!e || typeof e !== 'object') return null;
   if (typeof e.versionActuelle === 'string' && e.versionActuelle) page.version = e.versionActuelle;
   const arrivee = e.arrivee && typeof e.arrivee === 'object' ? e.arrivee : null;

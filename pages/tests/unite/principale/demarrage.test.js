@@ -90,6 +90,36 @@ describe('start-up', () => {
     vi.useRealTimers();
   });
 
+  test('hidden, the update state comes only from the core\'s "etat-maj"; shown again, it is read at once and each 3 s', async () => {
+    vi.useFakeTimers();
+    const c = nouveauDepart();
+    const document = Object.assign(new EventTarget(), { visibilityState: 'hidden' });
+    const fenetre = Object.assign(new EventTarget(), { document });
+    const ecoutes = new Map();
+    const ecouterCoeur = (nom, f) => {
+      ecoutes.set(nom, f);
+      return Promise.resolve(() => ecoutes.delete(nom));
+    };
+    const b = brancher({ toast: () => {}, fenetre, ecouterCoeur });
+    const lectures = () => c.appels.filter((a) => a.cmd === 'etat_maj').length;
+    await vi.advanceTimersByTimeAsync(100);
+    const avant = lectures();
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(lectures()).toBe(avant);
+    ecoutes.get('etat-maj')({ payload: { versionActuelle: '1.23.1', disponible: { version: '1.24.0', notes: 'n' }, autoPrend: false } });
+    expect(page.maj).toMatchObject({ prete: '1.24.0', notes: 'n' });
+
+    document.visibilityState = 'visible';
+    document.dispatchEvent(new Event('visibilitychange'));
+    await vi.advanceTimersByTimeAsync(100);
+    expect(lectures()).toBe(avant + 1);
+    await vi.advanceTimersByTimeAsync(9000);
+    expect(lectures()).toBe(avant + 4);
+    b.arreter();
+    expect(ecoutes.has('etat-maj')).toBe(false);
+    vi.useRealTimers();
+  });
+
   test('no burst: over an hour, no two periods\' hooks run in the same second', async () => {
     vi.useFakeTimers();
     nouveauDepart();

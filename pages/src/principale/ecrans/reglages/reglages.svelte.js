@@ -3,7 +3,7 @@
 // one-slot panel request.
 import { page } from '../../magasin.svelte.js';
 import { appeler, essayer, poster, ecrirePref } from '../../services/canal.js';
-import { ecouter } from '../../../shared/api.js';
+import { ecouter, suivreEvenement } from '../../../shared/api.js';
 import { lireGarde } from '../../services/lecture.js';
 import { ecrireCopie, lireCopie } from '../../services/copies.js';
 import { ouvrirEcran, toast } from '../../navigation.js';
@@ -235,18 +235,7 @@ export function poserMaj(maj, cible = modele) {
 // The update state as the core changes it (the event "etat-maj"), for as long as the settings
 // are open: a check or an install that ends while they are shown reaches them. Gives the stop.
 export function suivreLesMaj(attendre = ecouter) {
-  let fini = false;
-  let arreter = () => {};
-  attendre('etat-maj', ({ payload }) => {
-    if (!fini && payload && typeof payload === 'object') poserMaj(payload);
-  }).then((f) => {
-    if (fini) f();
-    else arreter = f;
-  });
-  return () => {
-    fini = true;
-    arreter();
-  };
+  return suivreEvenement('etat-maj', (maj) => { if (maj && typeof maj === 'object') poserMaj(maj); }, attendre);
 }
 
 // The update state read again (the "Plus de réglages" window opens).
