@@ -77,12 +77,16 @@ def main():
 
             def attendre_barre_a(ordonnee, quoi):
                 # One read a try: the windows may change between two reads while the bar slides.
-                vues = [None]
+                vue = None
+
+                def arrivee():
+                    nonlocal vue
+                    vue = barre()
+                    return vue is not None and vue[1] == ordonnee
                 try:
-                    attendre(lambda: vues.append(barre()) or (vues[-1] is not None and vues[-1][1] == ordonnee),
-                             delai=10, quoi=quoi)
+                    attendre(arrivee, delai=10, quoi=quoi)
                 except AssertionError:
-                    raise AssertionError(f"timed out waiting for {quoi}, saw {vues[-1]}") from None
+                    raise AssertionError(f"timed out waiting for {quoi}, saw {vue}") from None
 
             def plein_ecran():
                 nonlocal xterm

@@ -78,7 +78,7 @@ export function suivreEvenement(evenement, gestionnaire, attendre = ecouter) {
   let arreter = null;
   let fini = false;
   attendre(evenement, ({ payload }) => { if (!fini) gestionnaire(payload); })
-    .then((f) => (fini ? f() : (arreter = f)));
+    .then((f) => (fini ? f() : (arreter = f)), () => {});
   return () => {
     fini = true;
     arreter?.();
@@ -87,17 +87,11 @@ export function suivreEvenement(evenement, gestionnaire, attendre = ecouter) {
 
 export function suivrePreferences(gestionnaire) {
   if (!enApplication) return () => {};
-  let arreter = null;
-  let fini = false;
-  ecouter('preference', ({ payload }) => {
-    if (!payload || typeof payload.nom !== 'string') return;
-    if (cache) cache[payload.nom] = payload.valeur;
-    gestionnaire(payload.nom, payload.valeur);
-  }).then((f) => (fini ? f() : (arreter = f)));
-  return () => {
-    fini = true;
-    arreter?.();
-  };
+  return suivreEvenement('preference', (preference) => {
+    if (!preference || typeof preference.nom !== 'string') return;
+    if (cache) cache[preference.nom] = preference.valeur;
+    gestionnaire(preference.nom, preference.valeur);
+  });
 }
 
 // The bar, its panel, the menu and the red screens follow a language chosen in the main
@@ -117,19 +111,15 @@ export function suivreCompteur(gestionnaire) {
     gestionnaire(statutDemo(demo));
     return () => {};
   }
-  let arreter = null;
   let fini = false;
   appeler('etat_compteur', {}).then(
     (v) => { if (!fini && v !== null && v !== undefined) gestionnaire(v); },
     () => {},
   );
-  if (enApplication) {
-    ecouter('compteur', ({ payload }) => { if (!fini) gestionnaire(payload); })
-      .then((f) => (fini ? f() : (arreter = f)));
-  }
+  const arreter = enApplication ? suivreEvenement('compteur', gestionnaire) : () => {};
   return () => {
     fini = true;
-    arreter?.();
+    arreter();
   };
 }
 

@@ -1,7 +1,7 @@
 // Start of the focus-music engine in the main page (app mode only): real audio
 // elements, the core's commands and events, the preferences, Ctrl+Shift+M.
 import {
-  adresseLocale, appeler, ecouter, ecrirePreference, francais, lirePreferences, suivreCompteur, tr, trDe,
+  adresseLocale, appeler, ecrirePreference, francais, lirePreferences, suivreCompteur, suivreEvenement, tr, trDe,
 } from '../../shared/api.js';
 import { audioLocal, libererAudio } from '../../shared/audio-local.js';
 import { adresseDuSon } from '../../shared/sons.js';
@@ -43,12 +43,10 @@ export async function demarrerMusique() {
     },
     reglages,
   );
-  const arrets = [];
-  let fini = false;
-  const garder = (promesse) => promesse.then((f) => (fini ? f() : arrets.push(f))).catch(() => {});
-
-  garder(ecouter('musique-commande', ({ payload }) => moteur.commande(payload?.commande, payload?.valeur)));
-  garder(ecouter('micro', ({ payload }) => moteur.micro(payload === true)));
+  const arrets = [
+    suivreEvenement('musique-commande', (c) => moteur.commande(c?.commande, c?.valeur)),
+    suivreEvenement('micro', (allume) => moteur.micro(allume === true)),
+  ];
   appeler('micro_allume', {}).then((v) => moteur.micro(v === true), () => {});
   arrets.push(suivreCompteur((s) => moteur.statut(s)));
   const touche = (e) => {
@@ -62,7 +60,6 @@ export async function demarrerMusique() {
   moteur.chargerStyles();
 
   const arreter = () => {
-    fini = true;
     arrets.splice(0).forEach((f) => f());
     moteur.arreter();
   };
