@@ -1,23 +1,23 @@
 import { defineConfig } from 'vite';
 import { svelte } from '@sveltejs/vite-plugin-svelte';
 import { resolve } from 'node:path';
+import { FACES_BARRE, FACES_PRINCIPALE, fichierDeLaFace } from './src/shared/polices.js';
 
 const racine = import.meta.dirname;
 
-// The faces the main page's first screen draws with, fetched with the page itself
-// (without this, only once the first layout asks for them, after the scripts ran).
-const POLICES_DU_PREMIER_ECRAN = [
-  /^barlow-condensed-latin-(700|800|900)-normal-.*\.woff2$/,
-  /^inter-latin-(400|600|700)-normal-.*\.woff2$/,
-];
+// The faces each start-up page's first screen draws with, fetched with the page itself
+// (without this, only once the page asks for them, after its scripts ran).
+const FACES_PRECHARGEES = { 'index.html': FACES_PRINCIPALE, 'barre.html': FACES_BARRE };
 
-function precharger(page, motifs) {
+function precharger(pages) {
   return {
     name: 'kavro-precharger-polices',
     transformIndexHtml: {
       order: 'post',
       handler(html, { filename, bundle }) {
-        if (!bundle || !filename.endsWith(page)) return html;
+        const page = Object.keys(pages).find((p) => filename.endsWith(`/${p}`));
+        if (!bundle || !page) return html;
+        const motifs = pages[page].map(fichierDeLaFace);
         const fichiers = Object.keys(bundle).filter((f) => motifs.some((m) => m.test(f.split('/').pop())));
         return {
           html,
@@ -36,7 +36,7 @@ export default defineConfig({
   root: racine,
   base: '/',
   publicDir: resolve(racine, 'public'),
-  plugins: [svelte(), precharger('index.html', POLICES_DU_PREMIER_ECRAN)],
+  plugins: [svelte(), precharger(FACES_PRECHARGEES)],
   build: {
     outDir: resolve(racine, 'dist'),
     emptyOutDir: true,
