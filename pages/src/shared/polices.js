@@ -9,10 +9,8 @@ export const FACES_PRINCIPALE = [
   ['Inter', 400], ['Inter', 600], ['Inter', 700],
 ];
 
-export const FACES_BARRE = [
-  ['Barlow Condensed', 700], ['Barlow Condensed', 800],
-  ['Inter', 400], ['Inter', 500], ['Inter', 600], ['Inter', 700],
-];
+// The pill's: its timer, texts, faces and buttons.
+export const FACES_BARRE = [['Barlow Condensed', 700], ['Inter', 500], ['Inter', 600], ['Inter', 700]];
 
 // The file @fontsource gives a face's Latin part, as the build names it.
 export function fichierDeLaFace([famille, graisse]) {
