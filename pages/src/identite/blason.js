@@ -3,6 +3,7 @@
 // Kavro loads it; our picture tests do, through window.dessiner(q).
 import { crest, defsSVG, medal } from './art.js';
 import { outil } from './outil.js';
+import { avecDelai } from '../shared/delai.js';
 import './blason.css';
 import './art.css';
 
@@ -52,7 +53,7 @@ export async function dessiner(q = {}) {
   scene.style.height = `${h}px`;
   scene.innerHTML = texte;
   await attendreImagesSvg(scene);
-  await Promise.race([document.fonts.ready, new Promise((ok) => setTimeout(ok, 1500))]);
+  await avecDelai(document.fonts.ready, 1500);
   await new Promise((ok) => setTimeout(ok, 30));
   const k = w / vue;
   const coeur = { x: marge + (cx - origine) * k, y: marge + (cy - origine) * k, width: cl * k, height: ch * k };

@@ -2,6 +2,8 @@
 // holds up what the user sees first. Drawn means the shown screen (or the flow) is in
 // the document with its fonts, two frames later.
 
+import { avecDelai } from '../shared/delai.js';
+
 // The shown screen's content, the arrival, or the entry flow's body.
 const CONTENU = '[data-test^=ecran-] > *, [data-test=cadre] .corps > :not(.ecran):not(.bandeau), [data-test=cadre-simple] .corps > *';
 
@@ -14,7 +16,7 @@ const premierDessin = new Promise((r) => { direPremierDessin = r; });
 // document or while it is hidden (nothing is drawn for anyone then).
 export function attendrePremierDessin({ doc = globalThis.document, max = 1500, minuterie = globalThis } = {}) {
   if (!doc || doc.visibilityState === 'hidden') return Promise.resolve();
-  return Promise.race([premierDessin, new Promise((r) => minuterie.setTimeout(r, max))]);
+  return avecDelai(premierDessin, max, { minuterie });
 }
 
 // Says once, when the document is visible and its content is in (or after `attente`

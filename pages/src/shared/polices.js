@@ -1,3 +1,5 @@
+import { avecDelai } from './delai.js';
+
 // The faces a page's first screen draws with. A page laid out before its faces are in
 // lays out first with the fallback faces, and on Linux each fallback face looked up
 // (one per size and weight) is a fontconfig search of a few milliseconds: about two
@@ -19,14 +21,8 @@ export function fichierDeLaFace([famille, graisse]) {
 
 // Resolves once the faces are loaded, or after `delai` ms: a face that is slow or
 // missing only means a first layout with the fallback faces. Never rejects.
-export function chargerFaces(faces, { delai = 500, polices = globalThis.document?.fonts, minuterie = globalThis } = {}) {
-  if (!polices?.load) return Promise.resolve();
+export async function chargerFaces(faces, { delai = 500, polices = globalThis.document?.fonts, minuterie = globalThis } = {}) {
+  if (!polices?.load) return;
   const chargees = Promise.all(faces.map(([famille, graisse]) => polices.load(`${graisse} 1em "${famille}"`).catch(() => {})));
-  return new Promise((fini) => {
-    const id = minuterie.setTimeout(fini, delai);
-    chargees.then(() => {
-      minuterie.clearTimeout(id);
-      fini();
-    });
-  });
+  await avecDelai(chargees, delai, { minuterie });
 }

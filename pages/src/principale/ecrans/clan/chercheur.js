@@ -3,15 +3,9 @@
 import { FAMILLES } from '../../arrivee/metiers.js';
 import { dureeBas } from '../../../shared/formats.js';
 import { trCle, tr } from '../../../shared/traduction.js';
+import { avecDelai } from '../../../shared/delai.js';
 
 export const DELAI_CHERCHEUR_MS = 3000;
-
-// The read, or a failure once `ms` have passed.
-export function avecDelai(promesse, ms, minuterie = globalThis) {
-  let id;
-  const delai = new Promise((ok) => { id = minuterie.setTimeout(() => ok({ ok: false, erreur: { erreur: 'timeout', statut: null } }), ms); });
-  return Promise.race([promesse, delai]).finally(() => minuterie.clearTimeout(id));
-}
 
 const nombre = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 const LANGUES = { fr: 'French', en: 'English', es: 'Spanish', de: 'German', it: 'Italian', pt: 'Portuguese' };
@@ -37,7 +31,9 @@ export function ligneTrouvee(r) {
 export function creerChercheur(etat, { lire, delaiMs = DELAI_CHERCHEUR_MS, minuterie = globalThis } = {}) {
   Object.assign(etat, { lu: 'vide', lignes: [], page: 0, pages: 0, total: 0, ouverts: 0, requete: null });
   let numero = 0;
-  const lireAvecDelai = (requete) => avecDelai(lire('api/clan/search', requete), delaiMs, minuterie);
+  // The read, or a failure once the delay has passed.
+  const lireAvecDelai = (requete) => avecDelai(lire('api/clan/search', requete), delaiMs,
+    { sinon: { ok: false, erreur: { erreur: 'timeout', statut: null } }, minuterie });
   const formeValide = (v) => v && typeof v === 'object' && Array.isArray(v.rows);
 
   async function chercher({ q = '', family = '', sort = 'hours' } = {}) {
