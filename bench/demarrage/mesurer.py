@@ -22,7 +22,11 @@ with GNOME Keyring only startable by the bus, as on a desktop that installs it
 but does not start it (trousseau-activable); by default (hote) the bus around.
 
     dbus-run-session -- python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--avant old/kavro] [--fois 5] \
-        [--profil premier|revenant] [--bus hote|vide|trousseau|trousseau-activable]
+        [--profil premier|revenant] [--bus hote|vide|trousseau|trousseau-activable] [--plancher]
+
+With --plancher, each run also starts a bare WebKitGTK program set up as Kavro's views are
+(bench_plancher_webkit demarrage: a static page of text in a window placed as the main one)
+and reads the screen the same way: what a start costs before any of Kavro's own work.
 """
 import argparse
 import contextlib
@@ -38,7 +42,7 @@ ici = os.path.dirname(os.path.abspath(__file__))
 racine = os.path.dirname(os.path.dirname(ici))
 sys.path.insert(0, os.path.join(racine, "tests", "e2e"))
 sys.path.insert(0, os.path.join(racine, "bench", "processus"))
-from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, WebDriver, attendre, fuseau_a_l_heure  # noqa: E402
+from kavro_e2e import INVOQUER, Bureau, BusPrive, DossierDonnees, WebDriver, arreter, attendre, fuseau_a_l_heure  # noqa: E402
 from lecture_ecran import Releve  # noqa: E402
 from lecture_proc import descendants, memoire_ko, nom  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
@@ -167,6 +171,21 @@ def une_mesure(binaire, bureau, repos, dossier, bus, ecran=True, attente=0.0):
                 processus.kill()
 
 
+def mesure_plancher(programme, bureau):
+    """The same screen reading over a bare WebKitGTK program (no Kavro code) showing a static page
+    of text in a main window placed as Kavro's, with a bar-sized second view in its web process:
+    the part of a start that is WebKit's own on this machine."""
+    with Releve(bureau.affichage, ZONE_PRINCIPALE) as releve:
+        debut = time.time()
+        processus = subprocess.Popen([programme, "2", "demarrage"], env=dict(os.environ, DISPLAY=bureau.affichage),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            releve.arreter(apres=4.0)
+            return releve.chronologie(debut)
+        finally:
+            arreter(processus)
+
+
 def ms(v):
     return "n/a" if v is None else f"{v * 1000:.0f} ms"
 
@@ -193,7 +212,13 @@ def main():
     p.add_argument("--en-direct", type=int, default=0, metavar="N",
                    help="also N runs of launch to the main frame painted with live data (en_direct.py)")
     p.add_argument("--bus", choices=["hote", "vide", "trousseau", "trousseau-activable"], default="hote")
+    p.add_argument("--plancher", nargs="?", const="", metavar="PROGRAMME",
+                   help="also, in the same runs, a bare WebKitGTK program's start (bench_plancher_webkit, "
+                        "by default beside the build's benches): the floor under the figures on this machine")
     a = p.parse_args()
+    if a.plancher == "":
+        a.plancher = os.path.join(os.path.dirname(os.path.abspath(a.kavro)), "..", "bench", "processus",
+                                  "bench_plancher_webkit")
     # The same hour whatever the clock: no evening verdict or moment over the first screen.
     os.environ["TZ"] = fuseau_a_l_heure(11)
     time.tzset()
@@ -201,6 +226,7 @@ def main():
     if a.avant:
         binaires["before"] = os.path.abspath(a.avant)
     resultats = {b: [] for b in binaires}
+    planchers = []
     with contextlib.ExitStack() as pile:
         bureau = pile.enter_context(Bureau())
         if a.profil == "revenant":
@@ -217,6 +243,10 @@ def main():
                       f"{texte_ecran(r['ecran'])}; kavro private {mio(r['prive'])} (anonymous {mio(r['anonyme'])}, "
                       f"PSS {mio(r['pss_kavro'])}); PSS of all processes {mio(r['pss_total'])} "
                       f"[others, PSS MiB: {r['detail']}]", flush=True)
+            if a.plancher:
+                e = mesure_plancher(os.path.abspath(a.plancher), bureau)
+                planchers.append(e)
+                print(f"run {i + 1}, bare WebKitGTK: {texte_ecran(e)}", flush=True)
     print(f"medians over {a.fois} runs ({a.profil}), memory after {a.repos:.0f} s at rest:")
     for b, liste in resultats.items():
         def mediane(valeurs):
@@ -232,6 +262,10 @@ def main():
               f"kavro private {mio(mediane([r['prive'] for r in liste]))} "
               f"(anonymous {mio(mediane([r['anonyme'] for r in liste]))}), "
               f"PSS of all processes {mio(mediane([r['pss_total'] for r in liste]))}")
+    if planchers:
+        contenus = [e["contenu"] for e in planchers if e["contenu"] is not None]
+        print(f"  bare WebKitGTK (the floor): window {ms(statistics.median(e['fenetre'] for e in planchers))}, "
+              f"first content {ms(statistics.median(contenus) if contenus else None)}")
     print("load averages at the end: " + ", ".join(f"{c:.1f}" for c in os.getloadavg()))
 
     if a.en_direct:

@@ -4,7 +4,7 @@
 // pressure settings), and what one script evaluated per second and per view
 // (as the core sends its counter status) adds to it. No Kavro code here.
 //
-//     bench_plancher_webkit <fenetres> <rien|minuterie|script|texte|fonction|texte-fonction>
+//     bench_plancher_webkit <fenetres> <rien|minuterie|script|texte|fonction|texte-fonction|demarrage>
 //
 // rien: static pages; minuterie: each page runs its own one-second timer;
 // script: the UI process evaluates a 1 kB status in every view once a second;
@@ -12,7 +12,8 @@
 // bar's timer changes every second while a session runs; fonction and
 // texte-fonction: as script and texte, the status sent as the text argument of
 // one unchanging function body (call_async_javascript_function) instead of a new
-// script each second.
+// script each second. demarrage: the floor under a start, for the start-up bench: a
+// static page of text over the whole main window, centred at the main window's size.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -28,7 +29,15 @@ struct Banc {
   int tic = 0;
 };
 
+std::string page_de_demarrage() {
+  std::string lignes;
+  for (int i = 0; i < 30; ++i) lignes += "<p>Kavro counts the time its user really works at the computer.</p>";
+  return "<html><body style='margin:0;background:#f7f4ef;color:#15130f;font:600 18px sans-serif'>" + lignes +
+         "</body></html>";
+}
+
 std::string page_de(const std::string& mode) {
+  if (mode == "demarrage") return page_de_demarrage();
   const std::string ignore = "window.recevoir = (nom, d) => { if (d.secondesInactif < 0) p.textContent = d.x; };";
   const std::string script =
       mode == "minuterie" ? ignore + "let n = 0; setInterval(() => window.recevoir('compteur', { secondesInactif: ++n }), 1000);"
@@ -73,8 +82,8 @@ int main(int argc, char** argv) {
   const int fenetres = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const std::string mode = argc > 2 ? argv[2] : "rien";
   if (mode != "rien" && mode != "minuterie" && mode != "script" && mode != "texte" && mode != "fonction" &&
-      mode != "texte-fonction") {
-    g_printerr("usage: bench_plancher_webkit <windows> <rien|minuterie|script|texte|fonction|texte-fonction>\n");
+      mode != "texte-fonction" && mode != "demarrage") {
+    g_printerr("usage: bench_plancher_webkit <windows> <rien|minuterie|script|texte|fonction|texte-fonction|demarrage>\n");
     return 2;
   }
   WebKitMemoryPressureSettings* memoire = webkit_memory_pressure_settings_new();
@@ -90,6 +99,11 @@ int main(int argc, char** argv) {
     GtkWidget* fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // The main window, then bars; every page fits its window, as Kavro's do.
     gtk_window_set_default_size(GTK_WINDOW(fenetre), i == 0 ? 1100 : 360, i == 0 ? 700 : 120);
+    if (i == 0 && mode == "demarrage") {
+      // Where and how large Kavro's main window opens, so the start-up bench reads the same area.
+      gtk_window_set_default_size(GTK_WINDOW(fenetre), 1200, 760);
+      gtk_window_set_position(GTK_WINDOW(fenetre), GTK_WIN_POS_CENTER);
+    }
     auto* reglages = webkit_settings_new();
     webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* vue = i == 0 ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte, "settings", reglages, nullptr))
