@@ -83,9 +83,10 @@ void SuiviDeBarre::regarder() {
 // The one place the bar's shapes follow its zones: the window is re-shaped
 // only when the shape changes (new zones, or another display scale). The zones
 // take the clicks, and are all that is drawn where the desktop cannot show the
-// clear space around the pill. Before the page has sent any, the whole window
-// is drawn: a window with nothing to draw counts as hidden, and a hidden page
-// stops laying itself out, so it would never send them.
+// clear space around the pill. Before the page has sent any, no visible shape
+// is asked for: a window with nothing to draw counts as hidden, and a hidden
+// page stops laying itself out, so it would never send them (the shell then
+// draws a single pixel of the window where the desktop cannot show clear space).
 void SuiviDeBarre::appliquer_forme(FenetreWeb& barre) {
   const double echelle = barre.echelle() > 0 ? barre.echelle() : 1.0;
   auto forme = forme_des_zones(e_.zones ? e_.zones() : std::vector<Zone>{}, echelle * e_.zoom);

@@ -1,4 +1,5 @@
-"""The bar on a desktop without a compositing manager (Xvfb and openbox): the X
+"""The bar on a desktop without a compositing manager (Xvfb and openbox): until its
+page gives its zones one pixel is drawn (the whole window would show black), then the X
 server draws only the page's zones (a bounding shape equal to the zones the page
 sent, which are also its input shape), so a screenshot shows no black pixel
 around the pill; xcompmgr coming removes the bounding shape (the compositor
@@ -64,8 +65,15 @@ def main():
                 vues.append((b, b and formes_x11(bureau.affichage, b[0])))
                 ok = b and b[2] == 0 and b[3:] != (240, 48) and vues[-6:] == [vues[-1]] * 6
                 return vues[-1] if ok else None
-            (fenetre, x, y, largeur, hauteur), formes = attendre(en_place, delai=20, quoi="the bar in place")
+            (fenetre, x, y, largeur, hauteur), formes = attendre(en_place, delai=20, quoi="the bar in place",
+                                                                  pas=0.02)
             zones = formes["entree"]
+
+            def rien_de_noir_avant_ses_zones():
+                contours = [f["contour"] for b, f in vues if b]
+                assert None not in contours, f"the whole window drawn (black here) at some point: {contours}"
+            v.verifier("before its page gives its zones, one pixel of the bar is drawn, never the whole window",
+                       rien_de_noir_avant_ses_zones)
 
             def seule_la_pilule_est_dessinee():
                 assert zones and zones != [(0, 0, largeur, hauteur)], f"the page's zones as input shape: {zones}"

@@ -284,6 +284,7 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
     gtk_widget_set_app_paintable(GTK_WIDGET(w), TRUE);
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(vue, &transparent);
+    fenetre->un_pixel_avant_les_zones();
   } else if (c.fond) {
     const Couleur& choisi = c.fond_clair && !bureau_sombre() ? *c.fond_clair : *c.fond;
     GdkRGBA fond = rgba(choisi);

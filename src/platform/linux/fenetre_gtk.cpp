@@ -468,22 +468,43 @@ void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles
 // screen's _NET_WM_CM_S<n> selection and says when a compositor comes or goes.
 void FenetreGtk::forme_visible(const std::optional<std::vector<Rect>>& rectangles) {
   if (!fenetre_) return;
-  forme_visible_ = rectangles;
-  if (!suivi_compositeur_) {
-    GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(fenetre_));
-    suivi_compositeur_ = g_signal_connect(ecran, "composited-changed", G_CALLBACK(sur_compositeur), this);
+  if (!dessin_sans_gl_ && vue_) {
     // Drawn without GL: GDK clips a shaped window's GL drawing upside down (the
     // shape would show black), and a small page needs no GPU.
-    if (vue_)
-      webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue_),
-                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue_),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    dessin_sans_gl_ = true;
   }
+  forme_visible_ = rectangles;
+  suivre_le_compositeur();
   appliquer_forme_visible();
+}
+
+void FenetreGtk::un_pixel_avant_les_zones() {
+  if (!fenetre_) return;
+  un_pixel_sans_zones_ = true;
+  suivre_le_compositeur();
+  appliquer_forme_visible();
+}
+
+void FenetreGtk::suivre_le_compositeur() {
+  if (suivi_compositeur_) return;
+  GdkScreen* ecran = gtk_widget_get_screen(GTK_WIDGET(fenetre_));
+  suivi_compositeur_ = g_signal_connect(ecran, "composited-changed", G_CALLBACK(sur_compositeur), this);
 }
 
 void FenetreGtk::appliquer_forme_visible() {
   const bool composite = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(fenetre_)));
-  poser_forme(GenreForme::contour, composite ? std::nullopt : forme_visible_);
+  if (composite) return poser_forme(GenreForme::contour, std::nullopt);
+  if (!forme_visible_ && un_pixel_sans_zones_) {
+    // One pixel in the middle of the top edge, where the pill comes: with nothing
+    // to draw the window would count as hidden, and its page would stop laying out.
+    gint largeur = 0, hauteur = 0;
+    gtk_window_get_size(fenetre_, &largeur, &hauteur);
+    const int32_t f = facteur();
+    return poser_forme(GenreForme::contour, std::vector<Rect>{{largeur * f / 2, 0, 1, 1}});
+  }
+  poser_forme(GenreForme::contour, forme_visible_);
 }
 
 void FenetreGtk::sur_compositeur(GdkScreen*, gpointer moi) {

@@ -51,6 +51,9 @@ class FenetreGtk : public FenetreWeb {
   void fermer() override;
   void forme_entree(const std::optional<std::vector<Rect>>& rectangles) override;
   void forme_visible(const std::optional<std::vector<Rect>>& rectangles) override;
+  // A clear window without a compositor: until its page gives its zones, one pixel is
+  // drawn instead of the whole window (which the X server would draw black).
+  void un_pixel_avant_les_zones();
   void recharger() override;
   void au_dessus(bool dessus) override;
   std::optional<bool> maximisee() const override;
@@ -82,6 +85,7 @@ class FenetreGtk : public FenetreWeb {
 
   enum class GenreForme { entree, contour };
   void poser_forme(GenreForme genre, const std::optional<std::vector<Rect>>& rectangles);
+  void suivre_le_compositeur();
   void appliquer_forme_visible();
   void oublier_compositeur();
 
@@ -104,6 +108,8 @@ class FenetreGtk : public FenetreWeb {
   bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
   std::optional<std::vector<Rect>> forme_visible_;  // kept while a compositor runs
   std::map<std::string, std::string, std::less<>> pour_l_affichage_;  // event → its latest script
+  bool dessin_sans_gl_ = false;
+  bool un_pixel_sans_zones_ = false;
   gulong suivi_compositeur_ = 0;                    // "composited-changed" of its screen
 };
 
