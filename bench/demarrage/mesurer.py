@@ -219,6 +219,8 @@ def main():
     if a.plancher == "":
         a.plancher = os.path.join(os.path.dirname(os.path.abspath(a.kavro)), "..", "bench", "processus",
                                   "bench_plancher_webkit")
+    if a.plancher and not os.access(a.plancher, os.X_OK):
+        p.error(f"--plancher: no bare WebKitGTK program at {a.plancher} (build the bench_plancher_webkit target)")
     # The same hour whatever the clock: no evening verdict or moment over the first screen.
     os.environ["TZ"] = fuseau_a_l_heure(11)
     time.tzset()

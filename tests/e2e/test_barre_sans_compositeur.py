@@ -57,13 +57,15 @@ def main():
         try:
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             # The page sends its zones, then the size it wants: once the window
-            # has left its first size and holds still, its shapes are in place.
+            # has left its first size and holds still (a second or more of reads
+            # alike), its shapes are in place. Read often, so that the shapes
+            # before the zones are seen too.
             vues = []
 
             def en_place():
                 b = barre(env, pid)
                 vues.append((b, b and formes_x11(bureau.affichage, b[0])))
-                ok = b and b[2] == 0 and b[3:] != (240, 48) and vues[-6:] == [vues[-1]] * 6
+                ok = b and b[2] == 0 and b[3:] != (240, 48) and vues[-30:] == [vues[-1]] * 30
                 return vues[-1] if ok else None
             (fenetre, x, y, largeur, hauteur), formes = attendre(en_place, delai=20, quoi="the bar in place",
                                                                   pas=0.02)
