@@ -2,15 +2,18 @@
 page gives its zones one pixel is drawn (the whole window would show black), then the X
 server draws only the page's zones (a bounding shape equal to the zones the page
 sent, which are also its input shape), so a screenshot shows no black pixel
-around the pill; xcompmgr coming removes the bounding shape (the compositor
+around the pill; the X server has its pixel shape before it maps the window (mapped
+unshaped, it would flash black for an instant); xcompmgr coming removes the bounding shape (the compositor
 draws the clear parts), its leaving puts it back. Screenshots are kept next to
 the test's build output."""
 import os
+import re
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import (Bureau, DossierDonnees, Verifications, arreter, attendre, capture,  # noqa: E402
+from kavro_e2e import (Bureau, DossierDonnees, Verifications, arreter, attendre, binaire, capture,  # noqa: E402
                        fenetres_du_processus, formes_x11, lancer)
 
 FOND = (0x3A, 0x6E, 0xA5)  # the root window's colour under the bar
@@ -44,6 +47,53 @@ def pilule_dessinee(image, zones):
     """Inside the zones: mostly the pill's black, and its light text."""
     dans = [image[j][i] for x, y, l, h in zones for j in range(y, y + h) for i in range(x, x + l)]
     return sum(map(noir, dans)) > len(dans) // 2 and any(min(p) > 120 for p in dans)
+
+
+def affichage_libre():
+    n = 300
+    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        n += 1
+    return f":{n}"
+
+
+def contour_puis_affichage(lignes):
+    """From xtrace's lines: (line of the first bounding shape with rectangles, line of the first
+    map) of the window that got that shape, once both are there."""
+    for i, ligne in enumerate(lignes):
+        contour = re.search(r"destination kind=Bounding.*destination window=(0x[0-9a-f]+).*rectangles=\{", ligne)
+        if contour:
+            carte = next((j for j, l in enumerate(lignes) if f"MapWindow window={contour[1]}" in l), None)
+            return (i, carte) if carte is not None else None
+    return None
+
+
+def forme_avant_affichage(bureau):
+    """The X requests of a start of Kavro, through xtrace: the bar's bounding shape comes
+    before its MapWindow."""
+    with DossierDonnees() as donnees, tempfile.TemporaryDirectory() as dossier:
+        journal = os.path.join(dossier, "requetes-x.txt")
+        faux = affichage_libre()
+        trace = subprocess.Popen(["xtrace", "-n", "-d", bureau.affichage, "-D", faux, "-o", journal,
+                                  "--", binaire(), "--au-demarrage"], env=donnees.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def lignes():
+                if not os.path.exists(journal):
+                    return []
+                with open(journal, errors="replace") as f:
+                    return f.read().splitlines()
+            contour, carte = attendre(lambda: contour_puis_affichage(lignes()), delai=60,
+                                      quoi="the bar shaped and mapped")
+            assert contour < carte, f"the bar mapped (line {carte}) before its shape (line {contour}): " \
+                                    f"{lignes()[carte]} / {lignes()[contour]}"
+        finally:
+            pid = donnees.pid_en_cours()
+            if pid:
+                os.kill(pid, 15)
+            arreter(trace, delai=30)
+            for reste in (f"/tmp/.X11-unix/X{faux[1:]}", f"/tmp/.X{faux[1:]}-lock"):
+                if os.path.exists(reste):
+                    os.remove(reste)
 
 
 def main():
@@ -104,6 +154,8 @@ def main():
                        compositeur_vient_et_part)
         finally:
             arreter(compositeur, kavro)
+        v.verifier("the X server has the bar's pixel shape before it maps the window",
+                   lambda: forme_avant_affichage(bureau))
     v.terminer()
 
 

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <fmt/format.h>
+#include <gdk/gdkx.h>
+#include <X11/extensions/shape.h>
 
 #include "app/actifs.h"
 #include "app/capacites.h"
@@ -78,6 +81,27 @@ cairo_region_t* region_logique(const std::vector<Rect>& rectangles, int facteur)
     cairo_region_union_rectangle(region, &logique);
   }
   return region;
+}
+
+// GDK hands a window's bounding shape to the X server only once the window is
+// mapped, so for an instant the whole window shows: black where it is clear,
+// without a compositor. Before the mapping, the shape goes to the server directly.
+void contour_avant_affichage(GdkWindow* gdk, const cairo_region_t* region, int facteur) {
+  GdkDisplay* affichage = gdk_window_get_display(gdk);
+  if (!GDK_IS_X11_DISPLAY(affichage)) return;
+  Display* x = GDK_DISPLAY_XDISPLAY(affichage);
+  const Window fenetre = GDK_WINDOW_XID(gdk);
+  if (!region) return XShapeCombineMask(x, fenetre, ShapeBounding, 0, 0, None, ShapeSet);
+  std::vector<XRectangle> rectangles;
+  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    rectangles.push_back({static_cast<short>(r.x * facteur), static_cast<short>(r.y * facteur),
+                          static_cast<unsigned short>(r.width * facteur),
+                          static_cast<unsigned short>(r.height * facteur)});
+  }
+  XShapeCombineRectangles(x, fenetre, ShapeBounding, 0, 0, rectangles.data(), static_cast<int>(rectangles.size()),
+                          ShapeSet, Unsorted);
 }
 
 Json taille_json(const std::optional<Taille>& t) {
@@ -452,10 +476,12 @@ void FenetreGtk::poser_forme(GenreForme genre, const std::optional<std::vector<R
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(fenetre_));
   if (!gdk) return;
   cairo_region_t* region = rectangles ? region_logique(*rectangles, facteur()) : nullptr;
-  if (genre == GenreForme::entree)
+  if (genre == GenreForme::entree) {
     gdk_window_input_shape_combine_region(gdk, region, 0, 0);
-  else
+  } else {
     gdk_window_shape_combine_region(gdk, region, 0, 0);
+    if (!gtk_widget_get_mapped(GTK_WIDGET(fenetre_))) contour_avant_affichage(gdk, region, facteur());
+  }
   if (region) cairo_region_destroy(region);
 }
 
