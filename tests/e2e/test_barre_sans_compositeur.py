@@ -8,6 +8,7 @@ draws the clear parts), its leaving puts it back. Screenshots are kept next to
 the test's build output."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -49,11 +50,21 @@ def pilule_dessinee(image, zones):
     return sum(map(noir, dans)) > len(dans) // 2 and any(min(p) > 120 for p in dans)
 
 
-def affichage_libre():
-    n = 300
-    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    return f":{n}"
+def reserver_affichage():
+    """A display number for xtrace, which cannot pick one itself and takes over the socket of any
+    number it is given: reserved with the lock file X servers honour (Xvfb -displayfd picks
+    around it). Returns the number; the caller removes the lock and xtrace's socket."""
+    for n in range(300, 400):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            continue
+        try:
+            verrou = os.open(f"/tmp/.X{n}-lock", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(verrou, b"%10d\n" % os.getpid())
+        os.close(verrou)
+        return n
+    raise AssertionError("no free display number for xtrace")
 
 
 def contour_puis_affichage(lignes):
@@ -72,11 +83,13 @@ def forme_avant_affichage(bureau):
     before its MapWindow."""
     with DossierDonnees() as donnees, tempfile.TemporaryDirectory() as dossier:
         journal = os.path.join(dossier, "requetes-x.txt")
-        faux = affichage_libre()
-        trace = subprocess.Popen(["xtrace", "-n", "-d", bureau.affichage, "-D", faux, "-o", journal,
-                                  "--", binaire(), "--au-demarrage"], env=donnees.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        numero = reserver_affichage()
+        trace = None
         try:
+            trace = subprocess.Popen(["xtrace", "-n", "-d", bureau.affichage, "-D", f":{numero}", "-o", journal,
+                                      "--", binaire(), "--au-demarrage"], env=donnees.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
             def lignes():
                 if not os.path.exists(journal):
                     return []
@@ -88,10 +101,10 @@ def forme_avant_affichage(bureau):
                                     f"{lignes()[carte]} / {lignes()[contour]}"
         finally:
             pid = donnees.pid_en_cours()
-            if pid:
-                os.kill(pid, 15)
+            if pid and trace and trace.poll() is None:
+                os.kill(pid, signal.SIGTERM)
             arreter(trace, delai=30)
-            for reste in (f"/tmp/.X11-unix/X{faux[1:]}", f"/tmp/.X{faux[1:]}-lock"):
+            for reste in (f"/tmp/.X11-unix/X{numero}", f"/tmp/.X{numero}-lock"):
                 if os.path.exists(reste):
                     os.remove(reste)
 
