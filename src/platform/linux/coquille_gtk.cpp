@@ -25,28 +25,32 @@ constexpr std::string_view schema_pages = "kavro-app";
 // (at half of it, strictly at 80 %).
 constexpr guint limite_memoire_web_mo = 160;
 
-// Start-up measurement only: the page reports its first contentful paint
-// (epoch seconds) to a handler of its own, outside the bridge.
-constexpr const char* script_mesure_peinture = R"js(
+// The main page reports its first contentful paint (epoch seconds) to a handler
+// of its own, outside the bridge: the other pages load after it, and the
+// start-up measurement reads it.
+constexpr const char* script_premiere_peinture = R"js(
 new PerformanceObserver((liste, observateur) => {
   for (const e of liste.getEntries()) {
     if (e.name !== 'first-contentful-paint') continue;
     observateur.disconnect();
-    window.webkit.messageHandlers.kavroMesure.postMessage(String((performance.timeOrigin + e.startTime) / 1000));
+    window.webkit.messageHandlers.kavroPeinture.postMessage(String((performance.timeOrigin + e.startTime) / 1000));
   }
 }).observe({ type: 'paint', buffered: true });
 )js";
 
-void mesurer_peinture(WebKitUserContentManager* contenu, CoquilleGtk* coquille) {
-  auto* script = webkit_user_script_new(script_mesure_peinture, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+// Should the main page never report it, the other pages load after this wait.
+constexpr auto attente_maximale_principale = std::chrono::seconds(3);
+
+void suivre_premiere_peinture(WebKitUserContentManager* contenu, CoquilleGtk* coquille) {
+  auto* script = webkit_user_script_new(script_premiere_peinture, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenu, script);
   webkit_user_script_unref(script);
-  webkit_user_content_manager_register_script_message_handler(contenu, "kavroMesure");
-  g_signal_connect(contenu, "script-message-received::kavroMesure",
+  webkit_user_content_manager_register_script_message_handler(contenu, "kavroPeinture");
+  g_signal_connect(contenu, "script-message-received::kavroPeinture",
                    G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* resultat, gpointer moi) {
                      char* texte = jsc_value_to_string(webkit_javascript_result_get_js_value(resultat));
-                     static_cast<CoquilleGtk*>(moi)->noter_peinture(std::atof(texte ? texte : "0"));
+                     static_cast<CoquilleGtk*>(moi)->principale_peinte(std::atof(texte ? texte : "0"));
                      g_free(texte);
                    }),
                    coquille);
@@ -201,7 +205,7 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_user_content_manager_add_script(contenu, script_utilisateur);
   webkit_user_script_unref(script_utilisateur);
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "kavro", nullptr);
-  if (etiquette == "principale" && !options_.mesure_premiere_reponse.empty()) mesurer_peinture(contenu, this);
+  if (etiquette == "principale") suivre_premiere_peinture(contenu, this);
 
   auto* reglages = webkit_settings_new();
   webkit_settings_set_media_playback_requires_user_gesture(reglages, !lecture_sans_geste);
@@ -291,7 +295,12 @@ FenetreWeb* CoquilleGtk::creer_fenetre_configuree(const ConfigurationFenetre& c)
     webkit_web_view_set_background_color(vue, &fond);
     poser_fond_fenetre(w, choisi);
   }
-  fenetre->charger(c.page);
+  // The main page first: the others share its web process, whose one thread would
+  // lay them out along with it, ahead of its first frame.
+  if (etiquette != "principale" && this->fenetre("principale") && !principale_peinte_)
+    charger_apres_la_principale(etiquette, c.page);
+  else
+    fenetre->charger(c.page);
   if (c.visible) fenetre->montrer();
   return ajouter(std::move(fenetre));
 }
@@ -416,6 +425,21 @@ void CoquilleGtk::apres_preparation(std::function<void()> travail) {
 void CoquilleGtk::preparation_finie() {
   preparee_ = true;
   for (auto& travail : std::exchange(en_attente_de_preparation_, {})) travail();
+  // Setup shows the main window or not: hidden, its page never draws.
+  auto* principale = static_cast<FenetreGtk*>(fenetre("principale"));
+  if (!principale || !principale->fenetre_gtk() || !gtk_widget_get_visible(GTK_WIDGET(principale->fenetre_gtk())))
+    charger_les_pages_differees();
+}
+
+void CoquilleGtk::charger_apres_la_principale(const std::string& etiquette, std::string_view page) {
+  if (pages_differees_.empty())
+    plus_tard_sur_principal(attente_maximale_principale, [this] { charger_les_pages_differees(); });
+  pages_differees_.emplace_back(etiquette, page);
+}
+
+void CoquilleGtk::charger_les_pages_differees() {
+  for (const auto& [etiquette, page] : std::exchange(pages_differees_, {}))
+    if (auto* f = static_cast<FenetreGtk*>(fenetre(etiquette))) f->charger(page);
 }
 
 int CoquilleGtk::executer_boucle() {
@@ -454,7 +478,10 @@ void CoquilleGtk::noter_reponse(const std::string& etiquette) {
   std::ofstream(options_.mesure_premiere_reponse) << fmt::format("{:.6f}\n", HorlogeSysteme().maintenant());
 }
 
-void CoquilleGtk::noter_peinture(double instant) {
+void CoquilleGtk::principale_peinte(double instant) {
+  principale_peinte_ = true;
+  charger_les_pages_differees();
+  if (options_.mesure_premiere_reponse.empty()) return;
   auto chemin = options_.mesure_premiere_reponse;
   chemin += ".peinture";
   std::ofstream(chemin) << fmt::format("{:.6f}\n", instant);

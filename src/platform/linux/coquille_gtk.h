@@ -73,7 +73,8 @@ class CoquilleGtk : public Coquille {
   WebKitWebView* creer_vue(const std::string& etiquette, bool automatisee);
   void oublier(FenetreGtk* fenetre);
   void noter_reponse(const std::string& etiquette);
-  void noter_peinture(double instant);
+  // The main page drew its first content (at `instant`, Unix seconds).
+  void principale_peinte(double instant);
   // Runs `travail` now when setup has run, else right after it.
   void apres_preparation(std::function<void()> travail);
 
@@ -83,6 +84,8 @@ class CoquilleGtk : public Coquille {
   void fin_de_l_automatisation(bool fenetre_fermee);
   static void sur_telechargement(WebKitWebContext* contexte, WebKitDownload* telechargement, gpointer moi);
   FenetreGtk* ajouter(std::unique_ptr<FenetreGtk> fenetre);
+  void charger_apres_la_principale(const std::string& etiquette, std::string_view page);
+  void charger_les_pages_differees();
 
   OptionsCoquille options_;
   Application* application_ = nullptr;
@@ -92,6 +95,8 @@ class CoquilleGtk : public Coquille {
   std::atomic<int> code_sortie_{0};
   std::function<void(int)> guetteur_;
   bool premiere_reponse_notee_ = false;
+  bool principale_peinte_ = false;
+  std::vector<std::pair<std::string, std::string>> pages_differees_;  // window, page
   bool preparee_ = false;
   std::vector<std::function<void()>> en_attente_de_preparation_;
 };
