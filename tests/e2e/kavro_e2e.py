@@ -156,6 +156,22 @@ class WebDriver:
         """Runs `code` with a callback as its last argument (arguments[arguments.length-1])."""
         return self.requete("POST", f"/session/{self.session}/execute/async", {"script": code, "args": list(args)})
 
+    def page_de_la_fenetre(self, etiquette):
+        """Scripts run in the page of that window from now on: its handle, or None while no
+        window shows that page (a page reloading, or the bar's before the main page drew)."""
+        for h in self.requete("GET", f"/session/{self.session}/window/handles"):
+            self.requete("POST", f"/session/{self.session}/window", {"handle": h})
+            try:
+                if self.script("return window.__KAVRO__ && window.__KAVRO__.label;") == etiquette:
+                    return h
+            except Exception:  # noqa: BLE001 - a page reloading answers nothing yet
+                pass
+        return None
+
+    def aller_a(self, etiquette, delai=15):
+        """As page_de_la_fenetre, waiting for the page."""
+        return attendre(lambda: self.page_de_la_fenetre(etiquette), delai=delai, quoi=f"the page of the window {etiquette}")
+
     def fermer(self):
         if self.session:
             try:

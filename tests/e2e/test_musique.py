@@ -60,14 +60,7 @@ def main():
             pilote.script(ECOUTER)
             principale = pilote.requete("GET", f"/session/{pilote.session}/window")
 
-            def aller(etiquette):
-                """Scripts run in the page of that window from now on."""
-                for h in pilote.requete("GET", f"/session/{pilote.session}/window/handles"):
-                    pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": h})
-                    if pilote.script("return window.__KAVRO__ && window.__KAVRO__.label;") == etiquette:
-                        return
-                raise AssertionError(f"no window {etiquette}")
-            aller("barre")
+            pilote.aller_a("barre")
             pilote.script(ECOUTER)
             pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": principale})
 
@@ -93,7 +86,7 @@ def main():
                 debut = premiere["temps"]
                 attendre(lambda: pilote.script(AUDIOS)[0]["temps"] > debut + 0.5,
                          quoi=f"currentTime to advance; saw {pilote.script(AUDIOS)}")
-                aller("barre")
+                pilote.aller_a("barre")
                 etats = pilote.script("return window.__etatsMusique;")
                 pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": principale})
                 joue = [e for e in etats if e.get("joue")]
@@ -128,7 +121,7 @@ def main():
                 r = pilote.script_async(INVOQUER, "musique_commande", {"commande": "style", "valeur": "rap"})
                 assert r["ok"], r
                 serveur.attendre_requete("GET", "focus/Rap/kavro-anthem.m4a", delai=10)
-                aller("barre")
+                pilote.aller_a("barre")
                 try:
                     bande = attendre(lambda: pilote.script(
                         "const b = document.querySelector('[data-test=special]'); return b ? b.innerText : null;"),

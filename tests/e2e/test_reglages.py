@@ -89,14 +89,10 @@ def ouvrir_reglages(pilote):
 
 def aller(pilote, etiquette):
     """Scripts run in the page of that window from now on; returns its handle."""
-    for h in pilote.requete("GET", f"/session/{pilote.session}/window/handles"):
-        pilote.requete("POST", f"/session/{pilote.session}/window", {"handle": h})
-        try:
-            if pilote.script("return window.__KAVRO__ && window.__KAVRO__.label;") == etiquette:
-                return h
-        except Exception:  # a page reloading answers nothing yet
-            pass
-    raise AssertionError(f"no window {etiquette}")
+    handle = pilote.page_de_la_fenetre(etiquette)
+    if handle is None:
+        raise AssertionError(f"no window {etiquette}")
+    return handle
 
 
 def langue_de_la_barre(pilote, principale):
