@@ -22,11 +22,19 @@ with GNOME Keyring only startable by the bus, as on a desktop that installs it
 but does not start it (trousseau-activable); by default (hote) the bus around.
 
     dbus-run-session -- python3 bench/demarrage/mesurer.py --kavro build/src/kavro [--avant old/kavro] [--fois 5] \
-        [--profil premier|revenant] [--bus hote|vide|trousseau|trousseau-activable] [--plancher]
+        [--profil premier|revenant] [--bus hote|vide|trousseau|trousseau-activable] [--plancher] \
+        [--comme GHZ [--ghz-ici GHZ]] [--charge N] [--caches-froids]
 
 With --plancher, each run also starts a bare WebKitGTK program set up as Kavro's views are
 (bench_plancher_webkit demarrage: a static page of text in a window placed as the main one)
 and reads the screen the same way: what a start costs before any of Kavro's own work.
+
+With --comme, the runs happen on a slower machine emulated on this one (bench_machine_lente, beside
+the build's benches): each core runs at GHZ instead of this machine's speed (--ghz-ici, by default
+the "cpu MHz" the kernel reports). With --charge N, N ordinary threads spin meanwhile (a load
+average of N). The figures then read as those of such a machine, as far as clock speed explains them.
+With --caches-froids (root only), the kernel's page cache is emptied before each run, as for the
+first start after the machine starts: every library and page file is read from the disk again.
 """
 import argparse
 import contextlib
@@ -186,6 +194,39 @@ def mesure_plancher(programme, bureau):
             arreter(processus)
 
 
+def ghz_de_ce_processeur():
+    with open("/proc/cpuinfo") as f:
+        for ligne in f:
+            if ligne.startswith("cpu MHz"):
+                return float(ligne.split(":")[1]) / 1000
+    raise RuntimeError("no \"cpu MHz\" in /proc/cpuinfo: give --ghz-ici")
+
+
+@contextlib.contextmanager
+def machine(programme, ghz_ici, ghz, charge):
+    """The slower, busier machine of --comme and --charge, for the time of the runs."""
+    if ghz is None and not charge:
+        yield None
+        return
+    ici = ghz_ici or 1.0
+    processus = subprocess.Popen([programme, f"{ici:.3f}", f"{ghz or ici:.3f}", str(charge)],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        ligne = processus.stdout.readline().strip()
+        if not ligne.startswith("ready"):
+            raise RuntimeError(f"bench_machine_lente did not start (status {processus.wait(timeout=10)})")
+        yield ligne
+    finally:
+        processus.stdin.close()
+        arreter(processus)
+
+
+def vider_les_caches():
+    os.sync()
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3")
+
+
 def ms(v):
     return "n/a" if v is None else f"{v * 1000:.0f} ms"
 
@@ -215,7 +256,19 @@ def main():
     p.add_argument("--plancher", nargs="?", const="", metavar="PROGRAMME",
                    help="also, in the same runs, a bare WebKitGTK program's start (bench_plancher_webkit, "
                         "by default beside the build's benches): the floor under the figures on this machine")
+    p.add_argument("--comme", type=float, metavar="GHZ", help="emulate cores of GHZ on this machine")
+    p.add_argument("--ghz-ici", type=float, metavar="GHZ", help="this machine's speed (default: the kernel's cpu MHz)")
+    p.add_argument("--charge", type=int, default=0, metavar="N", help="N busy threads meanwhile (load N)")
+    p.add_argument("--caches-froids", action="store_true", help="empty the page cache before each run (root)")
     a = p.parse_args()
+    if a.caches_froids and not os.access("/proc/sys/vm/drop_caches", os.W_OK):
+        p.error("--caches-froids: /proc/sys/vm/drop_caches is not writable here (run as root)")
+    lente = os.path.join(os.path.dirname(os.path.abspath(a.kavro)), "..", "bench", "processus", "bench_machine_lente")
+    if (a.comme or a.charge) and not os.access(lente, os.X_OK):
+        p.error(f"--comme/--charge: no bench_machine_lente at {lente} (build that target)")
+    ghz_ici = a.ghz_ici or (ghz_de_ce_processeur() if a.comme else None)
+    if a.comme and a.comme > ghz_ici:
+        p.error(f"--comme {a.comme} is faster than this machine ({ghz_ici:.2f} GHz)")
     if a.plancher == "":
         a.plancher = os.path.join(os.path.dirname(os.path.abspath(a.kavro)), "..", "bench", "processus",
                                   "bench_plancher_webkit")
@@ -236,9 +289,14 @@ def main():
             lancements = {b: pile.enter_context(Revenant(binaire, bureau, serveur)).lancement for b, binaire in binaires.items()}
         else:
             lancements = {b: (lambda: premier_lancement(a.bus)) for b in binaires}
+        emulee = pile.enter_context(machine(lente, ghz_ici, a.comme, a.charge))
+        if emulee:
+            print(f"machine: {emulee}", flush=True)
         for i in range(a.fois):
             for b, binaire in binaires.items():
                 with lancements[b]() as (dossier, bus):
+                    if a.caches_froids:
+                        vider_les_caches()
                     r = une_mesure(binaire, bureau, a.repos, dossier, bus)
                 resultats[b].append(r)
                 print(f"run {i + 1}, {b}: first answered command {ms(r['reponse'])}, first paint {ms(r['peinture'])}; "
@@ -246,10 +304,12 @@ def main():
                       f"PSS {mio(r['pss_kavro'])}); PSS of all processes {mio(r['pss_total'])} "
                       f"[others, PSS MiB: {r['detail']}]", flush=True)
             if a.plancher:
+                if a.caches_froids:
+                    vider_les_caches()
                 e = mesure_plancher(os.path.abspath(a.plancher), bureau)
                 planchers.append(e)
                 print(f"run {i + 1}, bare WebKitGTK: {texte_ecran(e)}", flush=True)
-    print(f"medians over {a.fois} runs ({a.profil}), memory after {a.repos:.0f} s at rest:")
+    print(f"medians over {a.fois} runs ({a.profil}{', cold caches' if a.caches_froids else ''}), memory after {a.repos:.0f} s at rest:")
     for b, liste in resultats.items():
         def mediane(valeurs):
             valeurs = [v for v in valeurs if v is not None]
