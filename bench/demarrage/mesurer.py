@@ -31,7 +31,7 @@ and reads the screen the same way: what a start costs before any of Kavro's own 
 
 With --comme, the runs happen on a slower machine emulated on this one (bench_machine_lente, beside
 the build's benches): each core runs at GHZ instead of this machine's speed (--ghz-ici, by default
-the "cpu MHz" the kernel reports). With --charge N, N ordinary threads spin meanwhile (a load
+the cores' top speed the kernel reports, else its "cpu MHz"). With --charge N, N ordinary threads spin meanwhile (a load
 average of N). The figures then read as those of such a machine, as far as clock speed explains them.
 With --caches-froids (root only), the kernel's page cache is emptied before each run, as for the
 first start after the machine starts: every library and page file is read from the disk again.
@@ -195,6 +195,10 @@ def mesure_plancher(programme, bureau):
 
 
 def ghz_de_ce_processeur():
+    """The cores' top speed where the kernel scales it (the current one may be an idle step), else its cpu MHz."""
+    with contextlib.suppress(OSError, ValueError):
+        with open("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq") as f:
+            return int(f.read()) / 1e6
     with open("/proc/cpuinfo") as f:
         for ligne in f:
             if ligne.startswith("cpu MHz"):
@@ -257,7 +261,7 @@ def main():
                    help="also, in the same runs, a bare WebKitGTK program's start (bench_plancher_webkit, "
                         "by default beside the build's benches): the floor under the figures on this machine")
     p.add_argument("--comme", type=float, metavar="GHZ", help="emulate cores of GHZ on this machine")
-    p.add_argument("--ghz-ici", type=float, metavar="GHZ", help="this machine's speed (default: the kernel's cpu MHz)")
+    p.add_argument("--ghz-ici", type=float, metavar="GHZ", help="this machine's speed (default: the kernel's top or current speed)")
     p.add_argument("--charge", type=int, default=0, metavar="N", help="N busy threads meanwhile (load N)")
     p.add_argument("--caches-froids", action="store_true", help="empty the page cache before each run (root)")
     a = p.parse_args()

@@ -1,4 +1,4 @@
-// A slower machine on this one, for the start and CPU benches: on every CPU this process may use,
+// A slower machine on this one, for the start bench: on every CPU this process may use,
 // a real-time thread takes the same share of each millisecond, so that every other program sees
 // each core run at <target GHz> instead of <this machine's GHz>; optionally, <busy> ordinary
 // threads spin as well (a load average of <busy>). It runs until stdin closes or a signal
@@ -8,6 +8,8 @@
 //
 // Real-time threads need CAP_SYS_NICE (or an RLIMIT_RTPRIO): without it, it says so and
 // ends with status 2. The kernel's real-time throttling (95 % by default) stays above the share taken.
+// What it slows is time, not work: a program's own CPU time is the same, so CPU shares are
+// not emulated by it.
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
@@ -92,8 +94,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_machine_lente: the target (%.2f GHz) is faster than this machine (%.2f GHz)\n", cible, ici);
     return 1;
   }
-  const int occupes = argc == 4 ? std::atoi(argv[3]) : 0;
-  if (occupes < 0 || occupes > 1024) {
+  char* fin = nullptr;
+  const long occupes = argc == 4 ? std::strtol(argv[3], &fin, 10) : 0;
+  if (argc == 4 && (fin == argv[3] || *fin != '\0' || occupes < 0 || occupes > 1024)) {
     std::fprintf(stderr, "bench_machine_lente: busy threads must be 0 to 1024, not \"%s\"\n", argv[3]);
     return 1;
   }
@@ -123,8 +126,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_machine_lente: real-time priority refused (needs CAP_SYS_NICE)\n");
     return 2;
   }
-  for (int i = 0; i < occupes; ++i) fils.emplace_back(tourner);
-  std::printf("ready: %d CPUs at %.0f %% (%.2f of %.2f GHz), %d busy threads\n", voleurs, 100.0 * cible / ici, cible,
+  for (long i = 0; i < occupes; ++i) fils.emplace_back(tourner);
+  std::printf("ready: %d CPUs at %.0f %% (%.2f of %.2f GHz), %ld busy threads\n", voleurs, 100.0 * cible / ici, cible,
               ici, occupes);
   std::fflush(stdout);
 
