@@ -79,6 +79,15 @@ def nom(pid):
         return "?"
 
 
+def a_fini(pid):
+    """True once the process has ended: gone, or a zombie its parent has not reaped yet."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except (OSError, IndexError):
+        return True
+
+
 def memoire_ko(pid):
     """{"pss", "prive", "anonyme", "rss"} in KiB from smaps_rollup; zeros when unreadable.
     "prive" is every private page (clean and dirty), "anonyme" the pages backed by no file."""

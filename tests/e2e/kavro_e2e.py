@@ -16,6 +16,9 @@ import time
 import urllib.error
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "bench", "processus"))
+from lecture_proc import a_fini, descendants, nom as nom_processus  # noqa: E402
+
 
 def fuseau_a_l_heure(heure):
     """A time zone, by a name the pages' ICU knows too, in which it is now about `heure`
@@ -119,8 +122,11 @@ class WebDriver:
     def __init__(self, donnees):
         self.port = port_libre()
         self.base = f"http://127.0.0.1:{self.port}"
+        # What the driver and the browser it starts (kavro: its standard error) write, told
+        # with a failed command: whether kavro had ended, and how.
+        self.journal = tempfile.TemporaryFile(prefix="kavro-e2e-pilote-")
         self.pilote = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=donnees.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       stdout=self.journal, stderr=self.journal)
         self.session = None
         attendre(self._pret, quoi="WebKitWebDriver")
 
@@ -146,7 +152,17 @@ class WebDriver:
             with urllib.request.urlopen(requete, timeout=delai) as r:
                 return json.loads(r.read() or b"{}").get("value")
         except urllib.error.HTTPError as e:
-            raise AssertionError(f"WebDriver {methode} {chemin}: {e.code} {e.read()[:500]!r}")
+            raise AssertionError(f"WebDriver {methode} {chemin}: {e.code} {e.read()[:500]!r}{self.contexte()}")
+
+    def contexte(self, octets=2000):
+        """The browser processes the driver started, ended or running, and the end of what
+        they and the driver wrote: a failed command's context."""
+        fils = [f"{nom_processus(p)} {p} ({'ended' if a_fini(p) else 'running'})" for p in descendants(self.pilote.pid)]
+        taille = os.fstat(self.journal.fileno()).st_size
+        # pread leaves the offset the writers share where it is.
+        fin = os.pread(self.journal.fileno(), octets, max(0, taille - octets)).decode(errors="replace").rstrip()
+        texte = f"\n  the driver's browser processes: {', '.join(fils) or 'none left'}"
+        return texte + (f"\n  what they wrote last:\n{fin}" if fin else "\n  they wrote nothing")
 
     def script(self, code, *args):
         """Runs `code` (a function body) in the main page; returns its value."""
@@ -183,6 +199,7 @@ class WebDriver:
             self.pilote.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.pilote.kill()
+        self.journal.close()
 
 
 class Verifications:
