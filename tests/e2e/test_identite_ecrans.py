@@ -6,7 +6,8 @@ the host's data, photographed and compared with Chromium's drawing of the same
 screen with the same data; the colour wheel clicked and dragged and the player's
 photo dragged with the X pointer; "Enregistrer" posting api/clan/crest; a 409
 about a decor giving its toast and keeping the draft; "Rejoindre" answered with
-a waiting place; a clan whose name is markup shown as text. Measures show to
+a waiting place; a clan whose name is markup shown as text; the web process
+painting on its main thread. Measures show to
 "drawn" (and to the next paint), a swatch's repaint, and prints them."""
 import base64
 import json
@@ -18,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre,  # noqa: E402
-                       demarrer_connecte, fenetres_du_processus, page_posee)
+                       demarrer_connecte, descendants, fenetres_du_processus, nom_processus, page_posee)
 from serveur_factice import ServeurFactice  # noqa: E402
 
 PAGES = os.path.join(os.path.dirname(__file__), "..", "..", "pages")
@@ -114,6 +115,16 @@ def main():
             pilote.script("window.dispatchEvent(new KeyboardEvent('keydown', { key: '5', code: 'Digit5', ctrlKey: true })); return 1;")
             attendre(lambda: pilote.script("return performance.getEntriesByName('identite:dessine:season:salle').length;"), delai=20,
                      quoi="the trophies screen drawn")
+
+            def peinture_sur_le_fil_de_la_page():
+                # On the software GL driver WebKit's GPU painting threads crash the web
+                # process now and then (the swatches below, a few thousand repaints).
+                pages = [p for p in descendants(pilote.pilote.pid) if nom_processus(p).startswith("WebKitWebProc")]
+                assert pages, "no web process"
+                for p in pages:
+                    with open(f"/proc/{p}/environ", "rb") as f:
+                        assert b"WEBKIT_SKIA_GPU_PAINTING_THREADS=0" in f.read().split(b"\0"), p
+            v.verifier("the web process paints on its main thread, not on GPU painting threads", peinture_sur_le_fil_de_la_page)
 
             def montrer(ecran, donnees_=None, apres=None):
                 return pilote.script_async(MONTRER, ecran, donnees_ or {}, apres or {})
