@@ -494,13 +494,6 @@ void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles
 // screen's _NET_WM_CM_S<n> selection and says when a compositor comes or goes.
 void FenetreGtk::forme_visible(const std::optional<std::vector<Rect>>& rectangles) {
   if (!fenetre_) return;
-  if (!dessin_sans_gl_ && vue_) {
-    // Drawn without GL: GDK clips a shaped window's GL drawing upside down (the
-    // shape would show black), and a small page needs no GPU.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue_),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    dessin_sans_gl_ = true;
-  }
   forme_visible_ = rectangles;
   suivre_le_compositeur();
   appliquer_forme_visible();
