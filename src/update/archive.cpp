@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,25 @@ std::string joindre(std::span<const Partie> parties) {
   }
   return nom;
 }
+
+// The archive's names are UTF-8 (pax headers) and are written as such, the
+// bytes they are on the disk: the library reads them in the thread's locale,
+// and in an ASCII-only one warns on every name beyond ASCII.
+class LocaleUtf8 {
+ public:
+  LocaleUtf8() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)), avant_(utf8_ ? ::uselocale(utf8_) : nullptr) {}
+  ~LocaleUtf8() {
+    if (!utf8_) return;
+    ::uselocale(avant_);
+    ::freelocale(utf8_);
+  }
+  LocaleUtf8(const LocaleUtf8&) = delete;
+  LocaleUtf8& operator=(const LocaleUtf8&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t avant_;
+};
 
 struct Lecture {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -179,6 +199,7 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
     return std::unexpected(ErreurDepliage{erreur_du_disque(ec.value()) ? CauseDepliage::disque : CauseDepliage::contenu,
                                           fmt::format("{}: {}", cible.string(), ec.message())});
 
+  const LocaleUtf8 noms_en_utf8;
   std::unique_ptr<archive, Lecture> lecture(archive_read_new());
   std::unique_ptr<archive, Ecriture> ecriture(archive_write_disk_new());
   if (!lecture || !ecriture) return std::unexpected(ErreurDepliage{CauseDepliage::disque, "out of memory"});

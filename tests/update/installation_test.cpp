@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -591,6 +592,33 @@ TEST_F(Depliage, QuaranteLiensALaSuiteEtPasUnDePlus) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().cause, CauseDepliage::contenu);
   EXPECT_EQ(r.error().detail, "the update archive was refused: share/c1 (a loop of links, or more than 40 in a row)");
+}
+
+// Names beyond ASCII are UTF-8 in the archive (as the publishing script's tar
+// writes them on any desktop) and are unpacked as such, whatever the language
+// of the program: in an ASCII-only locale the library warned on each.
+TEST_F(Depliage, DesNomsEnUtf8QuelleQueSoitLaLangue) {
+  auto dans_la_locale = [](const char* nom, auto&& faire) {
+    const locale_t locale = ::newlocale(LC_ALL_MASK, nom, nullptr);
+    ASSERT_NE(locale, nullptr) << nom;
+    const locale_t avant = ::uselocale(locale);
+    faire();
+    ::uselocale(avant);
+    ::freelocale(locale);
+  };
+  auto entrees = entrees_version("1.24.0");
+  entrees.push_back({"./share/café été.txt", EntreeArchive::fichier, "déjà", 0644});
+  std::string octets;
+  dans_la_locale("C.UTF-8", [&] { octets = archive_tar_gz(entrees); });
+  for (const char* langue : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(langue);
+    fs::remove_all(temporaire.chemin() / "dossier");
+    dans_la_locale(langue, [&] {
+      auto r = deplier(octets);
+      ASSERT_TRUE(r) << r.error().detail;
+    });
+    EXPECT_EQ(lire_texte(temporaire.chemin() / "dossier/share/café été.txt"), "déjà");
+  }
 }
 
 TEST_F(Depliage, LaCauseDUnEchec) {
