@@ -104,6 +104,14 @@ void contour_avant_affichage(GdkWindow* gdk, const cairo_region_t* region, int f
                           ShapeSet, Unsorted);
 }
 
+// UTF-16 units of a page's text, read without copying it: never more than its UTF-8 bytes.
+double longueur_texte_js(JSCValue* texte) {
+  JSCValue* longueur = jsc_value_object_get_property(texte, "length");
+  const double n = jsc_value_is_number(longueur) ? jsc_value_to_double(longueur) : 0;
+  g_object_unref(longueur);
+  return n;
+}
+
 Json taille_json(const std::optional<Taille>& t) {
   if (!t) return nullptr;
   return Json{{"largeur", t->largeur}, {"hauteur", t->hauteur}};
@@ -196,6 +204,8 @@ void FenetreGtk::recevoir(JSCValue* valeur, WebKitScriptMessageReply* reponse) {
   // Only our own pages may speak to the program.
   if (!page_locale()) return attente->rejeter("refused: page not served by Kavro");
   if (!jsc_value_is_string(valeur)) return attente->rejeter("invalid bridge message: not a text");
+  if (longueur_texte_js(valeur) > static_cast<double>(taille_message_image_max))
+    return attente->rejeter("invalid bridge message: too large");  // not even copied
   char* texte = jsc_value_to_string(valeur);
   auto message = lire_message_pont(texte ? texte : "");
   g_free(texte);
