@@ -335,8 +335,25 @@ export const verifications = enJournee([
     verifier(JSON.stringify(await postes(page, 'api/clans/showcase/apply')) === JSON.stringify([{ clan: 'cercle' }]), 'one application, to the clan on application');
   }],
 
+  // The window's tooltip of "Personnaliser" stayed over the forge its click had opened under a still pointer.
+  ['main page: the Customise button\'s tooltip shows on hover and goes with the click that opens the forge', async ({ page, adresse }) => {
+    await apercu(page, adresse, '?page=clan');
+    const bulle = page.locator('[data-test=bulle-personnaliser]');
+    verifier(await page.locator('[data-test=personnaliser][title]').count() === 0, 'no window tooltip on the button');
+    await page.locator('[data-test=personnaliser]').hover();
+    await bulle.waitFor({ state: 'visible' });
+    verifier((await bulle.textContent()).startsWith('La bannière'), `the tooltip: ${await bulle.textContent()}`);
+    await page.locator('[data-test=personnaliser]').click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+    verifier(!(await bulle.isVisible()), 'no tooltip over the forge');
+  }],
+
   ['main page: the forge\'s "Changer le nom, la devise ou l\'entrée" opens the clan\'s form, whose Cancel leads back to the forge', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=clan');
+    // A crest's paints (colours and metals; the ids of one drawing's own left out), whatever its size.
+    const couleurs = (sel) => page.locator(sel).first().evaluate((svg) => [...new Set([...svg.querySelectorAll('[fill], [stroke]')]
+      .flatMap((e) => [e.getAttribute('fill'), e.getAttribute('stroke')]).filter((p) => p && !/^url\(#k[0-9a-f]+-/.test(p)))].sort().join(' '));
+    const duClan = await couleurs('[data-test=tete-clan] .blason svg');
     await page.locator('[data-test=personnaliser]').click();
     await page.locator('[data-test=clan][data-vue=forge]').waitFor();
     const forge = page.frameLocator('[data-test=clan] iframe');
@@ -344,6 +361,9 @@ export const verifications = enJournee([
     await forge.locator('button', { hasText: 'Changer le nom, la devise ou l\'entrée' }).click();
     await page.locator('[data-test=look]').waitFor();
     verifier((await page.locator('[data-test=look] input').first().inputValue()) === 'Forge', 'the form holds the clan\'s name');
+    // The form previews the clan's own (forged) crest, as its head draws it, not the simple classic one.
+    const apercuForme = await couleurs('[data-test=look] .apercu svg');
+    verifier(duClan && apercuForme === duClan, `the form's crest is the clan's: ${JSON.stringify([duClan, apercuForme])}`);
     await capture(page, captures, 'principale-clan-forge-nom');
     await page.locator('[data-test=look] button', { hasText: 'Annuler' }).click();
     await page.locator('[data-test=clan][data-vue=forge]').waitFor();
