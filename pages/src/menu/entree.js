@@ -47,22 +47,24 @@ export function avecStatut(lus, statut, maintenantMs = Date.now()) {
   return { ...lus, statut, modele: lus.modele ? appliquerStatut(lus.modele, statut, maintenantMs) : lus.modele };
 }
 
+// The clan's name as the menu says it, the name alone isolated ("clan" inside the isolate set a
+// right-to-left name's direction, and the line cut it at the wrong end).
 export function nomDeClan(nom, fr = francais) {
-  if (!fr) return nom;
-  return /^clan /i.test(nom) ? nom : 'clan ' + nom;
+  if (!fr || /^clan /i.test(nom)) return isole(nom);
+  return 'clan ' + isole(nom);
 }
 
 export function ligneInfo(e, fr = francais) {
   let texte = tr('%@ today', dureeBas(e.compte, fr));
   if (e.chronoAilleurs) {
-    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
+    if (e.clan && e.rang) texte += ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
     return texte;
   }
   if (e.phase === 'off') return texte + ' · ' + 'Off ' + e.offJusqua;
   if (e.enPause) return texte + ' · ' + (e.secondesPause < 60 ? tr('pause %@', minsec(e.secondesPause)) : tr('pause for %@', dureeBas(e.secondesPause, fr)));
   if (e.enAppel) return texte + ' · ' + tr('in a meeting %@', hms(e.secondesSession));
   if (e.enCours) return texte + ' · ' + tr('session %@', hms(e.secondesSession));
-  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), isole(nomDeClan(e.clan, fr)));
+  if (e.clan && e.rang) return texte + ' · ' + trDe('V2MenuBarMenu', '%@ in %@', rangTexte(e.rang, fr), nomDeClan(e.clan, fr));
   return texte;
 }
 

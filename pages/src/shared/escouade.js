@@ -60,7 +60,8 @@ export function titreEscouade(e, maintenant) {
 export function ligneDedans(e) {
   const dedans = e.membres.filter((m) => m.dedans);
   if (!dedans.length) return tr('Nobody in');
-  const noms = [...dedans.filter((m) => !m.moi).map((m) => prenom(m.nom)), ...(dedans.some((m) => m.moi) ? [tr('you')] : [])];
+  // Each name isolated: two right-to-left names side by side would swap places around their comma.
+  const noms = [...dedans.filter((m) => !m.moi).map((m) => isole(prenom(m.nom))), ...(dedans.some((m) => m.moi) ? [tr('you')] : [])];
   const liste = noms.length > 1 ? tr('%@ and %@', noms.slice(0, -1).join(', '), noms[noms.length - 1]) : noms[0];
   return tr('%@ in', liste);
 }

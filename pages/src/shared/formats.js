@@ -19,6 +19,40 @@ export function isole(nom) {
 }
 export const sansIsolats = (texte) => String(texte ?? '').replace(/[\u2066-\u2069]/g, '');
 
+// A text's isolated names apart from the words around them, in order: [{ texte, nom }], a name
+// without its outer marks (its element carries the direction and cuts it at its own end). Isolates
+// typed inside a name stay in it; one never closed runs to the end, as on screen.
+export function morceauxIsoles(texte) {
+  const t = String(texte ?? '');
+  const morceaux = [];
+  let debut = 0;
+  let profondeur = 0;
+  let dansNom = false;
+  const ajouter = (fin, nom) => {
+    if (fin > debut) morceaux.push({ texte: t.slice(debut, fin), nom });
+  };
+  for (let i = 0; i < t.length; i++) {
+    const c = t[i];
+    if (c >= '\u2066' && c <= '\u2068') {
+      if (profondeur === 0 && c === FSI) {
+        ajouter(i, false);
+        debut = i + 1;
+        dansNom = true;
+      }
+      profondeur++;
+    } else if (c === PDI && profondeur > 0) {
+      profondeur--;
+      if (profondeur === 0 && dansNom) {
+        ajouter(i, true);
+        debut = i + 1;
+        dansNom = false;
+      }
+    }
+  }
+  ajouter(t.length, dansNom);
+  return morceaux;
+}
+
 const deux = (n) => String(n).padStart(2, '0');
 const entier = (x) => (Number.isFinite(Number(x)) ? Number(x) : 0);
 

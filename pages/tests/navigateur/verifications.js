@@ -373,6 +373,45 @@ export const verifications = enJournee([
     await capture(page, captures, 'menu-session-finie');
   }],
 
+  // The top line wrapped an Arabic clan name across two lines; the name is cut at its own end, the line kept whole.
+  ...[['fr', '1 h 05 aujourd’hui · 2e du clan'], ['en', '1h05 today · 2nd in']].map(([langue, debut]) => [`menu (${langue}): a long right-to-left clan name keeps the top line on one line, cut at the name's end`, async ({ page, adresse, captures }) => {
+    const nom = 'نادي المبرمجين العرب الأوائل في المدينة';
+    await installerPontFactice(page, {
+      label: 'menu',
+      reponses: {
+        etat_compte: { connecte: true, clan: { id: 'c1', nom } }, journee_du_jour: { seconds: 3900 },
+        etat_compteur: { statut: 'IDLE', sessionEnCours: false, secondesJour: 3900, etat: 'working' },
+        api: { current: null, members: [{ code: 'a', name: 'A', seconds: 9000 }, { code: 'moi', name: 'Moi', isMe: true, seconds: 3900 }] },
+      },
+    });
+    await page.goto(adresse + `/menu.html?lang=${langue}`);
+    await page.locator('[data-test=info] [dir=auto]', { hasText: 'نادي' }).waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    const ligne = await page.evaluate(() => {
+      const info = document.querySelector('[data-test=info]');
+      const nomEl = info.querySelector('[dir=auto]');
+      const r = document.createRange();
+      r.selectNodeContents(info);
+      const mot = (m) => {
+        const x = document.createRange();
+        const i = nomEl.textContent.indexOf(m);
+        x.setStart(nomEl.firstChild, i);
+        x.setEnd(nomEl.firstChild, i + m.length);
+        return x.getBoundingClientRect();
+      };
+      const e = nomEl.getBoundingClientRect();
+      const menu = document.querySelector('[data-test=menu]').getBoundingClientRect();
+      return {
+        texte: info.textContent.replace(/\u00a0/g, ' '), hauts: [...new Set([...r.getClientRects()].map((x) => Math.round(x.top)))],
+        sens: getComputedStyle(nomEl).direction, debutVu: mot('نادي').right <= e.right + 0.5 && mot('نادي').left >= e.left - 0.5,
+        finCoupee: mot('المدينة').left < e.left - 0.5, dansLeMenu: e.left >= menu.left && e.right <= menu.right,
+      };
+    });
+    verifier(ligne.texte.startsWith(debut) && ligne.hauts.length === 1, `one line: ${JSON.stringify(ligne)}`);
+    verifier(ligne.sens === 'rtl' && ligne.debutVu && ligne.finCoupee && ligne.dansLeMenu, `the name cut at its own end: ${JSON.stringify(ligne)}`);
+    await capture(page, captures, `menu-clan-droite-a-gauche-${langue}`);
+  }]),
+
   ['web links go to the system browser, other links are left alone', async ({ page, adresse }) => {
     await installerPontFactice(page, { label: 'principale', reponses: {} });
     await page.goto(adresse + '/');

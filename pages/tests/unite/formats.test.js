@@ -95,6 +95,21 @@ describe('names isolated in sentences', () => {
     [null, ''],
   ])('isole(%j)', (nom, attendu) => expect(f.isole(nom)).toBe(attendu));
   it('the marks come off for a text that leaves the page', () => expect(f.sansIsolats(f.isole('عبد'))).toBe('عبد'));
+
+  // A line that cuts a name sets each isolated name apart from its words; the name loses its outer marks only.
+  const mots = (texte) => ({ texte, nom: false });
+  const nom = (texte) => ({ texte, nom: true });
+  it.each([
+    ['Le chat de \u2068عبد الله\u2069', [mots('Le chat de '), nom('عبد الله')]],
+    ['The \u2068אטלייה\u2069 chat', [mots('The '), nom('אטלייה'), mots(' chat')]],
+    ['\u2068عبد\u2069, \u2068אטלייה\u2069 et toi', [nom('عبد'), mots(', '), nom('אטלייה'), mots(' et toi')]],
+    ['\u2068a\u2068b\u2069c\u2069!', [nom('a\u2068b\u2069c'), mots('!')]],
+    ['x \u2067ab\u2069 y', [mots('x \u2067ab\u2069 y')]],
+    ['3 h \u2068عبد', [mots('3 h '), nom('عبد')]],
+    ['a\u2069b', [mots('a\u2069b')]],
+    ['Léa', [mots('Léa')]],
+    ['', []],
+  ])('morceauxIsoles(%j)', (texte, attendu) => expect(f.morceauxIsoles(texte)).toEqual(attendu));
 });
 
 // One form per language: French "14 h 26", "9 h", "1 h 05"; English "14:26", "9:00", "1h05", "€10,000".

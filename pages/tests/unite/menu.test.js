@@ -24,7 +24,8 @@ describe('menu input and info line', () => {
     expect(ligneInfo(entreeDe(statut, { modeChrono }), false).replace(/\u00a0/g, ' ')).toBe(attendu);
   });
 
-  it.each([['Forge', 'clan Forge'], ['Clan des Loups', 'Clan des Loups'], ['CLAN X', 'CLAN X'], ['Clandestins', 'clan Clandestins']])('French clan name %s', (nom, attendu) => {
+  it.each([['Forge', 'clan Forge'], ['Clan des Loups', 'Clan des Loups'], ['CLAN X', 'CLAN X'], ['Clandestins', 'clan Clandestins'],
+    ['نادي المبرمجين', 'clan \u2068نادي المبرمجين\u2069'], ['Clan نادي', '\u2068Clan نادي\u2069']])('French clan name %s', (nom, attendu) => {
     expect(nomDeClan(nom, true)).toBe(attendu);
   });
 });

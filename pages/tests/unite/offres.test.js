@@ -168,6 +168,17 @@ describe('clan squad', async () => {
     expect(ligneDedans(lireEscouade(reponse({}, [membre('a', 'A', { inSquad: false })])))).toBe('Personne dedans');
   });
 
+  // Two right-to-left names side by side read as one run and swapped places around their comma.
+  it.each([
+    [['عبد', 'אטלייה'], true, '\u2068عبد\u2069, \u2068אטלייה\u2069 et toi dedans'],
+    [['عبد الله', 'Léa'], false, '\u2068عبد\u2069 et Léa dedans'],
+    [['Léa', 'Hugo'], true, 'Léa, Hugo et toi dedans'],
+    [['אטלייה'], false, '\u2068אטלייה\u2069 dedans'],
+  ])('isolates each name of the list %j (me in: %s)', (noms, moiDedans, attendu) => {
+    const membres = [membre('moi', 'Moi', { isMe: true, inSquad: moiDedans }), ...noms.map((n, i) => membre(`m${i}`, n))];
+    expect(ligneDedans(lireEscouade(reponse({}, membres)))).toBe(attendu);
+  });
+
   it('shows two faces and the count of the others beyond three', () => {
     const e = lireEscouade(reponse({}, ['Ana B', 'Bo C', 'Cy D', 'Di E'].map((n, i) => membre(`m${i}`, n))));
     expect(visagesEscouade(e)).toEqual(['AB', 'BC', '+2']);

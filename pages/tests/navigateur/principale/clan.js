@@ -1,7 +1,9 @@
 // The clan screen, the profile and the share cards: preview screenshots, and app
 // mode against the fixture bridge (scripted replies where a check needs them).
 import { writeFile } from 'node:fs/promises';
-import { apercu, capture, enJournee, fixtures, installerPontPrincipal, maintenant, verifier } from './aide.js';
+import {
+  apercu, avant, capture, couperALaFin, encreDuTexte, enJournee, fixtures, installerPontPrincipal, maintenant, ouSontLesMorceaux, verifier,
+} from './aide.js';
 
 const refus = (statut, erreur = 'boom', raison = null) => ({ $refus: { erreur, statut, raison, inconnue: false } });
 const appelsDe = (page, cmd) => page.evaluate((c) => window.__appels.filter((a) => a.cmd === c).map((a) => a.args), cmd);
@@ -140,31 +142,7 @@ export const verifications = enJournee([
       },
       commandes: { enregistrer_image: '/home/camille/Images/Kavro/Kavro-Camille-Durand-clan-story.png' },
     });
-    // Where each piece of an element's text is drawn: the left and right of its boxes.
-    const ou = (selecteur, morceaux) => page.evaluate(([sel, ms]) => {
-      const sansNb = (t) => t.replace(/[\u00a0\u202f]/g, ' ');
-      const el = [...document.querySelectorAll(sel)].find((e) => ms.every((m) => sansNb(e.textContent).includes(m)));
-      if (!el) return null;
-      const noeuds = [];
-      const w = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
-      while (w.nextNode()) noeuds.push(w.currentNode);
-      const plein = sansNb(noeuds.map((n) => n.data).join(''));
-      return Object.fromEntries(ms.map((m) => {
-        let i = plein.indexOf(m);
-        const r = document.createRange();
-        const placer = (pos, debut) => {
-          for (const n of noeuds) {
-            if (pos <= n.data.length) { debut ? r.setStart(n, pos) : r.setEnd(n, pos); return; }
-            pos -= n.data.length;
-          }
-        };
-        placer(i, true);
-        placer(i + m.length, false);
-        const b = r.getBoundingClientRect();
-        return [m, { gauche: b.left, droite: b.right }];
-      }));
-    }, [selecteur, morceaux]);
-    const avant = (x, a, b, quoi) => verifier(x && x[a].droite <= x[b].gauche + 0.5, `${quoi}: "${a}" before "${b}" ${JSON.stringify(x)}`);
+    const ou = (selecteur, morceaux) => ouSontLesMorceaux(page, selecteur, morceaux);
 
     await page.locator('[data-test=ligne-joueur]').waitFor();
     const pied = await ou('[data-test=ligne-joueur]', ['2 h 00', arabe, '3e']);
@@ -188,6 +166,42 @@ export const verifications = enJournee([
     const [envoi] = await appelsDe(page, 'enregistrer_image');
     await writeFile(`${captures}/principale-carte-droite-a-gauche.png`, Buffer.from(envoi.png, 'base64'));
     await capture(page, captures, 'principale-clan-droite-a-gauche');
+  }],
+
+  // A long name written right to left read "LE CHAT DE ١ للمبرمجين…" (its last word, then "…"), the same in the
+  // left column; the head's name lost the bottom of its letters into the motto and stood against the buttons,
+  // away from the crest; the story card's second line was cut at the baseline.
+  ['main page: a long right-to-left clan name: cut at its own end, its letters whole, on the crest\'s side', async ({ page, adresse, captures }) => {
+    const nom = '١ للمبرمجين العرب الأوائل';
+    const devise = 'نعمل بجد كل يوم';
+    for (const [largeur, hauteur] of [[1100, 700], [1920, 1080]]) {
+      await ouvrirClan(page, adresse, { serveur: { 'GET api/clan/look': { name: nom, motto: devise, banner: 0, crest: 1, entry: 'cand' } } });
+      await page.setViewportSize({ width: largeur, height: hauteur });
+      await page.locator('[data-test=chat] h2 [dir=auto]').waitFor();
+      await page.evaluate(() => document.fonts.ready);
+      for (const sel of ['[data-test=chat] h2 [dir=auto]', '[data-test=rail-nom]']) {
+        const c = await couperALaFin(page, sel, '١ للمبرمجين', 'الأوائل');
+        verifier(c.sens === 'rtl' && c.coupe && c.debutVu && c.finCoupee, `${largeur}: ${sel} cut at the name's end ${JSON.stringify(c)}`);
+      }
+      const { boite, encre } = await encreDuTexte(page, '[data-test=nom-clan]');
+      verifier(encre.haut >= boite.haut - 0.5 && encre.bas <= boite.bas + 0.5, `${largeur}: the name's box holds its ink ${JSON.stringify({ boite, encre })}`);
+      // Each line of the name and the motto starts at the left of its box, beside the crest.
+      const lignes = await page.evaluate(() => ['[data-test=nom-clan]', '[data-test=devise-clan]'].map((sel) => {
+        const el = document.querySelector(sel);
+        const r = document.createRange();
+        r.selectNodeContents(el);
+        // A line may hold several runs (the digit is one): its left is its leftmost run's.
+        const lignes = new Map();
+        for (const x of r.getClientRects()) lignes.set(Math.round(x.bottom), Math.min(lignes.get(Math.round(x.bottom)) ?? Infinity, x.left));
+        return { boite: el.getBoundingClientRect().left, lignes: [...lignes.values()] };
+      }));
+      verifier(lignes.every((l) => l.lignes.length && l.lignes.every((x) => Math.abs(x - l.boite) <= 1)), `${largeur}: name and motto on the crest's side ${JSON.stringify(lignes)}`);
+      await capture(page, captures, `principale-clan-nom-arabe-${largeur}`);
+    }
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('kavro-partager', { detail: 'clan' })));
+    await page.locator('[data-test=format-story]').click();
+    const carte = await encreDuTexte(page, '[data-test=partage] [data-test=carte-nom]');
+    verifier(carte.encre.haut >= carte.boite.haut - 0.5 && carte.encre.bas <= carte.boite.bas + 0.5, `the story card's name holds its ink ${JSON.stringify(carte)}`);
   }],
 
   ['main page: a refused report keeps the message; an accepted one hides it', async ({ page, adresse }) => {
@@ -264,6 +278,9 @@ export const verifications = enJournee([
       const laisses = boites.bloc.length - vus.length;
       await page.waitForFunction((n) => document.querySelectorAll('[data-test=bloc-hors-carte]').length === n, laisses, { timeout: 3000 }).catch(() => {});
       verifier(await page.locator('[data-test=bloc-hors-carte]').count() === laisses, `${name}: ${laisses} block(s) left out, ${await page.locator('[data-test=bloc-hors-carte]').count()} said`);
+      // The count says what the card draws ("3 sur 3" once, beside a block left out).
+      const compte = await page.locator('[data-test=compte-blocs]').textContent();
+      verifier(compte === `${vus.length} sur 3`, `${name}: "${compte}" for ${vus.length} block(s) drawn`);
       horsCarte += laisses;
       await page.keyboard.press('Escape');
     }
@@ -318,8 +335,25 @@ export const verifications = enJournee([
     verifier(JSON.stringify(await postes(page, 'api/clans/showcase/apply')) === JSON.stringify([{ clan: 'cercle' }]), 'one application, to the clan on application');
   }],
 
+  // The window's tooltip of "Personnaliser" stayed over the forge its click had opened under a still pointer.
+  ['main page: the Customise button\'s tooltip shows on hover and goes with the click that opens the forge', async ({ page, adresse }) => {
+    await apercu(page, adresse, '?page=clan');
+    const bulle = page.locator('[data-test=bulle-personnaliser]');
+    verifier(await page.locator('[data-test=personnaliser][title]').count() === 0, 'no window tooltip on the button');
+    await page.locator('[data-test=personnaliser]').hover();
+    await bulle.waitFor({ state: 'visible' });
+    verifier((await bulle.textContent()).startsWith('La bannière'), `the tooltip: ${await bulle.textContent()}`);
+    await page.locator('[data-test=personnaliser]').click();
+    await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+    verifier(!(await bulle.isVisible()), 'no tooltip over the forge');
+  }],
+
   ['main page: the forge\'s "Changer le nom, la devise ou l\'entrée" opens the clan\'s form, whose Cancel leads back to the forge', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=clan');
+    // A crest's paints (colours and metals; the ids of one drawing's own left out), whatever its size.
+    const couleurs = (sel) => page.locator(sel).first().evaluate((svg) => [...new Set([...svg.querySelectorAll('[fill], [stroke]')]
+      .flatMap((e) => [e.getAttribute('fill'), e.getAttribute('stroke')]).filter((p) => p && !/^url\(#k[0-9a-f]+-/.test(p)))].sort().join(' '));
+    const duClan = await couleurs('[data-test=tete-clan] .blason svg');
     await page.locator('[data-test=personnaliser]').click();
     await page.locator('[data-test=clan][data-vue=forge]').waitFor();
     const forge = page.frameLocator('[data-test=clan] iframe');
@@ -327,6 +361,9 @@ export const verifications = enJournee([
     await forge.locator('button', { hasText: 'Changer le nom, la devise ou l\'entrée' }).click();
     await page.locator('[data-test=look]').waitFor();
     verifier((await page.locator('[data-test=look] input').first().inputValue()) === 'Forge', 'the form holds the clan\'s name');
+    // The form previews the clan's own (forged) crest, as its head draws it, not the simple classic one.
+    const apercuForme = await couleurs('[data-test=look] .apercu svg');
+    verifier(duClan && apercuForme === duClan, `the form's crest is the clan's: ${JSON.stringify([duClan, apercuForme])}`);
     await capture(page, captures, 'principale-clan-forge-nom');
     await page.locator('[data-test=look] button', { hasText: 'Annuler' }).click();
     await page.locator('[data-test=clan][data-vue=forge]').waitFor();

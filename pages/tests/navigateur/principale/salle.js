@@ -1,5 +1,6 @@
 // The lobby: full and empty, a clan's page and the player card, the clan squad and its end overlay.
-import { apercu, capture, enJournee, installerPontPrincipal, maintenant, texte, verifier } from './aide.js';
+import { readFile } from 'node:fs/promises';
+import { apercu, avant, capture, enJournee, installerPontPrincipal, maintenant, ouSontLesMorceaux, texte, verifier } from './aide.js';
 
 export const verifications = enJournee([
   ['main page: lobby full: counts, curve, seats, rankings, clans with shared ranks, other lobbies', async ({ page, adresse, captures }) => {
@@ -27,6 +28,24 @@ export const verifications = enJournee([
     await capture(page, captures, 'principale-salle');
     await page.locator('[data-test=sprint-inscription]').click();
     await page.locator('[data-test=sprint-inscription]', { hasText: '✓ Inscrit' }).waitFor();
+  }],
+
+  // Two names written right to left side by side read as one run: "عبد, אטלייה et toi dedans" showed "אטלייה ,عبد et toi dedans".
+  ['main page: the squad card\'s list of two right-to-left names keeps its order on the QG and in the Lobby', async ({ page, adresse, captures }) => {
+    const escouade = JSON.parse(await readFile(new URL('../../../src/principale/echantillons/serveur/api/squad.json', import.meta.url), 'utf8'));
+    escouade.squad.members[0].name = 'عبد الله';
+    escouade.squad.members[1].name = 'אטלייה כהן';
+    await page.setViewportSize({ width: 1100, height: 700 });
+    await installerPontPrincipal(page, { serveur: { 'GET api/squad': escouade } });
+    await page.goto(adresse + '/');
+    for (const [ecran, touche] of [['QG', null], ['Lobby', 'Control+3']]) {
+      if (touche) await page.keyboard.press(touche);
+      await page.locator('[data-test=escouade] header .k-sec', { hasText: 'toi dedans' }).waitFor();
+      const x = await ouSontLesMorceaux(page, '[data-test=escouade] header .k-sec', ['عبد', 'אטלייה', 'et toi dedans']);
+      avant(x, 'عبد', 'אטלייה', ecran);
+      avant(x, 'אטלייה', 'et toi dedans', ecran);
+      await capture(page, captures, `principale-escouade-droite-a-gauche-${ecran}`);
+    }
   }],
 
   ['main page: lobby: a clan\'s page against the user\'s clan, a member\'s card, the live list', async ({ page, adresse, captures }) => {

@@ -160,7 +160,10 @@ describe('board', () => {
 });
 
 describe('chat', () => {
-  it.each([['Forge', 'Le chat de Forge', 'Écrire à Forge'], ['Les Loups', 'Le chat des Loups', 'Écrire aux Loups'], ['le Cercle', 'Le chat du Cercle', 'Écrire au Cercle']])('%s', (nom, titre, champ) => {
+  it.each([['Forge', 'Le chat de Forge', 'Écrire à Forge'], ['Les Loups', 'Le chat des Loups', 'Écrire aux Loups'], ['le Cercle', 'Le chat du Cercle', 'Écrire au Cercle'],
+    // The name alone is isolated: "de" inside the isolate made a right-to-left name's line run left to right.
+    ['١ للمبرمجين', 'Le chat de \u2068١ للمبرمجين\u2069', 'Écrire à \u2068١ للمبرمجين\u2069'],
+    ['les נמרים', 'Le chat des \u2068נמרים\u2069', 'Écrire aux \u2068נמרים\u2069']])('%s', (nom, titre, champ) => {
     expect(teteDuChat(nom)).toEqual({ titre, champ });
   });
   it('a house clan reads its own head; cash lines drop the bag and the author', () => {

@@ -3,27 +3,23 @@
 import { tr, francais } from '../../../shared/traduction.js';
 import { isole } from '../../../shared/formats.js';
 
-// "de Forge", "du Cercle" (for "le Cercle"), "des Loups" (for "les Loups").
-export function duClan(nom) {
+// "de Forge", "du Cercle" (for "le Cercle"), "des Loups" (for "les Loups"): the article and the name
+// apart, the name alone isolated (an article inside the isolate set a right-to-left name's direction).
+function articleEtNom(nom, [les, le, autre]) {
   const n = String(nom ?? '').trim();
-  if (/^les\s/i.test(n)) return `des ${n.slice(4).trim()}`;
-  if (/^le\s/i.test(n)) return `du ${n.slice(3).trim()}`;
-  return `de ${n}`;
+  if (/^les\s/i.test(n)) return `${les} ${isole(n.slice(4).trim())}`;
+  if (/^le\s/i.test(n)) return `${le} ${isole(n.slice(3).trim())}`;
+  return `${autre} ${isole(n)}`;
 }
-
-export function auClan(nom) {
-  const n = String(nom ?? '').trim();
-  if (/^les\s/i.test(n)) return `aux ${n.slice(4).trim()}`;
-  if (/^le\s/i.test(n)) return `au ${n.slice(3).trim()}`;
-  return `à ${n}`;
-}
+export const duClan = (nom) => articleEtNom(nom, ['des', 'du', 'de']);
+export const auClan = (nom) => articleEtNom(nom, ['aux', 'au', 'à']);
 
 // English says "The Forge chat" but "Les Loups chat": a name that starts with its own article takes no other.
 const aSonArticle = (nom) => /^(the|les|le|la|los|las|el|die|der|das)\s|^l['’]/i.test(String(nom ?? '').trim());
 
 export function teteDuChat(nomClan, maison = false) {
   if (maison) return { titre: tr('The clan chat'), champ: tr('Write to the clan') };
-  if (francais) return { titre: tr('The %@ chat', isole(duClan(nomClan))), champ: tr('Write to %@', isole(auClan(nomClan))) };
+  if (francais) return { titre: tr('The %@ chat', duClan(nomClan)), champ: tr('Write to %@', auClan(nomClan)) };
   return { titre: tr(aSonArticle(nomClan) ? '%@ chat' : 'The %@ chat', isole(nomClan)), champ: tr('Write to %@', isole(nomClan)) };
 }
 
