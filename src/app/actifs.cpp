@@ -150,6 +150,26 @@ std::optional<std::string> decompresser_actif(const EntreeActif& entree) {
   return corps;
 }
 
+std::string adresse_de_page(std::string_view page, std::string_view langue) {
+  const std::size_t debut_fragment = std::min(page.find('#'), page.size());
+  const std::string_view chemin_et_requete = page.substr(0, debut_fragment);
+  const std::size_t point_interrogation = chemin_et_requete.find('?');
+  const std::string_view requete =
+      point_interrogation == std::string_view::npos ? std::string_view() : chemin_et_requete.substr(point_interrogation + 1);
+  std::string adresse = fmt::format("{}/{}", origine_pages, chemin_et_requete);
+  bool nommee = false;
+  for (std::size_t debut = 0; debut <= requete.size() && !nommee;) {
+    const std::size_t fin = std::min(requete.find('&', debut), requete.size());
+    const std::string_view parametre = requete.substr(debut, fin - debut);
+    nommee = parametre == "lang" || parametre.starts_with("lang=");
+    debut = fin + 1;
+  }
+  if (!nommee)
+    adresse += fmt::format("{}lang={}", point_interrogation == std::string_view::npos ? "?" : requete.empty() ? "" : "&", langue);
+  adresse += page.substr(debut_fragment);
+  return adresse;
+}
+
 std::string cle_de_requete(std::string_view adresse) {
   adresse = adresse.substr(0, adresse.find_first_of("?#"));
   if (commence_par(adresse, origine_pages)) adresse.remove_prefix(origine_pages.size());

@@ -50,6 +50,10 @@ const EntreeActif* trouver_actif(const EnsembleActifs& ensemble, std::string_vie
 // Decompressed bytes of an entry; nothing when its stream is damaged.
 std::optional<std::string> decompresser_actif(const EntreeActif& entree);
 
+// The address a window loads for one of our pages ("barre.html", "index.html?x=1") in the
+// interface language: "lang" added to its query unless the page names one itself.
+std::string adresse_de_page(std::string_view page, std::string_view langue);
+
 // The key a request address resolves to before the fallbacks: the origin,
 // query and fragment dropped, percent-decoded, parts joined with "/".
 std::string cle_de_requete(std::string_view adresse);

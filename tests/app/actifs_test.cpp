@@ -135,6 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasResolution{"kavro-app://localhost/Barre.html", "/index.html"},
         CasResolution{"kavro-app://localhost/assets/absent-00000000.js", "/index.html"}));
 
+// A window's page starts in the core's language; a page that names its own language keeps it.
+TEST(Actifs, APageAddressCarriesTheLanguageUnlessItNamesOne) {
+  const std::pair<std::string_view, std::string_view> cas[] = {
+      {"index.html", "kavro-app://localhost/index.html?lang=fr"},
+      {"barre.html?", "kavro-app://localhost/barre.html?lang=fr"},
+      {"rouge.html?demo=1", "kavro-app://localhost/rouge.html?demo=1&lang=fr"},
+      {"menu.html#haut", "kavro-app://localhost/menu.html?lang=fr#haut"},
+      {"index.html?lang=en", "kavro-app://localhost/index.html?lang=en"},
+      {"index.html?x=1&lang=en#a", "kavro-app://localhost/index.html?x=1&lang=en#a"},
+      {"index.html?langue=en", "kavro-app://localhost/index.html?langue=en&lang=fr"},
+      {"index.html?lang", "kavro-app://localhost/index.html?lang"},
+  };
+  for (const auto& [page, attendue] : cas) EXPECT_EQ(adresse_de_page(page, "fr"), attendue) << page;
+}
+
 TEST(Actifs, BothFontPathsGiveTheSameBytes) {
   auto ensemble = pages_factices().ensemble();
   auto a = servir_actif(ensemble, "kavro-app://localhost/Fonts/BarlowCondensed-800.ttf", "");

@@ -94,9 +94,8 @@ export function suivrePreferences(gestionnaire) {
   });
 }
 
-// The bar, its panel, the menu and the red screens follow a language chosen in the main
-// window at once: the core relays the preference "langue" and the page reloads in the
-// language it gives (its own is fixed for the page's life).
+// Every page follows the core's language at once: the core relays the preference "langue" and
+// the page reloads in the language it gives (its own is fixed for the page's life).
 export function suivreLaLangue(recharger = (langue) => window.location.replace(adresseAvecLangue(window.location.href, langue))) {
   return suivrePreferences((nom, valeur) => {
     if (nom !== 'langue') return;

@@ -125,14 +125,17 @@ export function traducteurDe(langue) {
 }
 export const { trCle, tr, trDe, trVariante, trDeux, trDuCoeur, cleDuCoeur } = page;
 
-// A server text given in both languages ({ fr, en }): the page's language, else the other one;
-// a plain text as it is.
-export function selonLangue(v, repli = '') {
+// A server text given in both languages ({ fr, en }) read in `langue`: that language, else the
+// page's own text for it (`propre`), else the other language, else `repli`; a plain text as it is.
+export function texteSelonLangue(v, langue, propre = '', repli = '') {
   if (typeof v === 'string') return v;
-  if (!v || typeof v !== 'object') return repli;
-  const t = [v[languePage], v.fr, v.en].find((x) => typeof x === 'string' && x);
+  const objet = v && typeof v === 'object' ? v : {};
+  const autre = langue === 'fr' ? 'en' : 'fr';
+  const t = [objet[langue], propre, objet[autre]].find((x) => typeof x === 'string' && x.trim());
   return t ?? repli;
 }
+
+export const selonLangue = (v, propre = '', repli = '') => texteSelonLangue(v, languePage, propre, repli);
 
 // A server text given in both languages ({ fr, en }) where the page has its own text for it: the
 // server's in the page language, else the page's own (never the other language).

@@ -16,6 +16,7 @@
 #include "app/telechargements.h"
 #include "platform/linux/boucle_principale.h"
 #include "platform/linux/coquille_gtk.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace {
@@ -160,8 +161,10 @@ FenetreGtk::~FenetreGtk() {
   }
 }
 
+// Every page starts in the core's language (the user's choice, else the system's), whatever an
+// older choice left in the pages' local storage.
 void FenetreGtk::charger(std::string_view page) {
-  webkit_web_view_load_uri(vue_, fmt::format("{}/{}", origine_pages, page).c_str());
+  webkit_web_view_load_uri(vue_, adresse_de_page(page, langue_ui()).c_str());
 }
 
 void FenetreGtk::executer_script(const std::string& script) {

@@ -4,18 +4,22 @@
 import { tr, trDe, traducteurDe, languePage, selonLangue } from '../../shared/traduction.js';
 import { JOBS } from './profil.js';
 
-const J = (id, en, job, salle, un, ligne, mots) => ({ id, nom: tr(en), en, job, salle: tr(salle), un: trDe('JobOne', un), ligne: tr(ligne), mots });
+// `anglais`: the English name and lobby, to know them again in either language.
+const J = (id, en, job, salle, un, ligne, mots) => ({
+  id, nom: tr(en), en, job, salle: tr(salle), un: trDe('JobOne', un), ligne: tr(ligne), mots, anglais: { nom: en, salle },
+});
+const F = (id, nom, job, jobs, salle, un) => ({ id, nom: tr(nom), job, jobs, salle: tr(salle), un: tr(un), anglais: { nom, salle } });
 
 export const FAMILLES = [
-  { id: 'agences', nom: tr('Agencies'), job: 'agence', jobs: ['agence'], salle: tr('agencies'), un: tr('agency') },
-  { id: 'code', nom: tr('Code and AI'), job: 'saas', jobs: ['saas'], salle: tr('coders'), un: tr('coder') },
-  { id: 'vente', nom: tr('Sales'), job: 'closer', jobs: ['closer'], salle: tr('salespeople'), un: tr('salesperson') },
-  { id: 'marketing', nom: tr('Marketing and ads'), job: 'media', jobs: ['media'], salle: tr('marketers'), un: tr('marketer') },
-  { id: 'contenu', nom: tr('Content'), job: 'crea', jobs: ['crea', 'monteur'], salle: tr('creators'), un: tr('creator') },
-  { id: 'ecom', nom: tr('E-commerce'), job: 'ecom', jobs: ['ecom'], salle: tr('e-commerce owners'), un: tr('e-commerce owner') },
-  { id: 'info', nom: tr('Infopreneurship'), job: 'form', jobs: ['form'], salle: tr('infopreneurs'), un: tr('infopreneur') },
-  { id: 'argent', nom: tr('Money and markets'), job: 'trader', jobs: ['trader', 'immo', 'rep'], salle: tr('investors'), un: tr('investor') },
-  { id: 'indep', nom: tr('Independents'), job: 'free', jobs: ['free', 'other'], salle: tr('independents'), un: tr('independent') },
+  F('agences', 'Agencies', 'agence', ['agence'], 'agencies', 'agency'),
+  F('code', 'Code and AI', 'saas', ['saas'], 'coders', 'coder'),
+  F('vente', 'Sales', 'closer', ['closer'], 'salespeople', 'salesperson'),
+  F('marketing', 'Marketing and ads', 'media', ['media'], 'marketers', 'marketer'),
+  F('contenu', 'Content', 'crea', ['crea', 'monteur'], 'creators', 'creator'),
+  F('ecom', 'E-commerce', 'ecom', ['ecom'], 'e-commerce owners', 'e-commerce owner'),
+  F('info', 'Infopreneurship', 'form', ['form'], 'infopreneurs', 'infopreneur'),
+  F('argent', 'Money and markets', 'trader', ['trader', 'immo', 'rep'], 'investors', 'investor'),
+  F('indep', 'Independents', 'free', ['free', 'other'], 'independents', 'independent'),
 ];
 
 export const METIERS = [
@@ -70,13 +74,27 @@ export const famillesDuMetier = (m) => FAMILLES.find((f) => f.jobs.includes(m?.j
 // `salle` is the plural ("developers"), `une` the singular, `nom` the job's or family's name.
 export function nomsDuLobby(l) {
   const local = l?.kind === 'metier' ? METIERS.find((m) => m.id === l.id) : FAMILLES.find((f) => f.id === (l?.family ?? l?.id));
-  const texte = (serveur, propre, cleLocale) => {
-    const v = serveur && typeof serveur === 'object' ? serveur : {};
-    if (typeof v[propre] === 'string' && v[propre].trim()) return v[propre].trim();
-    return local?.[cleLocale] ?? selonLangue(v, '');
-  };
+  const texte = (serveur, cleLocale) => selonLangue(serveur && typeof serveur === 'object' ? serveur : {}, local?.[cleLocale] ?? '').trim();
   const une = l?.room && typeof l.room === 'object' ? { fr: l.room.oneFr, en: l.room.oneEn } : null;
-  return { nom: texte(l?.name, languePage, 'nom'), salle: texte(l?.room, languePage, 'salle'), une: texte(une, languePage, 'un') };
+  return { nom: texte(l?.name, 'nom'), salle: texte(l?.room, 'salle'), une: texte(une, 'un') };
+}
+
+// Another lobby's name as the server writes it, with no id and in either language ("Monteurs vidéo"):
+// a name of the page's language as it is; a name of the other language (a job's or family's lobby or
+// name, singular or plural) the page's own lobby of it, its first letter as the server wrote it; a
+// name the catalogue does not know, as it is.
+const sansPluriel = (t) => normaliser(t).split(' ').map((m) => m.replace(/s$/, '')).join(' ');
+export function nomDUnAutreLobby(texte) {
+  const t = String(texte ?? '');
+  if (!normaliser(t)) return t;
+  const formes = (entree, langue) => [entree.anglais.salle, entree.anglais.nom].map((x) => traducteurDe(langue).tr(x));
+  const catalogue = [...METIERS, ...FAMILLES];
+  if (catalogue.some((e) => formes(e, languePage).some((x) => normaliser(x) === normaliser(t)))) return t;
+  const autre = languePage === 'fr' ? 'en' : 'fr';
+  const entree = catalogue.find((e) => formes(e, autre).some((x) => sansPluriel(x) === sansPluriel(t)));
+  if (!entree) return t;
+  const premiere = t.trim().charAt(0);
+  return premiere !== premiere.toLowerCase() ? entree.salle.charAt(0).toUpperCase() + entree.salle.slice(1) : entree.salle;
 }
 
 // The name of a profile's job: its precise job, the one the player wrote, else

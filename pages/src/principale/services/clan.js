@@ -8,7 +8,7 @@ import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
 import { minutesTexte, prenom } from '../../shared/formats.js';
 import { lienDuClan } from '../partage/liens.js';
-import { tr } from '../../shared/traduction.js';
+import { languePage, tr } from '../../shared/traduction.js';
 
 const nombreOu = (v, d) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const ETATS = { working: 'live', meeting: 'meet', call: 'meet', break: 'pause', lost: 'lost' };
@@ -150,7 +150,7 @@ export async function relireMonClan({ maintenant = new Date() } = {}) {
     const lignes = (v) => lignesDe(v, 'members', 'rows') ?? [];
     page.membres = appliquerMonEtat(membresDuTableau(lignes(tableaux.d), lignes(tableaux.w), lignes(tableaux.s), maintenant.getTime()), page.statut);
   }
-  const chat = await lireGarde('clan-chat', { id, since: 0, lang: 'fr' });
+  const chat = await lireGarde('clan-chat', { id, since: 0, lang: languePage });
   if (chat.ok) page.messages = messagesDuChat(lignesDe(chat.v, 'messages')).slice(-7);
   await Promise.all([lireLook(id), lireObjectif(id, jour), lireRecords(id, jour)]);
   return d.ok;

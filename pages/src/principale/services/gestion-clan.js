@@ -21,7 +21,7 @@ import { ordonnerClans } from '../logique/salle/clans.js';
 import { poserLook } from '../blasons/pont-dessin.svelte.js';
 import { chaque } from './brancher.js';
 import { verifierCelebration } from './celebration.js';
-import { tr } from '../../shared/traduction.js';
+import { languePage, tr } from '../../shared/traduction.js';
 
 const nombre = (v, d = null) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 const texte = (v) => (typeof v === 'string' ? v : '');
@@ -365,7 +365,7 @@ export const estBloque = (code) => !!code && (page.bloques ?? []).some((b) => b.
 export async function lireChatComplet() {
   const id = page.club?.id;
   if (!id) return;
-  const r = await lireGarde('clan-chat', { id, since: 0, lang: 'fr' });
+  const r = await lireGarde('clan-chat', { id, since: 0, lang: languePage });
   if (r.ok) page.chatComplet = messagesDuChat(lignesDe(r.v, 'messages'));
 }
 
@@ -422,7 +422,7 @@ export async function lireClassementSemaine({ maintenant = new Date() } = {}) {
 // ---------------------------------------------------------------- the finder and open clans
 
 export async function lireClansOuverts() {
-  const r = await lireGarde('open-clans', { n: 8, lang: 'fr' });
+  const r = await lireGarde('open-clans', { n: 8, lang: languePage });
   if (!r.ok) return;
   page.clansOuverts = (lignesDe(r.v, 'clans') ?? []).filter((c) => c && typeof c === 'object');
 }
@@ -445,7 +445,7 @@ async function apresEntree(toast, texte) {
 }
 
 export async function rejoindreClanOuvert(clan, toast) {
-  const corps = clan?.maison ? { house: true, lang: 'fr' } : { id: clan.id };
+  const corps = clan?.maison ? { house: true, lang: languePage } : { id: clan.id };
   const r = await poster('open-clan-join', corps);
   if (!r.ok) {
     toast?.(r.erreur?.statut ? r.erreur.erreur || tr('No connection to the server. Try again in a moment.') : tr('No connection to the server. Try again in a moment.'));

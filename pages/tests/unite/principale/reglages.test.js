@@ -382,17 +382,20 @@ describe('reading and writing through the canal', async () => {
     globalThis.sessionStorage = { getItem: (k) => session.get(k) ?? null, setItem: (k, v) => session.set(k, String(v)), removeItem: (k) => session.delete(k) };
     const c = nouveauDepart();
     const { page } = await import('../../../src/principale/magasin.svelte.js');
-    let recharges = 0;
-    r.poserRechargement(() => { recharges += 1; });
+    const recharges = [];
+    r.poserRechargement((langue) => recharges.push(langue));
     await r.changerLangue('en', 'fr'); // the page runs in English here
     expect(stockage.getItem('kavro.langue')).toBe('en');
-    expect(recharges).toBe(0);
+    expect(recharges).toEqual([]);
     expect(r.rouvrirApresLangue()).toBe(false);
     page.volet = 'p-acc';
     r.etat.fenetre = true;
     await r.changerLangue('auto', 'fr');
     expect(stockage.getItem('kavro.langue')).toBeNull();
-    expect(recharges).toBe(1);
+    // The page reloads in the system's language, once: the core's relay of the change reloads it no second time.
+    expect(recharges).toEqual(['fr']);
+    r.rechargerDansLaLangue('fr');
+    expect(recharges).toEqual(['fr']);
     expect(c.appels.filter((a) => a.cmd === 'changer_preference').map((a) => a.args)).toEqual([{ nom: 'langue', valeur: 'en' }, { nom: 'langue', valeur: null }]);
     // The reloaded page: the settings on the account panel, the window on the language panel, once.
     page.ouvert = 'today';

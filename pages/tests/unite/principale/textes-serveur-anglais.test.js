@@ -1,6 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
 import { modeleSaison, routeDesNiveaux } from '../../../src/principale/ecrans/progression/saison.js';
-import { vueTrophee } from '../../../src/principale/ecrans/progression/trophees.js';
+import { nomDuTrophee, vueTrophee } from '../../../src/principale/ecrans/progression/trophees.js';
+import { carteDeJoueur } from '../../../src/principale/logique/clan/tiroir.js';
+import { texteSelonLangue } from '../../../src/shared/traduction.js';
+import joueurLea from '../../../src/principale/echantillons/serveur/api/player/LEA00002.json';
+import mesTrophees from '../../../src/principale/echantillons/serveur/api/trophies.json';
+import salleFixture from '../../../src/principale/echantillons/serveur/api/room.json';
 import { salleDepuisReponse } from '../../../src/principale/logique/salle/salle.js';
 import { carteSurvol } from '../../../src/principale/logique/clan/tableau.js';
 import { erreurCapitaine, erreurDecision } from '../../../src/principale/logique/clan/tete.js';
@@ -64,4 +69,35 @@ describe('the page\'s own texts on an English page', () => {
     [() => erreurCapitaine({ statut: 500 }, 'offre'), 'Not saved. Try again in a while.'],
     [() => libelleJetons([{ claude: 1 }, { codex: 2 }]), 'Claude and Codex tokens'],
   ])('%s says %s', (texte, attendu) => expect(texte()).toBe(attendu));
+});
+
+describe('a server text missing in the page language', () => {
+  // The page's language, then the page's own text for it, then the other language, then the last resort.
+  it.each([
+    [{ fr: 'Millier', en: 'Thousand' }, 'en', 'Own', 'Thousand'],
+    [{ fr: 'Millier' }, 'en', 'Thousand', 'Thousand'],
+    [{ fr: 'Millier' }, 'en', '', 'Millier'],
+    [{ fr: 'Millier', en: '  ' }, 'en', '', 'Millier'],
+    [{ en: 'Thousand' }, 'fr', 'Millier', 'Millier'],
+    [{ en: 'Thousand' }, 'fr', '', 'Thousand'],
+    [{}, 'fr', '', 'millier'],
+    [null, 'en', 'Own', 'Own'],
+    ['Texte seul', 'en', 'Own', 'Texte seul'],
+  ])('%j on a page in %s with its own text "%s" reads "%s"', (v, langue, propre, attendu) => {
+    expect(texteSelonLangue(v, langue, propre, 'millier')).toBe(attendu);
+  });
+
+  it('names a member\'s trophy with the user\'s own list when the card has only the French', () => {
+    const { vitrine } = carteDeJoueur(joueurLea, { lundi: '0000-00-00', aujourdhui: '9999-99-99' });
+    expect(vitrine.map((t) => t.en ?? null)).toEqual([null, 'Early bird', null]);
+    expect(vitrine.map((t) => nomDuTrophee(t, mesTrophees.trophies))).toEqual(['Machine', 'Early bird', 'Thousand']);
+    expect(nomDuTrophee(vitrine[2], [])).toBe('Millier');
+    expect(nomDuTrophee({ id: 'inconnu' }, mesTrophees.trophies)).toBe('inconnu');
+  });
+
+  it('names the other lobbies with the page\'s own jobs, whatever the language the server wrote them in', () => {
+    const autres = (jobs) => salleDepuisReponse({ otherRooms: jobs.map((job) => ({ job, working: 1 })) }).autres.map((o) => o.job);
+    expect(autres(salleFixture.otherRooms.map((o) => o.job))).toEqual(['Closers', 'Designers', 'Video editors', 'Coaches']);
+    expect(autres(['monteurs', 'Codeurs', 'Développeur', 'Astronautes', ''])).toEqual(['video editors', 'Coders', 'Developers', 'Astronautes', '']);
+  });
 });

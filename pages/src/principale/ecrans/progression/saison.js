@@ -68,7 +68,7 @@ export function routeDesNiveaux(m, { portes = null, trophees = [] } = {}) {
     const h = heuresDuNiveau(n);
     const cadre = cadreOuvertAu(n);
     const deblocages = gates.filter((g) => g.level === n).map((g) => {
-      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', isole(cadre.nom)) : (NOMS_DEBLOCAGES[g.kind] ? selonLangueOuLocal(g, NOMS_DEBLOCAGES[g.kind]) : selonLangue(g, g.kind));
+      const phrase = g.kind === 'frame' && cadre ? tr('%@ frame', isole(cadre.nom)) : (NOMS_DEBLOCAGES[g.kind] ? selonLangueOuLocal(g, NOMS_DEBLOCAGES[g.kind]) : selonLangue(g, '', g.kind));
       const nom = g.kind === 'frame' && cadre ? phrase : NOMS_COURTS_DEBLOCAGES[g.kind] ?? phrase;
       return { genre: texteOu(g.kind), nom, phrase, ouvert: g.open === true, bulle: g.open === true ? phrase : tr('Level %@: %@, at %@', n, phrase, enHeures(h)) };
     });

@@ -24,10 +24,18 @@ function descriptionDuTrophee(t) {
   return t.family === 'season' && typeof cible === 'number' ? tr('%@ hours in the season.', cible) : '';
 }
 
+// A trophy's name in another reply (a member's card, their room): the page's language, else the name
+// the user's own trophy list (`catalogue`, api/trophies) gives that id in the page's language, else
+// the other language, else its id.
+export function nomDuTrophee(t, catalogue = []) {
+  const propre = liste(catalogue).find((x) => x && typeof x === 'object' && x.id === t?.id)?.[languePage];
+  return selonLangue(t, typeof propre === 'string' ? propre : '', texteOu(t?.name ?? t?.id));
+}
+
 export function vueTrophee(t) {
   return {
     id: texteOu(t.id), rarete: rareteFr(t.rarity), glyphe: texteOu(t.glyph),
-    nom: String(t[languePage] ?? t.fr ?? t.en ?? t.id ?? '').toUpperCase(), description: descriptionDuTrophee(t),
+    nom: selonLangue(t, '', texteOu(t.id)).toUpperCase(), description: descriptionDuTrophee(t),
     possede: nombreOu(t.ownedPercent, null), gagne: t.earned === true, gagneLe: texteOu(t.earnedAt),
     progres: t.earned === true ? 100 : progresPourcent(t), texteProgres: heuresDuServeur(selonLangue(t.progress)),
     secret: t.secret === true, famille: texteOu(t.family), heures: nombreOu(t.hours, null),

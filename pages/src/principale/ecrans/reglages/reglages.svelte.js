@@ -7,11 +7,11 @@ import { ecouter, suivreEvenement } from '../../../shared/api.js';
 import { lireGarde } from '../../services/lecture.js';
 import { ecrireCopie, lireCopie } from '../../services/copies.js';
 import { ouvrirEcran, toast } from '../../navigation.js';
-import { languePage, francais } from '../../../shared/langue.js';
+import { adresseAvecLangue, languePage, francais } from '../../../shared/langue.js';
 import { tr } from '../../../shared/traduction.js';
 import { ecrireStockage, effacerStockage, lireStockage } from '../../../shared/stockage.js';
 import { appliquerPreferenceSon, reglagesSons } from '../../../shared/sons.js';
-import { modeleParDefaut, modeleDepuis, rechargerPourLaLangue, etatMiseAJour, adressePageServeur } from './modele.js';
+import { modeleParDefaut, modeleDepuis, langueEnUsage, rechargerPourLaLangue, etatMiseAJour, adressePageServeur } from './modele.js';
 import { creerEnregistreur } from './difference.js';
 
 const navigateur = () => (typeof navigator !== 'undefined' ? navigator.language : 'fr');
@@ -91,7 +91,9 @@ export async function relireModele() {
 
 // ---- Writing ----
 
-let recharger = () => location.reload();
+// The page's address names its language, which comes before the stored choice: the reload goes
+// to the same address in the new language.
+let recharger = (langue) => location.replace(adresseAvecLangue(location.href, langue));
 export function poserRechargement(f) {
   recharger = f;
 }
@@ -112,11 +114,18 @@ export async function changerLangue(langue, systeme = modele.langueSysteme) {
   await ecrirePref('langue', langue === 'auto' ? null : langue);
   if (langue === 'auto') effacerStockage('kavro.langue');
   else ecrireStockage('kavro.langue', langue);
-  if (rechargerPourLaLangue(languePage, langue, systeme)) {
-    ecrireSession(CLE_RETOUR, JSON.stringify({ volet: page.volet ?? '', fenetre: etat.fenetre ? 'lang' : '' }));
-    recharger();
-  }
+  if (rechargerPourLaLangue(languePage, langue, systeme)) rechargerDansLaLangue(langueEnUsage(langue, systeme), { retour: true });
   return { ok: true };
+}
+
+// The page in `langue` (the core's, when it changed it), once; back on the settings where they
+// were when they were open.
+let rechargement = null;
+export function rechargerDansLaLangue(langue, { retour = page.ouvert === 'set' } = {}) {
+  if (langue === languePage || rechargement === langue) return;
+  rechargement = langue;
+  if (retour) ecrireSession(CLE_RETOUR, JSON.stringify({ volet: page.volet ?? '', fenetre: etat.fenetre ? 'lang' : '' }));
+  recharger(langue);
 }
 
 const CLE_RETOUR = 'kavro.retour-langue';

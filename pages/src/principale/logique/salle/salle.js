@@ -1,7 +1,7 @@
 // The lobby: its reply shaped for the screen (curve, seats, place, sprint), and its texts.
 import { hhmm, initiales, prenom, isole } from '../../../shared/formats.js';
 import { tr, trCle } from '../../../shared/traduction.js';
-import { nomsDuLobby } from '../../arrivee/metiers.js';
+import { nomDUnAutreLobby, nomsDuLobby } from '../../arrivee/metiers.js';
 import { majuscule } from '../progression/textes.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -73,7 +73,7 @@ export function salleDepuisReponse(v, avant = null, maintenantMs = Date.now()) {
     places: liste(v.seats).map(place),
     jour: liste(v.todaySeats).map(place),
     montre: you.shown !== false,
-    autres: liste(v.otherRooms).map((o) => ({ job: String(o.job ?? ''), n: nombre(o.working) })),
+    autres: liste(v.otherRooms).map((o) => ({ job: nomDUnAutreLobby(o.job), n: nombre(o.working) })),
     sprint: s ? {
       id: s.id, debut: s.startsAt, etat: s.state, inscrits: nombre(s.joined), visages: Array.isArray(s.joinedInitials) ? s.joinedInitials.slice(0, 6).map(String) : [],
       inscrit: s.youJoined === true,
