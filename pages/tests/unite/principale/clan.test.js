@@ -10,7 +10,7 @@ import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
 import { objectifDuClan, lundiACelebrer, vusApres, recordsDuClan } from '../../../src/principale/logique/clan/objectif.js';
 import { faitsDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee } from '../../../src/principale/logique/clan/tete.js';
 import { creerChercheur } from '../../../src/principale/ecrans/clan/chercheur.js';
-import { axeDesBandes, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/logique/clan/tiroir.js';
+import { axeDesBandes, graduations, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/logique/clan/tiroir.js';
 import { ordonnerClans } from '../../../src/principale/logique/salle/clans.js';
 
 // These checks read the French texts of the pages.
@@ -265,6 +265,16 @@ describe('drawer', () => {
     expect(axeDesBandes(null, null)).toEqual({ a0: 8, a1: 20 });
     expect(lui.sitesCaches).toBe(true);
     expect(modeleDeBande([], jour)).toBeNull();
+  });
+  it.each([
+    // axis, hours marked: a whole day is marked every 4 hours, so its "10:00" marks keep apart
+    [{ a0: 8, a1: 20 }, [8, 10, 12, 14, 16, 18, 20]],
+    [{ a0: 6, a1: 22 }, [6, 9, 12, 15, 18, 21]],
+    [{ a0: 0, a1: 24 }, [0, 4, 8, 12, 16, 20, 24]],
+  ])('the axis %o marks the hours %o, each where its hour falls', (axe, heures) => {
+    const g = graduations(axe);
+    expect(g.map((x) => x.h)).toEqual(heures);
+    for (const { h, place } of g) expect(place).toBeCloseTo((h - axe.a0) / (axe.a1 - axe.a0));
   });
   it('the week duel by whole minutes, each side at least a minute', () => {
     expect(duelDeLaSemaine({ moi: 3659, lui: 3600, nom: 'Léa' })).toMatchObject({ texte: 'à égalité' });

@@ -58,9 +58,13 @@ export function modeleDeBande(spans, date, maintenantS = Date.now() / 1000) {
 // Both bands on one axis: the earlier start to the later end, made an even number of hours.
 export const axeDesBandes = (...modeles) => axeDeSemaine(modeles.filter(Boolean).map((m) => ({ a0: m.a0, a1: m.a1 })));
 
+// The axis's hour marks, each with its place along the axis (0 to 1): every 2 hours on a short
+// axis, sparser on a long one so that "10:00" marks never run together in the drawer.
 export function graduations({ a0, a1 }) {
+  const etendue = Math.max(1, a1 - a0);
+  const pas = etendue <= 12 ? 2 : etendue <= 18 ? 3 : 4;
   const g = [];
-  for (let h = a0; h <= a1; h += 2) g.push(h);
+  for (let h = a0; h <= a1; h += pas) g.push({ h, place: (h - a0) / etendue });
   return g;
 }
 
