@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "state/traduction.h"
+
 namespace kavro {
 namespace fs = std::filesystem;
 namespace {
@@ -17,7 +19,8 @@ namespace {
 constexpr int liens_suivis_max = 40;  // as the system: a longer chain is a loop
 
 ErreurDepliage refus(std::string_view nom, std::string_view raison) {
-  return {CauseDepliage::contenu, fmt::format("the update archive was refused: {} ({})", nom, raison)};
+  return {CauseDepliage::contenu,
+          traduire_avec_valeurs("the update archive was refused: %@ (%@)", {nom, traduire(raison)})};
 }
 
 // What this computer could not do, rather than what the archive holds.

@@ -164,7 +164,9 @@ TEST_F(DossierTemporaire, UnDossierImpossibleDonneLErreurDuSysteme) {
   enregistrer_commandes_demarrage(*r, demarrage);
   auto p = invoquer(*r, executeur, "changer_demarrage_avec_windows", {{"actif", true}});
   ASSERT_TRUE(p.rejete);
-  EXPECT_TRUE(*p.rejete == Json("File exists") || *p.rejete == Json("Not a directory")) << *p.rejete;
+  // The system's error in the user's words, never its own English text.
+  EXPECT_TRUE(*p.rejete == Json("it exists already") || *p.rejete == Json("a part of the path is not a folder"))
+      << *p.rejete;
   EXPECT_EQ(invoquer(*r, executeur, "demarrage_avec_windows", Json::object()).resolu, Json(false));
 }
 
