@@ -70,7 +70,7 @@ TEST(Arrivee, EtatMajLaMontreDansSonJson) {
   EXPECT_EQ(j.dump(), R"({"versionActuelle":"1.23.1","enLigne":null,"disponible":false,"verificationEnCours":false,)"
                       R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
                       R"("arrivee":{"version":"1.23.1","notes":"N","notesFr":"F","a":1765000000,"auto":true},"autoPrend":false,)"
-                      R"("installation":"autre","retour":null})");
+                      R"("installation":"autre","retour":null,"archiveRefusee":null})");
   fixer_arrivee_maj(std::nullopt);
 }
 
