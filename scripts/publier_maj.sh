@@ -8,9 +8,10 @@
 #                          [--notes <text>] [--notes-fr <text>] [--min-version <v>] [--url <url>] [--date <YYYY-MM-DD>]
 #
 # The folder must hold only what every client accepts: files, folders and links
-# that stay inside it (followed through its other links), no set-id bit, no hard
-# link, device, fifo or socket, at most 20,000 entries and 2 GiB; the archive at
-# most 512 MiB. The date is the release day (today in UTC when not given).
+# that stay inside it (followed through its other links, at most 40 in a row as
+# the system opens them), no set-id bit, no hard link, device, fifo or socket, at
+# most 20,000 entries and 2 GiB; the archive at most 512 MiB. The date is the
+# release day (today in UTC when not given).
 #
 # A key pair: openssl genpkey -algorithm ed25519 -out kavro-maj.pem
 # The script prints the public key: put it in KAVRO_UPDATE_PUBLIC_KEYS when
@@ -18,7 +19,7 @@
 # out of the repository.
 set -euo pipefail
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 cle= version= programme= sortie= notes= notes_fr= min_version= url= date_maj=
 while [ $# -gt 0 ]; do
@@ -63,16 +64,21 @@ import os, stat, sys
 racine = sys.argv[1]
 refus, entrees, total = [], 0, 0
 
-def reste_dedans(lien):
-    """The link (a name below the folder) leads inside at every step, followed
-    through the folder's other links as the system would: ".." after a link
-    climbs from where that link leads. More than 40 links in a row: a loop."""
+LIENS_MAX = 40  # as the system counts when it opens a name: the first link too
+
+
+def ou_mene(lien):
+    """Where the link (a name below the folder) leads, followed through the
+    folder's other links as the system would: ".." after a link climbs from
+    where that link leads. "dehors" when a step leaves the folder, "boucle"
+    when opening it follows more than 40 links (the system refuses it then:
+    "Too many levels of symbolic links"), else "dedans"."""
     lieu = lien.split("/")[:-1]  # real folders below the top, never a link
-    a_lire, suivis = [], 0
+    a_lire, suivis = [], 1
     cible = os.readlink(os.path.join(racine, lien))
     while True:
         if not cible or cible.startswith("/"):
-            return False
+            return "dehors"
         a_lire = cible.split("/") + a_lire
         cible = None
         while a_lire and cible is None:
@@ -81,19 +87,22 @@ def reste_dedans(lien):
                 continue
             if partie == "..":
                 if not lieu:
-                    return False
+                    return "dehors"
                 lieu.pop()
                 continue
             lieu.append(partie)
             chemin = os.path.join(racine, *lieu)
             if os.path.islink(chemin):
                 suivis += 1
-                if suivis > 40:
-                    return False
+                if suivis > LIENS_MAX:
+                    return "boucle"
                 cible = os.readlink(chemin)
                 lieu.pop()
         if cible is None:
-            return True
+            return "dedans"
+
+
+RAISONS_LIEN = {"dehors": "a link leading outside", "boucle": "a loop of links, or more than 40 in a row"}
 
 for dossier, sous_dossiers, fichiers in os.walk(racine):
     for nom in sous_dossiers + fichiers:
@@ -104,8 +113,9 @@ for dossier, sous_dossiers, fichiers in os.walk(racine):
         if etat.st_mode & (stat.S_ISUID | stat.S_ISGID):
             refus.append(f"{relatif}: a set-id bit")
         if stat.S_ISLNK(etat.st_mode):
-            if not reste_dedans(relatif):
-                refus.append(f"{relatif}: a link leading outside ({os.readlink(chemin)})")
+            issue = ou_mene(relatif)
+            if issue != "dedans":
+                refus.append(f"{relatif}: {RAISONS_LIEN[issue]} ({os.readlink(chemin)})")
         elif stat.S_ISREG(etat.st_mode):
             if etat.st_nlink > 1:
                 refus.append(f"{relatif}: a hard link")

@@ -10,12 +10,17 @@ namespace {
 class Profondeur {
  public:
   explicit Profondeur(int maximum) : maximum_(maximum) {}
-  bool descendre() { return ++courante_ <= maximum_; }
+  bool descendre() {
+    depassee_ = depassee_ || ++courante_ > maximum_;
+    return !depassee_;
+  }
   void remonter() { --courante_; }
+  bool depassee() const { return depassee_; }
 
  private:
   int maximum_;
   int courante_ = 0;
+  bool depassee_ = false;
 };
 
 // One of nlohmann's own tree builders, bounded. Their member functions are not virtual:
@@ -31,6 +36,7 @@ class Borne : public Base {
   bool start_array(std::size_t n) { return profondeur_.descendre() && Base::start_array(n); }
   bool end_object() { return profondeur_.remonter(), Base::end_object(); }
   bool end_array() { return profondeur_.remonter(), Base::end_array(); }
+  bool trop_profond() const { return profondeur_.depassee(); }
 
  private:
   Profondeur profondeur_;
@@ -75,10 +81,16 @@ bool analyser(std::string_view texte, Constructeur& constructeur) {
 }  // namespace
 
 std::optional<Json> lire_json_borne(std::string_view texte, int profondeur_max) {
+  auto lu = lire_json_borne_motive(texte, profondeur_max);
+  if (!lu) return std::nullopt;
+  return std::move(*lu);
+}
+
+std::expected<Json, RefusJson> lire_json_borne_motive(std::string_view texte, int profondeur_max) {
   Json racine;
   ConstructeurBorne constructeur(profondeur_max, racine, false);
-  if (!analyser(texte, constructeur)) return std::nullopt;
-  return racine;
+  if (analyser(texte, constructeur)) return racine;
+  return std::unexpected(constructeur.trop_profond() ? RefusJson::trop_profond : RefusJson::invalide);
 }
 
 std::optional<Json> lire_json_borne(std::string_view texte, const FiltreJson& filtre, int profondeur_max) {

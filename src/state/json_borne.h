@@ -4,6 +4,7 @@
 // here and nowhere else, with a bound on its nesting: a value deeper than the bound
 // is refused while it is parsed, before any deep tree exists that a copy or a walk
 // would recurse into.
+#include <expected>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,11 @@ inline constexpr int PROFONDEUR_JSON_MAX = 64;
 // Exactly one JSON value (blanks around it allowed) whose arrays and objects nest
 // at most `profondeur_max` deep; nothing for anything else (empty text included).
 std::optional<Json> lire_json_borne(std::string_view texte, int profondeur_max = PROFONDEUR_JSON_MAX);
+
+// The same, saying why a text is refused.
+enum class RefusJson { invalide, trop_profond };
+std::expected<Json, RefusJson> lire_json_borne_motive(std::string_view texte,
+                                                      int profondeur_max = PROFONDEUR_JSON_MAX);
 
 // The same, the tree built through nlohmann's parse callback: what the callback
 // refuses (a key and its value, an element) is left out; a refused root reads as

@@ -2,9 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -16,12 +20,22 @@ namespace kavro {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int liens_suivis_max = 40;  // as the system: a longer chain is a loop
+// As the system counts when it opens a name: every link followed, the first
+// one too. A longer chain cannot be opened ("Too many levels of symbolic links").
+constexpr int liens_suivis_max = 40;
 
 ErreurDepliage refus(std::string_view nom, std::string_view raison) {
   return {CauseDepliage::contenu,
           traduire_avec_valeurs("the update archive was refused: %@ (%@)", {nom, traduire(raison)})};
 }
+
+std::string_view raison_lien(IssueLien issue) {
+  return issue == IssueLien::boucle ? "a loop of links, or more than 40 in a row" : "a link leading outside";
+}
+
+// Only ARCHIVE_OK is a success: the library says a write the disk refused with a
+// warning, and then gives the file its full length anyway.
+bool reussi(la_ssize_t resultat) { return resultat == ARCHIVE_OK; }
 
 // What this computer could not do, rather than what the archive holds.
 bool erreur_du_disque(int erreur) {
@@ -41,11 +55,16 @@ bool erreur_du_disque(int erreur) {
 }
 
 // The library's failure: a damaged archive or an entry it refused, unless the
-// system said the disk failed.
-ErreurDepliage erreur_archive(archive* a) {
+// system said the disk failed. The entry's name and the system's reason, when
+// there are, follow the library's text.
+ErreurDepliage erreur_archive(archive* a, std::string_view nom = {}) {
   const char* texte = archive_error_string(a);
-  return {erreur_du_disque(archive_errno(a)) ? CauseDepliage::disque : CauseDepliage::contenu,
-          fmt::format("the update archive could not be unpacked: {}", texte ? texte : "unknown error")};
+  const int erreur = archive_errno(a);
+  std::string detail = "the update archive could not be unpacked: ";
+  if (!nom.empty()) detail += fmt::format("{}: ", nom);
+  detail += texte ? texte : "unknown error";
+  if (erreur > 0) detail += fmt::format(": {}", std::strerror(erreur));
+  return {erreur_du_disque(erreur) ? CauseDepliage::disque : CauseDepliage::contenu, std::move(detail)};
 }
 
 // Puts the parts of `chemin` in front of what is left to read.
@@ -60,14 +79,34 @@ void lire_avant(std::deque<std::string_view>& a_lire, std::string_view chemin) {
   a_lire.insert(a_lire.begin(), parties.begin(), parties.end());
 }
 
-std::string joindre(std::span<const std::string_view> parties) {
+template <typename Partie>
+std::string joindre(std::span<const Partie> parties) {
   std::string nom;
-  for (auto p : parties) {
+  for (const auto& p : parties) {
     if (!nom.empty()) nom += '/';
     nom += p;
   }
   return nom;
 }
+
+// The archive's names are UTF-8 (pax headers) and are written as such, the
+// bytes they are on the disk: the library reads them in the thread's locale,
+// and in an ASCII-only one warns on every name beyond ASCII.
+class LocaleUtf8 {
+ public:
+  LocaleUtf8() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)), avant_(utf8_ ? ::uselocale(utf8_) : nullptr) {}
+  ~LocaleUtf8() {
+    if (!utf8_) return;
+    ::uselocale(avant_);
+    ::freelocale(utf8_);
+  }
+  LocaleUtf8(const LocaleUtf8&) = delete;
+  LocaleUtf8& operator=(const LocaleUtf8&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t avant_;
+};
 
 struct Lecture {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -77,21 +116,33 @@ struct Ecriture {
 };
 
 // Copies the data of the current entry, counting it against the limit.
-std::expected<void, ErreurDepliage> copier_donnees(archive* lecture, archive* ecriture, uint64_t& total, uint64_t taille_max) {
+std::expected<void, ErreurDepliage> copier_donnees(archive* lecture, archive* ecriture, std::string_view nom,
+                                                   uint64_t& total, uint64_t taille_max) {
   for (;;) {
     const void* bloc = nullptr;
     size_t taille = 0;
     la_int64_t position = 0;
-    int r = archive_read_data_block(lecture, &bloc, &taille, &position);
+    const int r = archive_read_data_block(lecture, &bloc, &taille, &position);
     if (r == ARCHIVE_EOF) return {};
-    if (r < ARCHIVE_WARN) return std::unexpected(erreur_archive(lecture));
+    if (!reussi(r)) return std::unexpected(erreur_archive(lecture, nom));
     total += taille;
     if (total > taille_max)
       return std::unexpected(ErreurDepliage{
           CauseDepliage::contenu, fmt::format("the update archive unpacks to more than {} MiB", taille_max >> 20)});
-    if (archive_write_data_block(ecriture, bloc, taille, position) < ARCHIVE_WARN)
-      return std::unexpected(erreur_archive(ecriture));
+    if (!reussi(archive_write_data_block(ecriture, bloc, taille, position)))
+      return std::unexpected(erreur_archive(ecriture, nom));
   }
+}
+
+// What the library wrote on the disk before the version may take over: it closes
+// its files without a look, and a file system may fail a write only then.
+std::expected<void, ErreurDepliage> synchroniser_disque(const fs::path& dossier) {
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int erreur = fd < 0 ? errno : (::syncfs(fd) != 0 ? errno : 0);
+  if (fd >= 0) ::close(fd);
+  if (erreur == 0) return {};
+  return std::unexpected(
+      ErreurDepliage{CauseDepliage::disque, fmt::format("{}: {}", dossier.string(), std::strerror(erreur))});
 }
 
 }  // namespace
@@ -110,8 +161,8 @@ std::optional<std::vector<std::string>> parties_entree(std::string_view nom) {
   return parties;
 }
 
-bool lien_interieur(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens) {
-  if (parties.empty()) return false;
+IssueLien suivre_lien(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens) {
+  if (parties.empty()) return IssueLien::dehors;
   // Where the resolution stands: real folders below the top, never a link.
   std::vector<std::string_view> lieu(parties.begin(), parties.end() - 1);
   std::deque<std::string_view> a_lire;
@@ -120,25 +171,26 @@ bool lien_interieur(std::span<const std::string> parties, std::string_view cible
     lire_avant(a_lire, vers);
     return true;
   };
-  if (!suivre(cible)) return false;
-  int suivis = 0;
+  if (!suivre(cible)) return IssueLien::dehors;
+  int suivis = 1;  // the link itself
   while (!a_lire.empty()) {
     const std::string_view partie = a_lire.front();
     a_lire.pop_front();
     if (partie.empty() || partie == ".") continue;
     if (partie == "..") {
-      if (lieu.empty()) return false;
+      if (lieu.empty()) return IssueLien::dehors;
       lieu.pop_back();
       continue;
     }
     lieu.push_back(partie);
-    const auto lien = liens.find(joindre(lieu));
+    const auto lien = liens.find(joindre(std::span<const std::string_view>(lieu)));
     if (lien == liens.end()) continue;
     // The link's target is read from the folder that holds it.
     lieu.pop_back();
-    if (++suivis > liens_suivis_max || !suivre(lien->second)) return false;
+    if (++suivis > liens_suivis_max) return IssueLien::boucle;
+    if (!suivre(lien->second)) return IssueLien::dehors;
   }
-  return true;
+  return IssueLien::dedans;
 }
 
 std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, const fs::path& cible,
@@ -150,31 +202,36 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
     return std::unexpected(ErreurDepliage{erreur_du_disque(ec.value()) ? CauseDepliage::disque : CauseDepliage::contenu,
                                           fmt::format("{}: {}", cible.string(), ec.message())});
 
+  const LocaleUtf8 noms_en_utf8;
   std::unique_ptr<archive, Lecture> lecture(archive_read_new());
   std::unique_ptr<archive, Ecriture> ecriture(archive_write_disk_new());
   if (!lecture || !ecriture) return std::unexpected(ErreurDepliage{CauseDepliage::disque, "out of memory"});
-  archive_read_support_filter_gzip(lecture.get());
-  archive_read_support_format_tar(lecture.get());
-  archive_write_disk_set_options(ecriture.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                     ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-  if (archive_read_open_filename(lecture.get(), chemin.c_str(), 64 * 1024) != ARCHIVE_OK)
+  if (!reussi(archive_read_support_filter_gzip(lecture.get())) ||
+      !reussi(archive_read_support_format_tar(lecture.get())))
+    return std::unexpected(erreur_archive(lecture.get()));
+  if (!reussi(archive_write_disk_set_options(ecriture.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                                 ARCHIVE_EXTRACT_SECURE_SYMLINKS)))
+    return std::unexpected(erreur_archive(ecriture.get()));
+  if (!reussi(archive_read_open_filename(lecture.get(), chemin.c_str(), 64 * 1024)))
     return std::unexpected(erreur_archive(lecture.get()));
 
   LiensPlaces liens;
   uint64_t entrees = 0, total = 0;
   for (;;) {
     archive_entry* entree = nullptr;
-    int r = archive_read_next_header(lecture.get(), &entree);
+    const int r = archive_read_next_header(lecture.get(), &entree);
     if (r == ARCHIVE_EOF) break;
-    if (r < ARCHIVE_WARN) return std::unexpected(erreur_archive(lecture.get()));
+    if (!reussi(r)) return std::unexpected(erreur_archive(lecture.get()));
     if (++entrees > limites.entrees_max)
       return std::unexpected(ErreurDepliage{
           CauseDepliage::contenu, fmt::format("the update archive holds more than {} entries", limites.entrees_max)});
 
     const char* brut = archive_entry_pathname(entree);
-    const std::string nom = brut ? brut : "";
-    auto parties = parties_entree(nom);
-    if (nom.empty() || !parties) return std::unexpected(refus(nom, "a name outside the folder"));
+    const std::string nom_brut = brut ? brut : "";
+    auto parties = parties_entree(nom_brut);
+    if (nom_brut.empty() || !parties) return std::unexpected(refus(nom_brut, "a name outside the folder"));
+    // Refusals name an entry by its parts ("esc", never "./esc"), as the links placed are named.
+    const std::string nom = parties->empty() ? nom_brut : joindre(std::span<const std::string>(*parties));
     if (archive_entry_hardlink(entree)) return std::unexpected(refus(nom, "a hard link"));
     const auto genre = archive_entry_filetype(entree);
     if (genre != AE_IFREG && genre != AE_IFDIR && genre != AE_IFLNK)
@@ -182,20 +239,21 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
     if (archive_entry_mode(entree) & (S_ISUID | S_ISGID)) return std::unexpected(refus(nom, "a set-id bit"));
     if (parties->empty()) {
       if (genre == AE_IFDIR) continue;  // "./": the top folder, which exists
-      return std::unexpected(refus(nom, "a name outside the folder"));
+      return std::unexpected(refus(nom_brut, "a name outside the folder"));
     }
     // Nothing is written through a link: the folders of a name are real folders.
     std::string place;
-    for (size_t i = 0; i < parties->size(); ++i) {
+    for (size_t i = 0; i + 1 < parties->size(); ++i) {
       if (i > 0) place += '/';
       place += (*parties)[i];
-      if (i + 1 < parties->size() && liens.contains(place)) return std::unexpected(refus(nom, "a name through a link"));
+      if (liens.contains(place)) return std::unexpected(refus(nom, "a name through a link"));
     }
-    liens.erase(place);  // an entry replaces a link of the same name
+    liens.erase(nom);  // an entry replaces a link of the same name
     if (genre == AE_IFLNK) {
       const char* vers = archive_entry_symlink(entree);
-      if (!vers || !lien_interieur(*parties, vers, liens)) return std::unexpected(refus(nom, "a link leading outside"));
-      liens.emplace(place, vers);
+      const IssueLien issue = vers ? suivre_lien(*parties, vers, liens) : IssueLien::dehors;
+      if (issue != IssueLien::dedans) return std::unexpected(refus(nom, raison_lien(issue)));
+      liens.emplace(nom, vers);
     }
 
     fs::path destination = dossier;
@@ -206,18 +264,20 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
     if (genre == AE_IFDIR) droits |= 0700;
     archive_entry_set_perm(entree, droits);
 
-    if (archive_write_header(ecriture.get(), entree) < ARCHIVE_WARN)
-      return std::unexpected(erreur_archive(ecriture.get()));
+    if (!reussi(archive_write_header(ecriture.get(), entree)))
+      return std::unexpected(erreur_archive(ecriture.get(), nom));
     if (genre == AE_IFREG)
-      if (auto copie = copier_donnees(lecture.get(), ecriture.get(), total, limites.taille_max); !copie) return copie;
-    if (archive_write_finish_entry(ecriture.get()) < ARCHIVE_WARN)
-      return std::unexpected(erreur_archive(ecriture.get()));
+      if (auto copie = copier_donnees(lecture.get(), ecriture.get(), nom, total, limites.taille_max); !copie)
+        return copie;
+    if (!reussi(archive_write_finish_entry(ecriture.get())))
+      return std::unexpected(erreur_archive(ecriture.get(), nom));
   }
-  if (archive_write_close(ecriture.get()) < ARCHIVE_WARN) return std::unexpected(erreur_archive(ecriture.get()));
+  if (!reussi(archive_write_close(ecriture.get()))) return std::unexpected(erreur_archive(ecriture.get()));
   // A link may lead through links that came after it: each is followed again through them all.
   for (const auto& [place, vers] : liens)
-    if (!lien_interieur(*parties_entree(place), vers, liens)) return std::unexpected(refus(place, "a link leading outside"));
-  return {};
+    if (auto issue = suivre_lien(*parties_entree(place), vers, liens); issue != IssueLien::dedans)
+      return std::unexpected(refus(place, raison_lien(issue)));
+  return synchroniser_disque(dossier);
 }
 
 }  // namespace kavro

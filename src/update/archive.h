@@ -37,14 +37,21 @@ std::optional<std::vector<std::string>> parties_entree(std::string_view nom);
 // The links placed in the folder: their names' parts joined by "/", and their targets.
 using LiensPlaces = std::map<std::string, std::string, std::less<>>;
 
-// True when the link named `parties` and pointing to `cible` stays inside the
-// top folder, its target followed as the system would through the `liens`
-// already there: at no step may it climb above the top (a link to "..", then
-// ".." through it, leaves), an absolute target leaves, and a chain of more
-// than 40 links counts as leaving.
-bool lien_interieur(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens);
+// Where the link named `parties` and pointing to `cible` leads, its target
+// followed as the system would through the `liens` already there: inside the
+// top folder; outside when at some step it climbs above the top (a link to
+// "..", then ".." through it, leaves) or its target is absolute; a loop when
+// opening it would follow more than 40 links, the link itself counted, which
+// the system refuses ("Too many levels of symbolic links").
+enum class IssueLien { dedans, dehors, boucle };
+IssueLien suivre_lien(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens);
+inline bool lien_interieur(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens) {
+  return suivre_lien(parties, cible, liens) == IssueLien::dedans;
+}
 
-// Unpacks the archive into the existing folder `cible`.
+// Unpacks the archive into the existing folder `cible`, and has it on the disk
+// when it returns. A write the disk did not take whole (no room left, as a full
+// file system says it) fails for the disk; what was unpacked is the caller's.
 std::expected<void, ErreurDepliage> deplier_archive(const std::filesystem::path& archive,
                                                     const std::filesystem::path& cible, const LimitesDepliage& limites);
 

@@ -99,7 +99,11 @@ bool ecrire_tout(int fd, std::string_view octets) {
   while (!octets.empty()) {
     ssize_t n = ::write(fd, octets.data(), octets.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {  // nothing written, and no error of the system's to tell
+      errno = EIO;
+      return false;
+    }
     octets.remove_prefix(static_cast<size_t>(n));
   }
   return true;

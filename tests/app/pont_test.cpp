@@ -75,8 +75,47 @@ TEST(Pont, DeeplyNestedArgumentsAreRefused) {
   const int profondeur = 200'000;
   const std::string texte =
       R"({"cmd":"etat_compteur","args":)" + std::string(profondeur, '[') + std::string(profondeur, ']') + "}";
-  const bool lu = essais::sur_une_pile(8 << 20, [&] { return lire_message_pont(texte).has_value(); });
-  EXPECT_FALSE(lu);
+  const auto lu = essais::sur_une_pile(8 << 20, [&] { return lire_message_pont(texte); });
+  ASSERT_FALSE(lu.has_value());
+  // Said as too deep, not as a text that is no JSON object.
+  EXPECT_EQ(lu.error(), "invalid bridge message: nested too deep");
+}
+
+// {"cmd":"<commande>","args":{"<cle>":"xxx…"}} of exactly `taille` bytes.
+std::string message_de_taille(const std::string& commande, const std::string& cle, std::size_t taille) {
+  std::string message = R"({"cmd":")" + commande + R"(","args":{")" + cle + R"(":")";
+  const std::string fin = "\"}}";
+  message.append(taille - message.size() - fin.size(), 'x');
+  return message + fin;
+}
+
+// A message larger than its command can need is refused before it is read; the
+// commands that carry an image may send one as large as a picked banner.
+TEST(Pont, MessagesAreBoundedByWhatTheirCommandNeeds) {
+  const std::size_t un_mio = taille_message_pont_max, image = taille_message_image_max;
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    bool lu;
+  } cas[] = {
+      {"a command at 1 MiB", message_de_taille("etat_compteur", "a", un_mio), true},
+      {"a command one byte over", message_de_taille("etat_compteur", "a", un_mio + 1), false},
+      {"a picked image past 1 MiB through api", message_de_taille("api", "corps", 2 * un_mio), true},
+      {"a card past 1 MiB", message_de_taille("enregistrer_image", "png", 2 * un_mio), true},
+      {"an image one byte over its bound", message_de_taille("enregistrer_image", "png", image + 1), false},
+      {"api one byte over", message_de_taille("api", "corps", image + 1), false},
+      {"a name that only begins like api", message_de_taille("api2", "corps", un_mio + 1), false},
+      // Its name read only after its arguments: the image bound is not for it.
+      {"api, its arguments first", R"({"args":{"corps":")" + std::string(un_mio, 'x') + R"("},"cmd":"api"})",
+       false},
+  };
+  for (const auto& c : cas) {
+    auto lu = lire_message_pont(c.texte);
+    EXPECT_EQ(lu.has_value(), c.lu) << c.nom;
+    if (!lu) {
+      EXPECT_EQ(lu.error(), "invalid bridge message: too large") << c.nom;
+    }
+  }
 }
 
 TEST(Pont, EventScriptCarriesNameAndPayloadAsJsonOnly) {

@@ -345,6 +345,14 @@ def fenetres_du_processus(env, pid, nom=None):
     return fenetres
 
 
+def clic_droit_plateau(bus, pid, x, y):
+    """The tray item's ContextMenu at (x, y), as a StatusNotifier host sends it; False while
+    the item is not on the bus `bus` yet."""
+    return subprocess.run(["gdbus", "call", "--address", bus.adresse, "--dest", f"org.kde.StatusNotifierItem-{pid}-1",
+                           "--object-path", "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.ContextMenu",
+                           str(x), str(y)], capture_output=True, timeout=10).returncode == 0
+
+
 def geometries_kavro(env, pid):
     """(x, y, width, height) of every mapped window of the program."""
     return [f[1:] for f in fenetres_du_processus(env, pid, "^Kavro$")]

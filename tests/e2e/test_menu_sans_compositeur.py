@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (Bureau, BusPrive, DossierDonnees, EcranX11, Verifications, arreter, attendre,  # noqa: E402
-                       capture, fenetres_du_processus, formes_x11, lancer)
+                       capture, clic_droit_plateau, fenetres_du_processus, formes_x11, lancer)
 
 FOND = (0x3A, 0x6E, 0xA5)  # the root window's colour around the menu
 CLIC = (1540, 860)  # where the tray was right-clicked: the menu's bottom-right corner
@@ -24,13 +24,6 @@ MENU_CLAIR, MENU_SOMBRE = (252, 250, 247), (26, 22, 19)  # the menu's surface, o
 
 def proche(p, q, ecart):
     return all(abs(a - b) <= ecart for a, b in zip(p, q))
-
-
-def clic_droit(bus, pid):
-    """The tray item's ContextMenu at CLIC, as a StatusNotifier host sends it."""
-    return subprocess.run(["gdbus", "call", "--address", bus.adresse, "--dest", f"org.kde.StatusNotifierItem-{pid}-1",
-                           "--object-path", "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.ContextMenu",
-                           str(CLIC[0]), str(CLIC[1])], capture_output=True, timeout=10).returncode == 0
 
 
 def suivre_l_ouverture(ecran, png):
@@ -88,7 +81,7 @@ def ouvrir(bureau, theme, nom, verification, echelle_texte=None):
             with EcranX11(bureau.affichage) as ecran:
                 nu = ecran.lire(*ZONE)
                 assert nu.couleurs() == 1, "the zone is not bare before the menu"
-                attendre(lambda: clic_droit(bus, pid), delai=20, quoi="the tray item")
+                attendre(lambda: clic_droit_plateau(bus, pid, *CLIC), delai=20, quoi="the tray item")
                 lues, image = suivre_l_ouverture(ecran, os.path.join(os.getcwd(), f"menu-{nom}-noir.png"))
                 print(f"{nom}: {lues} reads from the mapping to the drawn menu, none with a black pixel")
                 fenetre = attendre(lambda: menu_ouvert(bureau.env, pid), quoi="the menu window")

@@ -17,6 +17,14 @@ window.webkit.messageHandlers.kavro.postMessage(message).then(
   (texte) => fini(JSON.parse(texte)), (erreur) => fini({ exception: String(erreur) }));
 """
 
+# A raw message of at least `taille` characters, made in the page.
+POSTER_BRUT_GRAND = """
+const [cmd, taille, fini] = arguments;
+const message = JSON.stringify({ cmd, args: { x: "x".repeat(taille) } });
+window.webkit.messageHandlers.kavro.postMessage(message).then(
+  (texte) => fini(JSON.parse(texte)), (erreur) => fini({ exception: String(erreur) }));
+"""
+
 CHARGER_IMAGE = """
 const [chemin, fini] = arguments;
 const image = new Image();
@@ -77,6 +85,17 @@ def main():
                 # Still alive and answering.
                 assert pilote.script_async(INVOQUER, "micro_allume", {})["ok"]
             v.verifier("messages that are not JSON commands are refused", messages_invalides_refuses)
+
+            def messages_trop_profonds_ou_trop_grands():
+                profond = '{"cmd":"micro_allume","args":' + "[" * 100 + "]" * 100 + "}"
+                r = pilote.script_async(POSTER_BRUT, profond)
+                assert r == {"ok": False, "e": "invalid bridge message: nested too deep"}, r
+                # Past 1 MiB for a command that takes no image; past 48 MiB for any (not even copied).
+                for taille in (1 << 20, 60 << 20):
+                    r = pilote.script_async(POSTER_BRUT_GRAND, "micro_allume", taille)
+                    assert r == {"ok": False, "e": "invalid bridge message: too large"}, (taille, r)
+                assert pilote.script_async(INVOQUER, "micro_allume", {})["ok"]
+            v.verifier("too deep or too large a message is refused as such", messages_trop_profonds_ou_trop_grands)
 
             def operation_hors_accord():
                 r = pilote.script_async(INVOQUER, "window|set_position", {"x": 0, "y": 0})

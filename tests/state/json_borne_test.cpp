@@ -38,7 +38,24 @@ TEST(JsonBorne, LaProfondeurEstBorneeEnLisant) {
       {"deep, never closed", std::string(1'000'000, '['), false},
       {"mixed, one past", "[" + objets(64) + "]", false},
   };
-  for (const auto& c : cas) EXPECT_EQ(lire_json_borne(c.texte).has_value(), c.lu) << c.nom;
+  for (const auto& c : cas) {
+    EXPECT_EQ(lire_json_borne(c.texte).has_value(), c.lu) << c.nom;
+    // Refused for its depth, not as broken JSON: even never closed, or broken after the bound.
+    auto motive = lire_json_borne_motive(c.texte);
+    EXPECT_EQ(motive.has_value(), c.lu) << c.nom;
+    if (!motive) {
+      EXPECT_EQ(motive.error(), RefusJson::trop_profond) << c.nom;
+    }
+  }
+}
+
+TEST(JsonBorne, UnTexteCasseNEstPasDitTropProfond) {
+  for (std::string texte : {std::string("{"), std::string("[1,]"), "[" + tableaux(10) + " x]",
+                            "x" + tableaux(100), tableaux(64) + tableaux(64)}) {
+    auto lu = lire_json_borne_motive(texte);
+    ASSERT_FALSE(lu) << texte;
+    EXPECT_EQ(lu.error(), RefusJson::invalide) << texte;
+  }
 }
 
 TEST(JsonBorne, UneSeuleValeurValide) {

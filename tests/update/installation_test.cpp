@@ -1,8 +1,19 @@
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "engine/passation.h"
 #include "update/archive.h"
@@ -12,10 +23,66 @@
 #include "update/outils_maj.h"
 #include "update/verification_maj.h"
 
+// A disk that fills up while an update is unpacked, as libarchive meets it:
+// once armed, writes into a folder being unpacked (versions/.<v>.partial-…)
+// take `place_libre` bytes more, the last of them by a short write, then fail
+// with ENOSPC. Every other write is the system's.
+namespace {
+std::atomic<int64_t> place_libre{-1};  // not armed
+
+bool dans_un_depliage(int fd) {
+  char chemin[4096];
+  const std::string lien = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(lien.c_str(), chemin, sizeof chemin - 1);
+  return n > 0 && std::string_view(chemin, static_cast<size_t>(n)).find(".partial-") != std::string_view::npos;
+}
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* octets, size_t n) {
+  using Ecrire = ssize_t (*)(int, const void*, size_t);
+  static const auto systeme = reinterpret_cast<Ecrire>(::dlsym(RTLD_NEXT, "write"));
+  if (place_libre.load() < 0 || n == 0 || !dans_un_depliage(fd)) return systeme(fd, octets, n);
+  const auto reste = static_cast<size_t>(place_libre.load());
+  if (reste == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t ecrits = systeme(fd, octets, std::min(n, reste));
+  if (ecrits > 0) place_libre -= ecrits;
+  return ecrits;
+}
+
 namespace kavro::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* dans_un_espace = "KAVRO_ESSAI_DANS_UN_ESPACE";
+
+// Runs the current test again, alone, as root of a user and mount namespace
+// of its own (where it may mount a file system). Its exit status and output;
+// none when this system gives no such namespace.
+std::optional<std::pair<int, std::string>> rejouer_dans_un_espace() {
+  if (std::system("unshare --map-root-user --mount true >/dev/null 2>&1") != 0) return std::nullopt;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string commande =
+      fmt::format("{}=1 unshare --map-root-user --mount '{}' --gtest_filter='{}.{}' 2>&1", dans_un_espace,
+                  fs::read_symlink("/proc/self/exe").string(), test->test_suite_name(), test->name());
+  FILE* sortie = ::popen(commande.c_str(), "r");
+  if (!sortie) return std::nullopt;
+  std::string lu;
+  char tampon[4096];
+  for (size_t n; (n = std::fread(tampon, 1, sizeof tampon, sortie)) > 0;) lu.append(tampon, n);
+  const int statut = ::pclose(sortie);
+  return std::pair{WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, lu};
+}
+
+// An update with a file larger than the room left, compressed to a few kilobytes.
+std::vector<EntreeArchive> entrees_avec_gros_fichier(const std::string& version, size_t taille) {
+  auto entrees = entrees_version(version);
+  entrees.push_back({"./share/gros", EntreeArchive::fichier, std::string(taille, 'x'), 0644});
+  return entrees;
+}
 
 class Installation : public BancMaj {
  protected:
@@ -32,6 +99,16 @@ class Installation : public BancMaj {
     EXPECT_FALSE(maj_en_installation.load());
     EXPECT_FALSE(relance_demandee());
     EXPECT_TRUE(sorties.empty());
+  }
+
+  // The disk filled up while the update was unpacked: the install fails for the
+  // disk, never for the archive, and leaves nothing behind.
+  void verifier_disque_plein(const ResultatMaj<void>& r) {
+    ASSERT_FALSE(r) << "installed although the disk was full";
+    EXPECT_EQ(r.error().texte, texte_maj::ecriture);
+    EXPECT_NE(r.error().detail.find("share/gros: Write failed: No space left on device"), std::string::npos)
+        << r.error().detail;
+    verifier_rien_change(std::string(texte_maj::ecriture));
   }
 };
 
@@ -138,6 +215,13 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
                                    {"deep", EntreeArchive::lien, "a/b"},
                                    {"esc", EntreeArchive::lien, "deep/up/.."}});
   auto boucle = avec({{"x", EntreeArchive::lien, "y/z"}, {"y", EntreeArchive::lien, "x/z"}});
+  // share/c1 -> c2 -> ... -> c41 -> notes.txt, named as the publishing script's tar names them.
+  std::vector<EntreeArchive> liens_41;
+  for (int i = 1; i <= 41; ++i)
+    liens_41.push_back(
+        {fmt::format("./share/c{}", i), EntreeArchive::lien, i < 41 ? fmt::format("c{}", i + 1) : "notes.txt"});
+  auto chaine_41 = avec(liens_41);
+  auto chaine_41_a_rebours = avec(std::vector<EntreeArchive>(liens_41.rbegin(), liens_41.rend()));
   // "lib" is a link to "share": nothing may be written through it.
   auto par_un_lien = avec({{"lib/x", EntreeArchive::fichier, "x"}});
   auto lien_par_un_lien = avec({{"lib/up", EntreeArchive::lien, ".."}});
@@ -178,7 +262,14 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
       {"a link to a link to ..", "1.24.0", lien_vers_lien, nullptr, refuse, "sub2 (a link leading outside)"},
       {"a link inside a linked folder", "1.24.0", dans_un_dossier_lie, nullptr, refuse,
        "esc (a link leading outside)"},
-      {"links that lead to each other", "1.24.0", boucle, nullptr, refuse, "(a link leading outside)"},
+      {"links that lead to each other", "1.24.0", boucle, nullptr, refuse,
+       "(a loop of links, or more than 40 in a row)"},
+      {"41 links in a row, the first one written first", "1.24.0", chaine_41, nullptr, refuse,
+       "refused: share/c1 (a loop of links, or more than 40 in a row)"},
+      {"41 links in a row, the first one written last", "1.24.0", chaine_41_a_rebours, nullptr, refuse,
+       "refused: share/c1 (a loop of links, or more than 40 in a row)"},
+      {"an entry named with ./ refused", "1.24.0", avec({{"./bin/dehors", EntreeArchive::lien, "../.."}}), nullptr,
+       refuse, "refused: bin/dehors (a link leading outside)"},
       {"a file written through a link", "1.24.0", par_un_lien, nullptr, refuse, "lib/x (a name through a link)"},
       {"a link written through a link", "1.24.0", lien_par_un_lien, nullptr, refuse, "lib/up (a name through a link)"},
       {"--version answers another version", "1.24.0", entrees_version("1.23.9"), nullptr, pas_demarre,
@@ -211,6 +302,52 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
   EXPECT_FALSE(fs::exists(dossier.chemin() / "evade"));
   EXPECT_FALSE(fs::exists("/tmp/kavro-absolu"));
   EXPECT_FALSE(fs::exists(racine / "share/x"));
+}
+
+// The disk fills up while the update is unpacked (injected: a short write,
+// then ENOSPC). The library says so with a mere warning, then gives the file
+// its full length, zeros at its end.
+TEST_F(Installation, DisquePleinPendantLeDepliage) {
+  Manifeste m = publier("1.24.0", entrees_avec_gros_fichier("1.24.0", 1 << 20));
+  modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+  place_libre = 300'000;
+  auto r = installer_maj(contexte);
+  place_libre = -1;
+  verifier_disque_plein(r);
+}
+
+// The same on a real full file system: versions/ on a small tmpfs of its own,
+// mounted in a user and mount namespace where this test runs again.
+TEST_F(Installation, DisquePleinReelPendantLeDepliage) {
+  if (!std::getenv(dans_un_espace)) {
+    auto rejoue = rejouer_dans_un_espace();
+    if (!rejoue) GTEST_SKIP() << "no user namespace here to mount a small file system in";
+    EXPECT_EQ(rejoue->first, 0) << rejoue->second;
+    EXPECT_NE(rejoue->second.find("[  PASSED  ] 1 test."), std::string::npos) << rejoue->second;
+    return;
+  }
+  const fs::path petit = racine / "versions";
+  fs::remove_all(petit / "1.23.1");
+  ASSERT_EQ(::mount("tmpfs", petit.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+  struct Demonter {
+    fs::path p;
+    ~Demonter() { ::umount2(p.c_str(), MNT_DETACH); }
+  } demonter{petit};
+  installer_version_locale("1.23.1");
+  contexte.executable = fs::canonical(racine / "versions/1.23.1/bin/kavro");
+
+  Manifeste m = publier("1.24.0", entrees_avec_gros_fichier("1.24.0", 2 << 20));
+  modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+  verifier_disque_plein(installer_maj(contexte));
+
+  // With room for it, the same release installs whole.
+  ASSERT_EQ(::mount(nullptr, petit.c_str(), nullptr, MS_REMOUNT, "size=4m"), 0) << std::strerror(errno);
+  reinitialiser_etat_maj();
+  modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+  auto r = installer_maj(contexte);
+  ASSERT_TRUE(r) << r.error().ligne();
+  EXPECT_EQ(cible_courante(), "versions/1.24.0");
+  EXPECT_EQ(lire_texte(racine / "versions/1.24.0/share/gros"), std::string(2 << 20, 'x'));
 }
 
 TEST_F(Installation, UneCopieQuiNeSeMetPasAJourLeDitAvantToutTelechargement) {
@@ -376,27 +513,34 @@ TEST(NomsDArchive, PartiesEtLiens) {
 // link climbs from where the link leads, not from its name.
 TEST(NomsDArchive, LiensSuivisParLesAutres) {
   using P = std::vector<std::string>;
-  const LiensPlaces liens = {{"sub/up", ".."},         {"sub/haut", "up"},         {"lib", "share"},
-                             {"share/sons", "../son"}, {"a/b/up", "../.."},        {"deep", "a/b"},
-                             {"abs", "/usr"},          {"boucle", "boucle/x"}};
+  LiensPlaces liens = {{"sub/up", ".."},         {"sub/haut", "up"},         {"lib", "share"},
+                       {"share/sons", "../son"}, {"a/b/up", "../.."},        {"deep", "a/b"},
+                       {"abs", "/usr"},          {"boucle", "boucle/x"}};
+  // c2 -> c3 -> ... -> c41 -> bin: opening c2 follows 40 links, and a link to c2 41.
+  for (int i = 2; i <= 41; ++i) liens.emplace(fmt::format("c{}", i), i < 41 ? fmt::format("c{}", i + 1) : "bin");
+  using enum IssueLien;
   struct {
     P nom;
     const char* cible;
-    bool interieur;
+    IssueLien issue;
   } cas[] = {
-      {{"esc"}, "sub/up/sub/up/sub/up/sub/up/../../../../OUT", false},
-      {{"esc"}, "sub/up/sub/up/OUT", true},  // the top, twice: still inside
-      {{"esc"}, "sub/haut/sub/haut/../../OUT", false},
-      {{"esc"}, "sub/haut/..", false},
-      {{"esc"}, "deep/up/..", false},
-      {{"esc"}, "deep/up/bin", true},
-      {{"bin", "son"}, "../lib/sons/a.m4a", true},
-      {{"bin", "son"}, "../lib/sons/../../..", false},
-      {{"esc"}, "abs/bin", false},
-      {{"esc"}, "boucle", false},
-      {{"x", "y"}, "../sub/up", true},
+      {{"esc"}, "sub/up/sub/up/sub/up/sub/up/../../../../OUT", dehors},
+      {{"esc"}, "sub/up/sub/up/OUT", dedans},  // the top, twice: still inside
+      {{"esc"}, "sub/haut/sub/haut/../../OUT", dehors},
+      {{"esc"}, "sub/haut/..", dehors},
+      {{"esc"}, "deep/up/..", dehors},
+      {{"esc"}, "deep/up/bin", dedans},
+      {{"bin", "son"}, "../lib/sons/a.m4a", dedans},
+      {{"bin", "son"}, "../lib/sons/../../..", dehors},
+      {{"esc"}, "abs/bin", dehors},
+      {{"esc"}, "boucle", boucle},
+      {{"x", "y"}, "../sub/up", dedans},
+      {{"c2"}, "c3", dedans},  // 40 links, this one counted
+      {{"c1"}, "c2", boucle},  // 41
+      {{"c1"}, "c41/kavro", dedans},
   };
-  for (const auto& c : cas) EXPECT_EQ(lien_interieur(c.nom, c.cible, liens), c.interieur) << c.cible;
+  for (const auto& c : cas)
+    EXPECT_EQ(static_cast<int>(suivre_lien(c.nom, c.cible, liens)), static_cast<int>(c.issue)) << c.cible;
 }
 
 // Unpacked straight into a folder: links through links that stay inside are
@@ -420,6 +564,61 @@ TEST_F(Depliage, DesLiensParDAutresLiensQuiRestentDedans) {
   const fs::path dossier = fs::canonical(temporaire.chemin() / "dossier");
   EXPECT_EQ(lire_texte(dossier / "bin/notes"), "notes");
   EXPECT_EQ(fs::canonical(dossier / "bin/kavro2"), dossier / "bin/kavro");
+}
+
+// As many links in a row as the system follows when it opens a name (40, the
+// first one counted), and not one more.
+TEST_F(Depliage, QuaranteLiensALaSuiteEtPasUnDePlus) {
+  auto chaine = [](int n) {
+    auto entrees = entrees_version("1.24.0");
+    for (int i = 1; i <= n; ++i)
+      entrees.push_back(
+          {fmt::format("./share/c{}", i), EntreeArchive::lien, i < n ? fmt::format("c{}", i + 1) : "notes.txt"});
+    return entrees;
+  };
+  ASSERT_TRUE(deplier(archive_tar_gz(chaine(40))));
+  const fs::path dossier = temporaire.chemin() / "dossier";
+  EXPECT_EQ(lire_texte(dossier / "share/c1"), "notes") << "the system opens a chain of 40";
+  // One more link in front: the system refuses to open it, and the archive that holds it is refused.
+  fs::create_symlink("c1", dossier / "share/c0");
+  const int fd = ::open((dossier / "share/c0").c_str(), O_RDONLY | O_CLOEXEC);
+  const int erreur = errno;
+  if (fd >= 0) ::close(fd);
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(erreur, ELOOP);
+
+  fs::remove_all(dossier);
+  auto r = deplier(archive_tar_gz(chaine(41)));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().cause, CauseDepliage::contenu);
+  EXPECT_EQ(r.error().detail, "the update archive was refused: share/c1 (a loop of links, or more than 40 in a row)");
+}
+
+// Names beyond ASCII are UTF-8 in the archive (as the publishing script's tar
+// writes them on any desktop) and are unpacked as such, whatever the language
+// of the program: in an ASCII-only locale the library warned on each.
+TEST_F(Depliage, DesNomsEnUtf8QuelleQueSoitLaLangue) {
+  auto dans_la_locale = [](const char* nom, auto&& faire) {
+    const locale_t locale = ::newlocale(LC_ALL_MASK, nom, nullptr);
+    ASSERT_NE(locale, nullptr) << nom;
+    const locale_t avant = ::uselocale(locale);
+    faire();
+    ::uselocale(avant);
+    ::freelocale(locale);
+  };
+  auto entrees = entrees_version("1.24.0");
+  entrees.push_back({"./share/café été.txt", EntreeArchive::fichier, "déjà", 0644});
+  std::string octets;
+  dans_la_locale("C.UTF-8", [&] { octets = archive_tar_gz(entrees); });
+  for (const char* langue : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(langue);
+    fs::remove_all(temporaire.chemin() / "dossier");
+    dans_la_locale(langue, [&] {
+      auto r = deplier(octets);
+      ASSERT_TRUE(r) << r.error().detail;
+    });
+    EXPECT_EQ(lire_texte(temporaire.chemin() / "dossier/share/café été.txt"), "déjà");
+  }
 }
 
 TEST_F(Depliage, LaCauseDUnEchec) {

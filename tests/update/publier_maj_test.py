@@ -5,6 +5,7 @@ without writing a manifest; a --date that is not a day is refused too.
 
 Usage: publier_maj_test.py <scripts/publier_maj.sh>
 """
+import errno
 import json
 import os
 import stat
@@ -103,6 +104,23 @@ def main():
             os.symlink("y/z", os.path.join(p, "x"))
             os.symlink("x/z", os.path.join(p, "y"))
 
+        def chaine_de(n):
+            """share/c1 -> c2 -> ... -> cn -> sons/a.m4a: opening share/c1 follows n links,
+            which the system allows up to 40 (checked here too, so that both counts agree)."""
+            def faire(p):
+                for i in range(1, n + 1):
+                    os.symlink(f"c{i + 1}" if i < n else "sons/a.m4a", os.path.join(p, "share", f"c{i}"))
+                try:
+                    os.stat(os.path.join(p, "share", "c1"))
+                    ouvert = True
+                except OSError as e:
+                    if e.errno != errno.ELOOP:
+                        raise
+                    ouvert = False
+                if ouvert != (n <= 40):
+                    echecs.append(f"a chain of {n} links: the system {'opens' if ouvert else 'refuses'} it")
+            return faire
+
         def chaine_qui_reste(p):
             os.symlink("..", os.path.join(p, "share", "haut"))
             os.symlink("../share/haut/bin/kavro", os.path.join(p, "bin", "kavro2"))
@@ -119,7 +137,9 @@ def main():
         cas("a link chain out of the folder", chaine_qui_sort, "esc: a link leading outside")
         cas("a link to a link to ..", lien_vers_un_lien_vers_le_haut, "esc: a link leading outside")
         cas("a link inside a linked folder", lien_dans_un_dossier_lie, "esc: a link leading outside")
-        cas("links that lead to each other", boucle, "x: a link leading outside")
+        cas("links that lead to each other", boucle, "x: a loop of links, or more than 40 in a row")
+        cas("a chain of 40 links", chaine_de(40), None)
+        cas("a chain of 41 links", chaine_de(41), "share/c1: a loop of links, or more than 40 in a row (c2)")
         cas("a date that is not a day", None, "--date must be a day", "--date", "next week")
         cas("a day that does not exist", None, "--date must be a day", "--date", "2026-02-30")
         cas("a given day", None, None, "--date", "2026-03-04")

@@ -1,5 +1,5 @@
 // What the red-screen page shows, from each "ecran-rouge" payload.
-import { minutesTexte, minsec, NBSP } from '../shared/formats.js';
+import { heureDuServeur, minutesTexte, minsec, NBSP } from '../shared/formats.js';
 import { ligneKD } from '../shared/kd.js';
 import { RENDU_MINIMUM, secondesARendre } from '../shared/rendu.js';
 import { francais } from '../shared/langue.js';
@@ -7,13 +7,14 @@ import { traducteurDe } from '../shared/traduction.js';
 
 export const VUE_EXEMPLE = { fin: false, perdu: 180, reste: 60, clavier: false, compteeJusqua: null, retirees: null, gardees: 0 };
 
-export function vueDeCharge(c) {
+// The core sends the time the session counted until as "14:32": written as the page writes times.
+export function vueDeCharge(c, fr = francais) {
   return {
     fin: c?.fini === true,
     perdu: Number(c?.perdu) || 0,
     reste: Number(c?.reste) || 0,
     clavier: c?.souris === true,
-    compteeJusqua: typeof c?.compteJusqua === 'string' && c.compteJusqua ? c.compteJusqua : null,
+    compteeJusqua: typeof c?.compteJusqua === 'string' && c.compteJusqua ? heureDuServeur(c.compteJusqua, fr) : null,
     retirees: typeof c?.retire === 'number' ? c.retire : null,
     gardees: Number(c?.garde) || 0,
   };

@@ -2,7 +2,8 @@
 // GET api/squad, current while live and before its end; the end overlay of the
 // last one the user joined.
 import { isole } from './formats.js';
-import { dureeBas, initiales, prenom } from './formats.js';
+import { dureeBas, hhmm, initiales, prenom } from './formats.js';
+import { francais } from './langue.js';
 import { trCle, tr } from './traduction.js';
 
 const enMs = (t) => (typeof t === 'number' ? (t > 1e11 ? t : t * 1000) : NaN);
@@ -102,9 +103,10 @@ export function entreeTardive(m, e) {
   return tr(', joined at minute %@', Math.floor(retard / 60000) + 1);
 }
 
-const heure = (ms) => {
+// French "9 h 05", English "09:05".
+const heure = (ms, fr = francais) => {
   const d = new Date(ms);
-  return `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
+  return fr ? hhmm(d, undefined, true) : `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
 };
 
 // The overlay's contents: the summary as text segments, the members by counted time, the times.

@@ -80,9 +80,9 @@ export function compact(n, fr = pageEnFrancais) {
   return String(v);
 }
 
-export function heure(date) {
-  const d = new Date(date);
-  return `${d.getHours()}:${deux(d.getMinutes())}`;
+// An instant's time of day: French "16 h 36", English "16:36".
+export function heure(date, fr = pageEnFrancais) {
+  return hhmm(new Date(date), undefined, fr);
 }
 
 const JOURS = {

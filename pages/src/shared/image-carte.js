@@ -107,3 +107,11 @@ export async function tailleDuPng(blob) {
   const vue = new DataView(octets.buffer);
   return { largeur: vue.getUint32(16), hauteur: vue.getUint32(20) };
 }
+
+// Where the core saved a picture, from the path it answers: its last two folders
+// ("Pictures › Kavro", or "Downloads › Kavro" on a desktop without a pictures
+// folder); empty when the answer is no path.
+export function dossierDeLImage(chemin) {
+  if (typeof chemin !== 'string') return '';
+  return chemin.split(/[\\/]+/).filter(Boolean).slice(0, -1).slice(-2).join(' › ');
+}

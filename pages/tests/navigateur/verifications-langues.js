@@ -1,7 +1,8 @@
 // One language at a time: every screen, view, overlay and moment of the main page's preview,
 // and the bar's, menu's and red screen's previews, opened in English then in French; a visible
-// text (or a text drawn on a canvas) that holds a word or a letter of the other language fails,
-// naming the screen and the text. Sample names from the fixtures, the trophy room's frames
+// text (or a text drawn on a canvas, or a label a screen reader reads: aria-label, title, alt,
+// placeholder) that holds a word or a letter of the other language, or that is the table's text
+// of the other language alone, fails, naming the screen and the text. Sample names from the fixtures, the trophy room's frames
 // (French only, in their own documents) and the product's own words are left out.
 import { readdir, readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
@@ -54,7 +55,8 @@ async function textesDesEchantillons() {
   return [...textes].sort((a, b) => b.length - a.length);
 }
 
-// Visible text nodes, input placeholders and the texts the page drew on a canvas.
+// Visible text nodes, the labels of visible elements, input placeholders and the texts the page
+// drew on a canvas.
 function textesVisibles() {
   const sortie = [];
   const marcheur = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -71,6 +73,13 @@ function textesVisibles() {
   }
   for (const c of document.querySelectorAll('input[placeholder], textarea[placeholder]')) {
     if (c.checkVisibility() && !c.value && c.placeholder.trim()) sortie.push(c.placeholder.trim());
+  }
+  for (const el of document.body.querySelectorAll('[aria-label], [title], img[alt]')) {
+    if (el.closest('[data-langue-libre]') || !el.checkVisibility({ visibilityProperty: true })) continue;
+    for (const nom of ['aria-label', 'title', 'alt']) {
+      const t = el.getAttribute(nom)?.replace(/\s+/g, ' ').trim();
+      if (t) sortie.push(t);
+    }
   }
   return [...sortie, ...(window.__textesDessines ?? [])];
 }
@@ -102,10 +111,29 @@ function sansLeMot(texte, mot) {
   return sortie + texte.slice(depuis);
 }
 
-export function fautesDeLangue(textes, langue, echantillons) {
+// The table's texts of one language that the other never writes ("Fond", "Vibe"): a word no
+// frequent-word list holds is still caught when it is the other language's text as a whole.
+async function textesPropres() {
+  const tables = await Promise.all([join(RACINE, 'shared/traductions.json'), join(RACINE, '../../src/state/traductions.json')]
+    .map(async (f) => JSON.parse(await readFile(f, 'utf8'))));
+  const textes = (v) => (typeof v === 'string' ? [v] : v && typeof v === 'object' ? Object.values(v).flatMap(textes) : []);
+  const en = new Set();
+  const fr = new Set();
+  for (const t of tables) {
+    Object.keys(t.code ?? {}).forEach((k) => en.add(k));
+    textes(t.en).forEach((v) => en.add(v));
+    for (const s of ['fr', 'code', 'codeParFichier', 'codeVariantes']) textes(t[s]).forEach((v) => fr.add(v));
+  }
+  const seuls = (a, b) => new Set([...a].filter((x) => !b.has(x) && /\p{L}{2}/u.test(x)));
+  return { en: seuls(en, fr), fr: seuls(fr, en) };
+}
+
+export function fautesDeLangue(textes, langue, echantillons, propres = { en: new Set(), fr: new Set() }) {
   const motif = langue === 'en' ? FRANCAIS : ANGLAIS;
+  const autre = langue === 'en' ? propres.fr : propres.en;
   const fautes = [];
   for (const t of textes) {
+    if (autre.has(t) && !echantillons.includes(t) && !MOTS_DU_PRODUIT.includes(t)) { fautes.push(t); continue; }
     // Initials ("LM", "TO") are names.
     if (/^[\p{Lu}\d+]{1,3}$/u.test(t)) continue;
     // A sample cut short ("Refonte du tableau…") is still the sample.
@@ -138,6 +166,7 @@ async function visiter(page, adresse, visite, langue) {
 function verificationDeLangue(groupe, langue) {
   return async ({ page, adresse }) => {
     const echantillons = await textesDesEchantillons();
+    const propres = await textesPropres();
     await page.addInitScript(enregistrerLesDessins);
     await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: 'dark' });
     const fautes = [];
@@ -149,7 +178,7 @@ function verificationDeLangue(groupe, langue) {
         fautes.push(`${visite.nom}: the screen did not open (${String(e.message ?? e).split('\n')[0]})`);
         continue;
       }
-      for (const t of fautesDeLangue(textes, langue, echantillons)) fautes.push(`${visite.nom}: ${JSON.stringify(t)}`);
+      for (const t of fautesDeLangue(textes, langue, echantillons, propres)) fautes.push(`${visite.nom}: ${JSON.stringify(t)}`);
     }
     if (fautes.length) throw new Error(`${fautes.length} texts not in ${langue === 'en' ? 'English' : 'French'}:\n     ${fautes.join('\n     ')}`);
   };

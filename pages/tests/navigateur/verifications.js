@@ -43,7 +43,7 @@ const APERCUS_ROUGE = [
   ['rouge-clavier', '?etat=clavier&forme=starter', 'base', /clavier seul depuis 15 min/],
   ['rouge-starter', '?forme=starter', 'starter', /BROKIE STARTER PACK[\s\S]*Le 5e café[\s\S]*FIN DANS 1:01/],
   ['rouge-brokieos', '?forme=brokieos', 'brokieos', /BrokieOS 26\.1 est installé[\s\S]*Désinstaller et retourner bosser/],
-  ['rouge-fini', '?etat=fini&retire=240', 'fini', /SESSION TERMINÉE[\s\S]*Session comptée jusqu'à 14:32/],
+  ['rouge-fini', '?etat=fini&retire=240', 'fini', /SESSION TERMINÉE[\s\S]*Session comptée jusqu'à 14\sh\s32/],
   ['rouge-vannes', '?vannes=0&lang=en', 'base', /MOVE/],
 ];
 
@@ -319,7 +319,7 @@ export const verifications = enJournee([
     await page.evaluate((c) => { window.__emettre('ecran-rouge', c); window.__emettre('ecran-rouge', c); }, fini);
     await page.locator('[data-test=ecran][data-etat=fini]').waitFor();
     const t = await texte(page, '[data-test=ecran]');
-    verifier(t.includes('Appuie sur Démarrer à ton retour') && t.includes('Session comptée jusqu\'à 15:04'), `ended screen: ${t}`);
+    verifier(t.includes('Appuie sur Démarrer à ton retour') && t.includes('Session comptée jusqu\'à 15\u00a0h\u00a004'), `ended screen: ${t}`);
     const sons = await page.evaluate(() => window.__sons);
     verifier(sons.length === 1 && sons[0].endsWith('/sons/forced-end.m4a'), `sounds played: ${JSON.stringify(sons)}`);
     await capture(page, captures, 'rouge-app-fini');

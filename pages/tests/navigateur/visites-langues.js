@@ -40,6 +40,7 @@ export const VISITES = [
   principale('lobby', 'page=salle', '[data-test=salle]'),
   principale('lobby, empty', 'page=salle&etat=salle-vide', '[data-test=salle]'),
   ...VUES_PROGRESSION.map((v) => principale(`progression, ${v}`, 'page=week', '[data-test=progression]', cliquer(`[data-test=vue-${v}]`))),
+  principale('progression, saison, no season', 'page=week&etat=sans-saison', '[data-test=progression]', cliquer('[data-test=vue-saison]')),
   principale('progression, previous week', 'page=week', '[data-test=progression]', cliquer('[data-test=vue-barres]', '[data-test=semaine-avant]')),
   principale('progression, an empty day', 'page=week', '[data-test=progression]', cliquer('[data-test=vue-jour]', '[data-test=jour-avant]')),
   principale('season', 'page=season', '[data-test=cadre]'),

@@ -57,7 +57,8 @@ describe('dates and names', () => {
   it('writes long dates in both languages', () => {
     expect(f.dateLongue(new Date(2026, 2, 1), true)).toBe('Dimanche 1er mars');
     expect(f.dateLongue(new Date(2026, 2, 2), false)).toBe('Monday 2 March');
-    expect(f.heure(new Date(2026, 0, 1, 9, 5))).toBe('9:05');
+    expect(f.heure(new Date(2026, 0, 1, 9, 5), false)).toBe('9:05');
+    expect(f.heure(new Date(2026, 0, 1, 16, 36), true)).toBe('16\u00a0h\u00a036');
     expect(f.hhmm(9, 5, true)).toBe('9\u00a0h\u00a005');
     expect(f.hhmm(9, 5, false)).toBe('9:05');
     expect(f.hhmm(new Date(2026, 0, 1, 14, 26), undefined, true)).toBe('14\u00a0h\u00a026');

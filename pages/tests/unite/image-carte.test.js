@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { enBase64, policesDuDocument, tailleDuPng } from '../../src/shared/image-carte.js';
+import { dossierDeLImage, enBase64, policesDuDocument, tailleDuPng } from '../../src/shared/image-carte.js';
 
 // A window with two style sheets: faces of two families, one file that cannot be read.
 function fenetreFactice() {
@@ -27,6 +27,16 @@ function fenetreFactice() {
 }
 
 describe('card pictures', () => {
+  // The core answers the path it wrote: the toast names the folder it went to.
+  it.each([
+    ['/home/camille/Pictures/Kavro/Kavro-Camille-week-story.png', 'Pictures › Kavro'],
+    ['/home/camille/Downloads/Kavro/Kavro-Camille-week-story-2.png', 'Downloads › Kavro'],
+    ['/home/camille/Téléchargements//Kavro/a.png', 'Téléchargements › Kavro'],
+    ['a.png', ''],
+    [undefined, ''],
+    [{ chemin: '/x/y/z.png' }, ''],
+  ])('a picture saved as %j is said to be in %j', (chemin, dossier) => expect(dossierDeLImage(chemin)).toBe(dossier));
+
   it('inlines only the faces asked for, and keeps a face whose file cannot be read as it was', async () => {
     const f = fenetreFactice();
     const css = await policesDuDocument(f, ['Inter', 'Barlow Condensed']);

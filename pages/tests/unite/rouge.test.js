@@ -78,6 +78,14 @@ describe('French line', () => {
 
 describe('ended screen', () => {
   it.each([
+    ['14:32', true, '14\u00a0h\u00a032'],
+    ['9:05', false, '9:05'],
+    ['', true, null],
+  ])('the core\'s "counted until" %j reads, French %s, %j', (heure, fr, attendu) => {
+    expect(vueDeCharge({ fini: true, compteJusqua: heure }, fr).compteeJusqua).toBe(attendu);
+  });
+
+  it.each([
     [{ fini: true, retire: 150 }, true, true, 150],
     [{ fini: true, retire: 160 }, true, true, 160],
     [{ fini: true, retire: 270 }, true, true, 270],

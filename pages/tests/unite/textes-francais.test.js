@@ -118,6 +118,94 @@ export function textesFrancais(source, svelte) {
   return trouves;
 }
 
+// ---------- the mirror: texts shown outside the table, in either language ----------
+
+// Markup attributes read to the user (a screen reader reads what is not on screen), and the
+// text props of the pages' own components.
+const ATTRIBUTS_TEXTES = /^(aria-label|aria-description|aria-roledescription|aria-valuetext|aria-placeholder|title|placeholder|alt|label)$/;
+const PROPS_TEXTES = /^(titre|texte|detail|label|sousTitre|bulle)$/;
+// The calls that show their text as it is.
+const APPELS_MONTRES = /^(toast|dire)$/;
+
+// The product's own words, said the same in both languages, and units.
+const MOTS_DU_PRODUIT = ['Kavro', 'KAVRO', 'OK', 'E-mail', 'Format', 'Story', 'BROKIE', 'BOSS', 'STARTER PACK', 'SPECIAL SOUND',
+  "Can't fake the kavro.", 'WhatsApp', 'LinkedIn', 'Cash', 'Flow', 'Tokens', 'Claude', 'Codex', 'Linux', 'min'];
+const MOTIF_DU_PRODUIT = new RegExp(`(?<!\\p{L})(${MOTS_DU_PRODUIT.map((m) => m.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|')})(?!\\p{L})`, 'gu');
+// Tags and named placeholders ("<b>{qui}</b>") are no words.
+const estUnTexte = (t) => /\p{L}{2}/u.test(String(t).replace(MOTIF_DU_PRODUIT, ' ').replace(/<[^>]*>|\{[\w.]+\}/g, ' '));
+
+// The literals an expression shows as they are: itself, the branches of ?:, ||, ?? and +, a
+// template's parts. What a call gives (tr, trCle…) comes from the table. The two branches of a
+// test on the language are each language's own text.
+function litterauxMontres(e, sortie = []) {
+  if (!e) return sortie;
+  if (e.type === 'Literal' && typeof e.value === 'string') sortie.push(e);
+  else if (e.type === 'TemplateLiteral') sortie.push(...e.quasis);
+  else if (e.type === 'ConditionalExpression' && !testeLeFrancais(e.test)) { litterauxMontres(e.consequent, sortie); litterauxMontres(e.alternate, sortie); }
+  else if (e.type === 'LogicalExpression' || (e.type === 'BinaryExpression' && e.operator === '+')) { litterauxMontres(e.left, sortie); litterauxMontres(e.right, sortie); }
+  return sortie;
+}
+
+// Every text of one source shown without the translation table: [line, text].
+export function textesHorsTable(source, svelte) {
+  const trouves = [];
+  const noter = (noeud) => {
+    const t = textesDuNoeud(noeud);
+    if (t !== null && estUnTexte(t)) trouves.push([source.slice(0, noeud.start).split('\n').length, t.trim()]);
+  };
+  const js = (noeud) => {
+    if (!noeud || typeof noeud !== 'object') return;
+    if (Array.isArray(noeud)) { noeud.forEach(js); return; }
+    if (noeud.type === 'CallExpression' && APPELS_MONTRES.test(noeud.callee?.name ?? '')) noeud.arguments.forEach((a) => litterauxMontres(a).forEach(noter));
+    for (const [k, v] of Object.entries(noeud)) if (k !== 'parent' && k !== 'loc') js(v);
+  };
+  if (!svelte) {
+    js(parseJs(source, { ecmaVersion: 'latest', sourceType: 'module' }));
+    return trouves;
+  }
+  const arbre = parseSvelte(source, { modern: true });
+  js(arbre.instance?.content);
+  js(arbre.module?.content);
+  const valeurs = (v) => (v === true ? [] : Array.isArray(v) ? v : [v]);
+  const balisage = (noeud, composant) => {
+    if (!noeud || typeof noeud !== 'object') return;
+    if (Array.isArray(noeud)) { noeud.forEach((n) => balisage(n, composant)); return; }
+    if (['Script', 'StyleSheet', 'StyleDirective', 'ClassDirective', 'Comment'].includes(noeud.type)) return;
+    if (noeud.type === 'Text') { noter(noeud); return; }
+    if (noeud.type === 'ExpressionTag') { litterauxMontres(noeud.expression).forEach(noter); js(noeud.expression); return; }
+    if (noeud.type === 'Attribute') {
+      const lu = ATTRIBUTS_TEXTES.test(noeud.name) || (composant && PROPS_TEXTES.test(noeud.name));
+      for (const v of valeurs(noeud.value)) {
+        if (v.type === 'Text' && lu) noter(v);
+        else if (v.type === 'ExpressionTag') { if (lu) litterauxMontres(v.expression).forEach(noter); js(v.expression); }
+      }
+      return;
+    }
+    if (/Block$|Tag$/.test(noeud.type) && noeud.type !== 'RegularElement') js(noeud.expression);
+    for (const [k, v] of Object.entries(noeud)) {
+      if (k === 'parent' || k === 'loc' || k === 'expression') continue;
+      balisage(v, k === 'attributes' ? noeud.type === 'Component' : composant);
+    }
+  };
+  balisage(arbre.fragment, false);
+  return trouves;
+}
+
+// The requests whose `lang` is written by hand: [line, value]. Every request asks in the page's language.
+export function languesFixes(source, svelte) {
+  const trouves = [];
+  const marcher = (noeud) => {
+    if (!noeud || typeof noeud !== 'object') return;
+    if (Array.isArray(noeud)) { noeud.forEach(marcher); return; }
+    if (noeud.type === 'Property' && (noeud.key?.name ?? noeud.key?.value) === 'lang' && noeud.value?.type === 'Literal') {
+      trouves.push([source.slice(0, noeud.start).split('\n').length, noeud.value.value]);
+    }
+    for (const [k, v] of Object.entries(noeud)) if (k !== 'parent' && k !== 'loc') marcher(v);
+  };
+  marcher(svelte ? parseSvelte(source, { modern: true }) : parseJs(source, { ecmaVersion: 'latest', sourceType: 'module' }));
+  return trouves;
+}
+
 function sourcesDesPages() {
   const fichiers = [];
   const parcourir = (dossier) => {
@@ -178,4 +266,44 @@ describe('French texts in the pages', () => {
     }
     expect(trouves).toEqual([]);
   });
+});
+
+describe('the check for texts shown outside the table', () => {
+  it.each([
+    ['<div role="group" aria-label="Fond">x</div>', ['Fond']],
+    ['<button aria-label="previous">⏮</button><button title="Vibe">x</button>', ['previous', 'Vibe']],
+    ['<input placeholder="Your name" />', ['Your name']],
+    ['<p>Not yet</p>', ['Not yet']],
+    ['<p>{nom ?? \'Nobody\'}</p>', ['Nobody']],
+    ['<p>{`${n} left`}</p>', [' left']],
+    ['<Ligne titre="Sounds" />', ['Sounds']],
+    ['<img alt={ok ? tr(\'Photo\') : \'Photo\'} />', ['Photo']],
+    ['<p aria-label={tr(\'Previous track\')}>{tr(\'Not yet\')}</p>', []],
+    ['<p>{francais ? \'Pas encore\' : \'Not yet\'}</p>', []],
+    ['<p class="jour" data-test="ligne jour" style:width="{n}px">{n} min · Kavro ✓</p>', []],
+    ['<script>toast(\'Code inconnu.\');</script>', ['Code inconnu.']],
+  ])('%s shows %j outside the table', (source, attendus) => {
+    expect(textesHorsTable(source, true).map(([, t]) => t)).toEqual(attendus.map((t) => t.trim()));
+  });
+
+  it.each([
+    ["lireGarde('clan-chat', { id, since: 0, lang: 'fr' });", ['fr']],
+    ["poster('api/account/reset/request', { email, lang: 'en' }, true);", ['en']],
+    ["poster('api/account/verify/send', { lang: languePage });", []],
+    ["const l = { fr: 'Pas encore', en: 'Not yet' };", []],
+  ])('%s asks in %j by hand', (source, attendus) => {
+    expect(languesFixes(source, false).map(([, v]) => v)).toEqual(attendus);
+  });
+});
+
+describe('texts shown outside the table', () => {
+  const parFichier = (lire) => {
+    const trouves = [];
+    for (const f of sourcesDesPages()) {
+      for (const [ligne, texte] of lire(readFileSync(join(SOURCES, f), 'utf8'), f.endsWith('.svelte'))) trouves.push(`${f}:${ligne}: ${texte}`);
+    }
+    return trouves;
+  };
+  it('shows none in either language', () => expect(parFichier(textesHorsTable)).toEqual([]));
+  it('writes no request language by hand', () => expect(parFichier(languesFixes)).toEqual([]));
 });

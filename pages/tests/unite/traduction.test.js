@@ -113,6 +113,17 @@ describe('the table of the program', async () => {
     expect(fr.trCle(cle, n)).toBe(francais);
   });
 
+  // French takes the singular for 0 too; the count is written by the entry, never by hand.
+  it.each([
+    [0, '0', '0 people from your clans or friends are in game right now.', '0 personne de tes clans ou de tes amis est en game en ce moment.'],
+    [1, '1', '1 person from your clans or friends is in game right now.', '1 personne de tes clans ou de tes amis est en game en ce moment.'],
+    [1200, '1 200', '1 200 people from your clans or friends are in game right now.', '1 200 personnes de tes clans ou de tes amis sont en game en ce moment.'],
+  ])('people in game: %i', (n, chiffre, anglais, francais) => {
+    const cle = '%lld people from your clans or friends are in game right now.';
+    expect(en.trCle(cle, n, chiffre)).toBe(anglais);
+    expect(fr.trCle(cle, n, chiffre)).toBe(francais);
+  });
+
   it('chooses each count of a format entry from its own argument', () => {
     const cle = '%lld sessions · %lld idle breaks';
     expect(en.trCle(cle, 1, 2)).toBe('1 session · 2 idle breaks');

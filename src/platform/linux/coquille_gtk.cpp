@@ -214,9 +214,12 @@ WebKitWebView* CoquilleGtk::creer_vue(const std::string& etiquette, bool automat
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
   // Small pages with CSS animations at most: drawn without GL, which keeps the
   // GL driver out of the web process (about 120 MB with the software one) and
-  // starts faster. Under automation WebKit's default stays: WebDriver's
-  // screenshots never come back without it.
-  if (!options_.automatisation)
+  // starts faster; GDK would also clip a shaped window's GL drawing upside down.
+  // Only the page WebDriver drives keeps WebKit's default: its screenshots never
+  // come back without it. Chosen here once: a view moved off GL once its page
+  // drew is left with a layer tree whose compositor is gone, and its next resize
+  // crashes the web process (the tray menu, sized and shaped by its page).
+  if (!automatisee)
     webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   // Our pages play their sounds and music without a click first; WebKit's

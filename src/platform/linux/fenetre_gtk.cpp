@@ -104,6 +104,14 @@ void contour_avant_affichage(GdkWindow* gdk, const cairo_region_t* region, int f
                           ShapeSet, Unsorted);
 }
 
+// UTF-16 units of a page's text, read without copying it: never more than its UTF-8 bytes.
+double longueur_texte_js(JSCValue* texte) {
+  JSCValue* longueur = jsc_value_object_get_property(texte, "length");
+  const double n = jsc_value_is_number(longueur) ? jsc_value_to_double(longueur) : 0;
+  g_object_unref(longueur);
+  return n;
+}
+
 Json taille_json(const std::optional<Taille>& t) {
   if (!t) return nullptr;
   return Json{{"largeur", t->largeur}, {"hauteur", t->hauteur}};
@@ -196,6 +204,8 @@ void FenetreGtk::recevoir(JSCValue* valeur, WebKitScriptMessageReply* reponse) {
   // Only our own pages may speak to the program.
   if (!page_locale()) return attente->rejeter("refused: page not served by Kavro");
   if (!jsc_value_is_string(valeur)) return attente->rejeter("invalid bridge message: not a text");
+  if (longueur_texte_js(valeur) > static_cast<double>(taille_message_image_max))
+    return attente->rejeter("invalid bridge message: too large");  // not even copied
   char* texte = jsc_value_to_string(valeur);
   auto message = lire_message_pont(texte ? texte : "");
   g_free(texte);
@@ -494,13 +504,6 @@ void FenetreGtk::forme_entree(const std::optional<std::vector<Rect>>& rectangles
 // screen's _NET_WM_CM_S<n> selection and says when a compositor comes or goes.
 void FenetreGtk::forme_visible(const std::optional<std::vector<Rect>>& rectangles) {
   if (!fenetre_) return;
-  if (!dessin_sans_gl_ && vue_) {
-    // Drawn without GL: GDK clips a shaped window's GL drawing upside down (the
-    // shape would show black), and a small page needs no GPU.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vue_),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    dessin_sans_gl_ = true;
-  }
   forme_visible_ = rectangles;
   suivre_le_compositeur();
   appliquer_forme_visible();

@@ -108,7 +108,6 @@ class FenetreGtk : public FenetreWeb {
   bool taille_fixe_ = false;  // a fixed-size window whose size the program sets
   std::optional<std::vector<Rect>> forme_visible_;  // kept while a compositor runs
   std::map<std::string, std::string, std::less<>> pour_l_affichage_;  // event → its latest script
-  bool dessin_sans_gl_ = false;
   bool un_pixel_sans_zones_ = false;
   gulong suivi_compositeur_ = 0;                    // "composited-changed" of its screen
 };

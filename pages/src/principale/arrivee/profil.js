@@ -4,7 +4,8 @@ import { couperA } from '../../shared/formats.js';
 
 export const JOBS = ['closer', 'saas', 'form', 'ecom', 'agence', 'rep', 'media', 'free', 'monteur', 'crea', 'trader', 'immo', 'other'];
 export const OBJECTIFS_H = [4, 6, 8, 10, 12];
-export const NOMS_OBJECTIFS = [tr('TOURIST'), 'HUSTLER', 'MAKE MONEY', 'MACHINE', 'NO LIFE'];
+// The goals' names; French keeps the English slang of the four above "TOURISTE", as the product says them.
+export const NOMS_OBJECTIFS = [tr('TOURIST'), tr('HUSTLER'), tr('MAKE MONEY'), tr('MACHINE'), tr('NO LIFE')];
 export const MONTANTS = [1000, 2000, 3000, 5000, 7500, 10000, 15000, 20000, 30000, 50000, 75000, 100000, 150000, 250000, 500000, 1000000];
 export const VOLEURS = [
   { id: 'social', nom: tr('Social media and videos'), detail: 'YouTube, TikTok, Instagram, X', minutes: 64, genre: 'p' },

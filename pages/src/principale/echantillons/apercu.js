@@ -53,6 +53,8 @@ export const SCENARIOS = {
   'sans-clan': { commandes: { etat_compte: { ...SANS_COMPTE, connecte: true, nom: 'Camille Durand', code: 'MOI00001', dernierEnvoiOk: true } } },
   'sans-profil': { commandes: { preferences: {} }, serveur: { 'GET api/profile': { exists: false } } },
   'sans-salle': { serveur: { 'GET api/app-config': { features: { profile: true } } } },
+  // A new account before any season: the season reply holds nothing.
+  'sans-saison': { serveur: { 'GET api/season/me': {} } },
   // A day not won: the full verdict with the fall of the day.
   'verdict-perdu': {
     serveur: {

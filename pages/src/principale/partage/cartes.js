@@ -3,13 +3,14 @@
 // picture's file name.
 import { lireStockage, ecrireStockage, lireStockageJson } from '../../shared/stockage.js';
 import { texteInvitation } from './liens.js';
-import { tr, trCle } from '../../shared/traduction.js';
+import { tr, trCle, traducteurDe, languePage } from '../../shared/traduction.js';
 import { couperA, ordinal, isole } from '../../shared/formats.js';
 import { MOIS } from '../logique/progression/textes.js';
+import { dossierDeLImage } from '../../shared/image-carte.js';
 
 export const GENRES = ['me', 'clan', 'week', 'day', 'room'];
-export const MOTS_DES_GENRES = { me: 'carte', clan: 'clan', week: 'semaine', day: 'journee', room: 'salle' };
-export const FORMATS = { story: { largeur: 360, hauteur: 640, max: 3, mot: 'story' }, square: { largeur: 360, hauteur: 360, max: 2, mot: 'carre' } };
+export const MOTS_DES_GENRES = { me: 'card', clan: 'clan', week: 'week', day: 'day', room: 'room' };
+export const FORMATS = { story: { largeur: 360, hauteur: 640, max: 3, mot: 'story' }, square: { largeur: 360, hauteur: 360, max: 2, mot: 'square' } };
 export const FONDS = [{ cle: 'dark', texte: tr('Dark') }, { cle: 'light', texte: tr('Light') }, { cle: 'clan', texte: 'Clan' }];
 const HORS_CARRE = ['med', 'bars', 'pod', 'vis'];
 
@@ -139,14 +140,19 @@ export function texteDePartage(genre, d, { accroche = '', lien = '' } = {}) {
 // Runs of characters that are not letters or digits become "-".
 const morceaux = (t) => String(t ?? '').split(/[^\p{L}\p{N}]+/u).filter(Boolean).join('-');
 
-export function nomDeFichier(genre, format, nom) {
-  return `Kavro-${morceaux(nom) || 'carte'}-${MOTS_DES_GENRES[genre] ?? 'carte'}-${FORMATS[format]?.mot ?? 'story'}`;
+// A word of a picture's name in the language given (the page's by default).
+const motDuNom = (mot, langue) => traducteurDe(langue).trDe('PictureFileName', mot);
+const motDuGenre = (genre, langue) => motDuNom(MOTS_DES_GENRES[genre] ?? 'card', langue);
+const motDuFormat = (format, langue) => motDuNom(FORMATS[format]?.mot ?? 'story', langue);
+
+export function nomDeFichier(genre, format, nom, langue = languePage) {
+  return `Kavro-${morceaux(nom) || motDuNom('card', langue)}-${motDuGenre(genre, langue)}-${motDuFormat(format, langue)}`;
 }
 
 export const sansAccents = (t) => String(t ?? '').normalize('NFD').replace(/\p{M}/gu, '');
 
-export function nomDInvitation(format, nom) {
-  return `Kavro-${morceaux(sansAccents(nom)) || 'carte'}-${FORMATS[format]?.mot ?? 'story'}`;
+export function nomDInvitation(format, nom, langue = languePage) {
+  return `Kavro-${morceaux(sansAccents(nom)) || motDuNom('card', langue)}-${motDuFormat(format, langue)}`;
 }
 
 // The core keeps the first 64 ASCII letters, digits and "-" of a name.
@@ -164,10 +170,10 @@ export function nomPourLeCoeur(nom, fin = '') {
 }
 
 // The name a card's picture is saved under (an invitation card has no kind word).
-export function nomDImage(genre, format, nom, { invitation = false } = {}) {
-  const mot = FORMATS[format]?.mot ?? 'story';
-  const fin = invitation ? mot : `${MOTS_DES_GENRES[genre] ?? 'carte'}-${mot}`;
-  return nomPourLeCoeur(`Kavro-${nomPourLeCoeur(morceaux(nom)) || 'carte'}`, fin);
+export function nomDImage(genre, format, nom, { invitation = false, langue = languePage } = {}) {
+  const mot = motDuFormat(format, langue);
+  const fin = invitation ? mot : `${motDuGenre(genre, langue)}-${mot}`;
+  return nomPourLeCoeur(`Kavro-${nomPourLeCoeur(morceaux(nom)) || motDuNom('card', langue)}`, fin);
 }
 
 export const TEXTES_IMAGE = {
@@ -175,7 +181,7 @@ export const TEXTES_IMAGE = {
   copieePost: tr('✓ Picture copied. Paste it into your post.'),
   copieeStory: (service) => tr('✓ Picture copied. Paste it into your %@ story.', service),
   pasCopiee: tr('The picture couldn’t be copied. Try again.'),
-  enregistree: tr('Saved in Pictures › Kavro.'),
+  enregistree: (chemin) => (dossierDeLImage(chemin) ? tr('Saved in %@.', isole(dossierDeLImage(chemin))) : tr('Picture saved.')),
   pasEnregistree: tr('The picture couldn’t be saved. Try again.'),
   envoyee: (clan) => tr('✓ Sent to %@’s chat.', isole(clan)),
 };

@@ -240,7 +240,7 @@ export async function rejoindreParCode(code, toast, recharger = async () => {}) 
     return true;
   } catch (e) {
     const texte = typeof e === 'string' ? e : e?.erreur;
-    toast?.(texte || 'Code inconnu.');
+    toast?.(texte || tr('Unknown code.'));
     return false;
   }
 }

@@ -1,7 +1,7 @@
 // The moments of the main page (one at a time, above the frame): the update
 // video, the start of a season, and the truths of the first evening and of the
 // week. `choisirMoment` decides; the reads come from `lectures` so tests drive them.
-import { isole } from '../../shared/formats.js';
+import { hhmm, isole } from '../../shared/formats.js';
 import { cleDuJour, dateDeCle, jourAvant, lundiDeLaSemaine } from '../../shared/jours.js';
 import { nombreOu, texteOu, liste } from '../logique/progression/textes.js';
 import { partsDuJour, additionner, resumeBureau } from './bureau.js';
@@ -101,7 +101,8 @@ export function marqueDeFermeture(m, version) {
 // ---------- the texts of the truth overlay (English keys of the translation table) ----------
 
 const deux = (n) => String(n).padStart(2, '0');
-export const heureHM = (t) => { const d = new Date(t * 1000); return `${d.getHours()}:${deux(d.getMinutes())}`; };
+// French "16 h 36", English "16:36".
+export const heureHM = (t, francais) => hhmm(new Date(t * 1000), undefined, francais);
 
 // Durations: the French format in French, the English one otherwise.
 export function dureeDeLangue(secondes, francais) {
@@ -115,8 +116,8 @@ export function textesVerite(m, { tr, francais = true, aClan = true, date = '' }
   const r = m.resume;
   const d = (s) => dureeDeLangue(s, francais);
   const semaine = m.genre === 'semaine';
-  const premier = r.premier !== null ? heureHM(r.premier) : '';
-  const dernier = r.dernier !== null ? heureHM(r.dernier) : '';
+  const premier = r.premier !== null ? heureHM(r.premier, francais) : '';
+  const dernier = r.dernier !== null ? heureHM(r.dernier, francais) : '';
   const resteMin = Math.round(r.bureau / 60) - Math.round(r.compte / 60);
   let ligneCompte = semaine ? tr('Out of %@ of days this week. ', d(r.bureau)) : tr('Out of a %@ day, from %@ to %@. ', d(r.bureau), premier, dernier);
   ligneCompte += tr('Where the rest went is just below.');

@@ -38,6 +38,9 @@ export const verifications = enJournee([
     await ouvrirVue(page, adresse, 'heures');
     await page.locator('[data-test=sessions-profondes]').waitFor();
     await page.locator('[data-test=sessions-profondes]').click();
+    // Each session with its day and times as French writes them: "18 décembre 9 h 00 → 9 h 50".
+    const ligne = (await page.locator('ol.toutes li span').first().textContent()).replace(/[\u00a0\u202f]/g, ' ');
+    verifier(/^\d{1,2} \p{L}+ \d{1,2} h \d{2} → \d{1,2} h \d{2}$/u.test(ligne), `a deep session's line: ${JSON.stringify(ligne)}`);
     await capture(page, captures, 'progression-heures');
   }],
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { stockageMemoire } from './aide.js';
-import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDImage, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches } from '../../../src/principale/partage/cartes.js';
+import { blocsOfferts, blocsDuFormat, blocsChoisis, basculerBloc, choixStockes, garderChoix, nomDeFichier, nomDImage, nomDInvitation, nomPourLeCoeur, texteDePartage, titreDeCarte, accroches, TEXTES_IMAGE } from '../../../src/principale/partage/cartes.js';
 import { lienDuClan, avecParrainage, hoteDuServeur, texteInvitation } from '../../../src/principale/partage/liens.js';
 import { regleDuParrainage } from '../../../src/principale/partage/parrainage.js';
 import { donneesDeCarte } from '../../../src/principale/partage/donnees.js';
@@ -85,6 +85,24 @@ describe('share cards', () => {
     expect(n).toBe(attendu);
     expect(n.length).toBeLessThanOrEqual(64);
     expect(n).toMatch(/^[A-Za-z0-9-]+$/);
+  });
+  // The words of a picture's name are the page's language; the name the core gets is plain ASCII either way.
+  it.each([
+    ['en', 'week', 'story', 'Camille Durand', false, 'Kavro-Camille-Durand-week-story'],
+    ['en', 'day', 'square', 'Camille Durand', false, 'Kavro-Camille-Durand-day-square'],
+    ['en', 'room', 'story', ' !! ', false, 'Kavro-card-room-story'],
+    ['en', 'me', 'square', 'Zoë', false, 'Kavro-Zoe-card-square'],
+    ['en', 'clan', 'square', 'Forge', true, 'Kavro-Forge-square'],
+    ['fr', 'week', 'story', 'Camille Durand', false, 'Kavro-Camille-Durand-semaine-story'],
+    ['fr', 'day', 'square', 'Camille Durand', false, 'Kavro-Camille-Durand-journee-carre'],
+    ['fr', 'room', 'story', ' !! ', false, 'Kavro-carte-salle-story'],
+  ])('in %s, the %s %s card of %j (invitation %s) is saved as %s', (langue, genre, format, nom, invitation, attendu) => {
+    expect(nomDImage(genre, format, nom, { invitation, langue })).toBe(attendu);
+  });
+  it('the saved toast names the folder the core wrote to', () => {
+    expect(TEXTES_IMAGE.enregistree('/home/c/Téléchargements/Kavro/Kavro-carte-carte-story.png')).toBe('Enregistrée dans Téléchargements › Kavro.');
+    expect(TEXTES_IMAGE.enregistree('/home/c/תמונות/Kavro/a.png')).toBe('Enregistrée dans \u2068תמונות › Kavro\u2069.');
+    expect(TEXTES_IMAGE.enregistree(undefined)).toBe('Image enregistrée.');
   });
   it('share texts and titles', () => {
     expect(texteDePartage('week', { temps: '32 h 10' }, { accroche: 'On finit la semaine fort.', lien: 'kavro.app/c/F' }))

@@ -131,6 +131,7 @@ describe.each(FUSEAUX)('lobby in %s', (fuseau) => {
       expect(e.membres.map((m) => entreeTardive(m, e))).toEqual(['', ', entré à la 2e min', '']);
       const r = resumeDeFin(e);
       expect(sp(r.resume.map((s) => (s.gras ? `<${s.texte}>` : s.texte)).join(''))).toBe('<2 h 57> de travail compté à trois en 60 min · <1 session profonde> (jusqu\'au bout)');
+      expect(sp(r.heures)).toMatch(/^\d{1,2} h \d{2} → \d{1,2} h \d{2}$/);
       expect(r.membres.map((m) => m.nomAffiche)).toEqual(['hugo', 'Toi', 'lea']);
       expect(r.membres[2].ligne).toBe('de travail compté sur 60 min, entré à la 2e min');
       expect([motDeTaille(1), motDeTaille(2), motDeTaille(10)]).toEqual(['en solo', 'à deux', 'à dix']);

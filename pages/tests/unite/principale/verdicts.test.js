@@ -455,6 +455,17 @@ describe('truth texts', () => {
     expect(x.parts.map((p) => p.nom)).toEqual(['youtube.com', 'In a session, hands off the keys', 'Outside sessions (not tracked)']);
     expect(sansNb(x.action)).toBe('Tomorrow: keep youtube.com closed while you work. It took 30 min today. Your double starts from 5h 00.');
   });
+  // French writes its times "9 h 00", English "9:00", in every line that names the day's span.
+  test.each([
+    [false, '9:00', '17:00'],
+    [true, '9 h 00', '17 h 00'],
+  ])('the first evening\'s times, French %s: %s to %s', (francais, de, a) => {
+    const x = textesVerite({ genre: 'soir', resume: { ...resume, cause: null } }, { tr, francais, aClan: true, date: '' });
+    expect(sansNb(x.ligneBureau)).toBe(`From ${de} to ${a}, including time away from the screen.`);
+    expect(sansNb(x.ligneCompte)).toMatch(new RegExp(`from ${de} to ${a}\\. `));
+    expect(sansNb(x.action)).toMatch(new RegExp(`^Tomorrow ${de}: beat `));
+    expect(sansNb(x.carte.plage)).toBe(`DAY, ${de} TO ${a}`);
+  });
   test('the week in French durations, with a clan and last week\'s figure; red screens as the cause', () => {
     const x = textesVerite({ genre: 'semaine', resume: { ...resume, cause: { genre: 'rouges', nombre: 4, secondes: 720 } }, avant: 30 * 3600 }, { tr, francais: true, aClan: true, date: '2–8 March' });
     expect(sansNb(x.ligneCompte)).toBe('Out of 7 h 00 of days this week. Where the rest went is just below. Week before, same days: 30 h 00 counted. Your clan sees the same figure.');
