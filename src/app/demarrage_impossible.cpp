@@ -22,8 +22,8 @@ MessageDemarrage message_dossier_non_inscriptible(const std::filesystem::path& d
   prendre_la_langue_des_reglages(dossier);
   MessageDemarrage m;
   m.titre = traduire("Kavro cannot start");
-  m.texte = traduire_avec("Kavro cannot write in its data folder %@", dossier.string()) + ": " +
-            traduire_erreur(erreur) + ".";
+  m.texte = erreur_sur(traduire_avec("Kavro cannot write in its data folder %@", dossier.string()), erreur) + ".";
+  m.bouton = traduire("Close");
   m.ligne = "kavro: " + m.titre + ". " + m.texte;
   return m;
 }

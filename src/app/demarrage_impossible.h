@@ -11,6 +11,7 @@ namespace kavro {
 struct MessageDemarrage {
   std::string titre;  // for the window
   std::string texte;  // for the window, after the title
+  std::string bouton;  // the window's button that closes it
   std::string ligne;  // for standard error, no line break
 };
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "update/dossier_installation.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ Resultat<std::string> argument_exec(std::string_view argument) {
   return r + "\"";
 }
 
-std::string texte_erreur(const std::error_code& ec) { return ec.message(); }
+std::string texte_erreur(const std::error_code& ec) { return traduire_erreur(ec); }
 
 }  // namespace
 

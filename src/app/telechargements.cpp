@@ -3,6 +3,7 @@
 #include "app/actifs.h"
 #include "state/ecriture.h"
 #include "state/texte.h"
+#include "state/traduction.h"
 
 namespace kavro {
 
@@ -63,7 +64,7 @@ void brancher_telechargements(Telechargements& telechargements, Bureau& bureau, 
     auto dossier = bureau.dossier_telechargements();
     if (!dossier) return echec("no download folder");
     auto fichier = creer_fichier_libre(*dossier, nom_de_telechargement(t.nom_propose));
-    if (!fichier) return echec(fichier.error().message());
+    if (!fichier) return echec(traduire_erreur(fichier.error()));
     return *fichier;
   };
   auto fin = [&coquille](const Telechargement& t, const std::filesystem::path& fichier, Resultat<void> ecrit) {

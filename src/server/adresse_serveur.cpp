@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "state/texte.h"
+#include "state/traduction.h"
 
 namespace kavro {
 
@@ -103,13 +104,20 @@ std::expected<void, ErreurServeur> verifier_adresse_base(std::string_view adress
   return {};
 }
 
+namespace {
+// The address, and that it is not one (libcurl's texts name its internals).
+std::string adresse_invalide(const std::string& texte) {
+  return traduire_avec_valeurs("%@: %@", {texte, traduire("the address is not valid")});
+}
+}  // namespace
+
 Resultat<PartiesUrl> analyser_url(std::string_view url, bool tout_schema) {
   Url u(curl_url());
-  if (!u) return std::unexpected(std::string("out of memory"));
+  if (!u) return std::unexpected(traduire("there is not enough memory"));
   const std::string texte(url);
   const unsigned int drapeaux = tout_schema ? CURLU_NON_SUPPORT_SCHEME : 0;
   if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), drapeaux); code != CURLUE_OK)
-    return std::unexpected(texte + ": " + curl_url_strerror(code));
+    return std::unexpected(adresse_invalide(texte));
   PartiesUrl p;
   p.schema = minuscules(partie(u.get(), CURLUPART_SCHEME).value_or(""));
   p.hote = minuscules(partie(u.get(), CURLUPART_HOST).value_or(""));
@@ -123,14 +131,14 @@ Resultat<PartiesUrl> analyser_url(std::string_view url, bool tout_schema) {
 
 Resultat<std::string> ajouter_paire_requete(std::string_view url, std::string_view paire) {
   Url u(curl_url());
-  if (!u) return std::unexpected(std::string("out of memory"));
+  if (!u) return std::unexpected(traduire("there is not enough memory"));
   const std::string texte(url), p(paire);
   if (auto code = curl_url_set(u.get(), CURLUPART_URL, texte.c_str(), 0); code != CURLUE_OK)
-    return std::unexpected(texte + ": " + curl_url_strerror(code));
+    return std::unexpected(adresse_invalide(texte));
   if (auto code = curl_url_set(u.get(), CURLUPART_QUERY, p.c_str(), CURLU_APPENDQUERY); code != CURLUE_OK)
-    return std::unexpected(texte + ": " + curl_url_strerror(code));
+    return std::unexpected(adresse_invalide(texte));
   auto resultat = partie(u.get(), CURLUPART_URL);
-  if (!resultat) return std::unexpected(texte + ": cannot be written back");
+  if (!resultat) return std::unexpected(adresse_invalide(texte));
   return *resultat;
 }
 

@@ -10,6 +10,7 @@
 #include "server/entetes_curl.h"
 #include "server/redirections.h"
 #include "state/memoire.h"
+#include "state/traduction.h"
 
 namespace kavro {
 
@@ -65,7 +66,7 @@ struct EntetesRequete {
 
 // The options every request shares. False when memory ran out.
 bool configurer(CURL* c, const RequeteHttp& requete, const std::string& agent, const AiguillageHttp& aiguillage,
-                EntetesRequete& entetes, ListeEntetes& routes, char* tampon_erreur) {
+                EntetesRequete& entetes, ListeEntetes& routes) {
   if (!entetes.remplir(requete)) return false;
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
@@ -75,7 +76,6 @@ bool configurer(CURL* c, const RequeteHttp& requete, const std::string& agent, c
   if (routes.liste) curl_easy_setopt(c, CURLOPT_CONNECT_TO, routes.liste);
   if (!aiguillage.autorites.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, aiguillage.autorites.c_str());
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
   return true;
 }
 
@@ -92,11 +92,40 @@ size_t recevoir_morceau(char* donnees, size_t taille, size_t n, void* cible) {
   return (*f->morceau)(std::string_view(donnees, taille * n)) ? taille * n : 0;
 }
 
-std::string texte_curl(CURLcode code, const char* tampon_erreur) {
-  return tampon_erreur[0] ? std::string(tampon_erreur) : std::string(curl_easy_strerror(code));
-}
-
 }  // namespace
+
+std::string raison_curl(int code) {
+  switch (static_cast<CURLcode>(code)) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return traduire("the server's name was not found");
+    case CURLE_COULDNT_CONNECT: return traduire("the server could not be reached");
+    case CURLE_OPERATION_TIMEDOUT: return traduire("the server did not answer in time");
+    case CURLE_TOO_MANY_REDIRECTS: return traduire("the server sent too many redirects");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS: return traduire("the secure connection to the server failed");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return traduire("the connection was cut");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return traduire("the server's reply is damaged");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return traduire("the address is not valid");
+    case CURLE_OUT_OF_MEMORY: return traduire("there is not enough memory");
+    case CURLE_WRITE_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK: return traduire("the transfer was stopped");
+    case CURLE_FILESIZE_EXCEEDED: return traduire("the reply is too large");
+    default: return traduire_avec("the connection failed (%@)", "curl " + std::to_string(code));
+  }
+}
 
 
 bool valeur_entete_valide(std::string_view valeur) {
@@ -144,11 +173,10 @@ Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
                                         const std::function<bool(std::string_view)>& morceau) {
   auto poignee = prendre_poignee();
   CURL* c = static_cast<CURL*>(poignee.get());
-  char tampon_erreur[CURL_ERROR_SIZE] = {};
   EntetesRequete entetes;
   ListeEntetes routes;
-  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
-    return std::unexpected("out of memory");
+  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes))
+    return std::unexpected(traduire("there is not enough memory"));
   Flux flux{c, &morceau};
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recevoir_morceau);
@@ -157,7 +185,7 @@ Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, (ailleurs ? entetes.ailleurs : entetes.ici).liste);
     return true;
   });
-  if (code != CURLE_OK) return std::unexpected(texte_curl(code, tampon_erreur));
+  if (code != CURLE_OK) return std::unexpected(raison_curl(code));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
   return static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
@@ -167,12 +195,11 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   auto poignee = prendre_poignee();
   CURL* c = static_cast<CURL*>(poignee.get());
 
-  char tampon_erreur[CURL_ERROR_SIZE] = {};
   ReponseHttp reponse;
   EntetesRequete entetes;
   ListeEntetes routes;
-  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes, tampon_erreur))
-    return std::unexpected("out of memory");
+  if (!configurer(c, requete, agent_, aiguillage_, entetes, routes))
+    return std::unexpected(traduire("there is not enough memory"));
   Reception reception{reponse.corps, requete.plafond.value_or(std::string().max_size())};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ecrire_corps);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
@@ -198,7 +225,7 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
   });
   reponse.tronque = reception.tronque;
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
-    return std::unexpected(texte_curl(code, tampon_erreur));
+    return std::unexpected(raison_curl(code));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
   reponse.statut = static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));

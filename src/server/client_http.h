@@ -58,7 +58,7 @@ class ClientHttp {
   ClientHttp(const ClientHttp&) = delete;
   ClientHttp& operator=(const ClientHttp&) = delete;
 
-  // The error text is libcurl's own description of the failure.
+  // The error text is the reason of the failure in the user's language (raison_curl).
   Resultat<ReponseHttp> envoyer(const RequeteHttp& requete);
   // A GET whose body is handed to `morceau` piece by piece as it arrives, only
   // for a status of 200-299 (another status's body is dropped). `morceau`
@@ -83,6 +83,10 @@ class ClientHttp {
 // A client with Kavro's user agent. The process stops with "client http" when
 // libcurl cannot be set up.
 std::shared_ptr<ClientHttp> client_http();
+
+// Why a transfer failed, from libcurl's result code, in the user's language
+// (libcurl's own texts are English and name its internals).
+std::string raison_curl(int code);
 
 // A header value must hold visible characters, blanks or tabs only.
 bool valeur_entete_valide(std::string_view valeur);

@@ -8,6 +8,7 @@
 
 #include "server/adresse_serveur.h"
 #include "state/json_borne.h"
+#include "state/traduction.h"
 
 namespace kavro {
 
@@ -93,8 +94,8 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
   if (get && r.corps && r.corps->is_object() && !r.corps->empty()) {
     try {
       *url += (url->find('?') == std::string::npos ? "?" : "&") + requete_formulaire(*r.corps);
-    } catch (const std::exception& e) {
-      return std::unexpected(Autre{e.what()});
+    } catch (const std::exception&) {
+      return std::unexpected(Autre{traduire("the request could not be written")});
     }
   }
   if (!methode_valide(r.methode)) return std::unexpected(AdresseInvalide{});
@@ -104,14 +105,14 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
   if (r.jeton) {
     if (r.jeton->empty()) return std::unexpected(SansSession{});
     // A line break in the token would split the header: refuse before sending anything.
-    if (!valeur_entete_valide(*r.jeton)) return std::unexpected(Reseau{"invalid header value for Authorization"});
+    if (!valeur_entete_valide(*r.jeton)) return std::unexpected(Reseau{traduire("the session key cannot be sent")});
     http.entetes.emplace_back("Authorization", "Bearer " + *r.jeton);
   }
   if (!get && r.corps) {
     try {
       http.corps = json_trie(*r.corps);
-    } catch (const std::exception& e) {
-      return std::unexpected(Autre{e.what()});
+    } catch (const std::exception&) {
+      return std::unexpected(Autre{traduire("the request could not be written")});
     }
   }
 

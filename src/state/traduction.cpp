@@ -1,6 +1,8 @@
 #include "state/traduction.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -118,13 +120,68 @@ std::string traduire_avec(std::string_view cle, std::string_view valeur) {
   return texte;
 }
 
+std::string traduire_avec_valeurs(std::string_view cle, std::initializer_list<std::string_view> valeurs) {
+  std::string texte = traduire(cle);
+  std::size_t depuis = 0;
+  for (std::string_view valeur : valeurs) {
+    const auto place = texte.find("%@", depuis);
+    if (place == std::string::npos) break;
+    texte.replace(place, 2, valeur);
+    depuis = place + valeur.size();
+  }
+  return texte;
+}
+
+namespace {
+
+// The errors a file or a folder gives most often, as the table names them.
+std::optional<std::string_view> cle_errno(int erreur) {
+  switch (erreur) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "the disk is full";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "Kavro may not write there";
+    case ENOENT: return "no such file or folder";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EISDIR: return "it is a folder";
+    case EEXIST: return "it exists already";
+    case ENOTEMPTY: return "the folder is not empty";
+    case ELOOP: return "too many links in a row";
+    case ENAMETOOLONG: return "the name is too long";
+    case EIO: return "the disk could not be read or written";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    case ENOMEM: return "there is not enough memory";
+    case ETXTBSY:
+    case EBUSY: return "it is in use";
+    case ENOEXEC: return "it is not a program";
+    case EXDEV: return "it is on another disk";
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string traduire_errno(int erreur) {
+  if (auto cle = cle_errno(erreur)) return traduire(*cle);
+  const char* symbole = ::strerrorname_np(erreur);
+  return traduire_avec("a system error (%@)", symbole ? std::string(symbole) : std::to_string(erreur));
+}
+
 std::string traduire_erreur(const std::error_code& erreur) {
-  if (erreur == std::errc::no_space_on_device || erreur == std::errc::file_too_large)
-    return traduire("the disk is full");
-  if (erreur == std::errc::read_only_file_system) return traduire("the file system is read-only");
-  if (erreur == std::errc::permission_denied || erreur == std::errc::operation_not_permitted)
-    return traduire("Kavro may not write there");
+  if (erreur.category() == std::generic_category() || erreur.category() == std::system_category())
+    return traduire_errno(erreur.value());
   return erreur.message();
+}
+
+std::string erreur_sur(std::string_view quoi, const std::error_code& erreur) {
+  return traduire_avec_valeurs("%@: %@", {quoi, traduire_erreur(erreur)});
+}
+
+std::string erreur_sur(std::string_view quoi, int erreur) {
+  return traduire_avec_valeurs("%@: %@", {quoi, traduire_errno(erreur)});
 }
 
 }  // namespace kavro

@@ -1,6 +1,7 @@
 #pragma once
 // The interface language ("en" or "fr") and the translation table.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -46,8 +47,15 @@ std::string traduire_dans(const nlohmann::json& table, std::string_view langue, 
 std::string traduire(std::string_view cle);
 // The translation with its "%@" replaced by `valeur`.
 std::string traduire_avec(std::string_view cle, std::string_view valeur);
-// A system error as the user reads it: the common causes of a failed write
-// (full disk, read-only file system, no permission) translated, else the system's text.
+// The translation with its "%@" replaced by these values, in their order.
+std::string traduire_avec_valeurs(std::string_view cle, std::initializer_list<std::string_view> valeurs);
+// A system error as the user reads it: the common ones (full disk, read-only
+// file system, no permission, no such file…) translated, any other one named
+// by its symbol in a translated sentence (the system's own text is English).
 std::string traduire_erreur(const std::error_code& erreur);
+std::string traduire_errno(int erreur);
+// "<what>: <the error>", in the language's form (French puts a space before the colon).
+std::string erreur_sur(std::string_view quoi, const std::error_code& erreur);
+std::string erreur_sur(std::string_view quoi, int erreur);
 
 }  // namespace kavro

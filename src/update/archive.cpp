@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <deque>
 #include <memory>
 
-#include <fmt/format.h>
+#include "state/traduction.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -23,7 +22,8 @@ namespace {
 constexpr int liens_suivis_max = 40;
 
 ErreurDepliage refus(std::string_view nom, std::string_view raison) {
-  return {CauseDepliage::contenu, fmt::format("the update archive was refused: {} ({})", nom, raison)};
+  return {CauseDepliage::contenu,
+          traduire_avec_valeurs("the update archive was refused: %@ (%@)", {nom, traduire(raison)})};
 }
 
 std::string_view raison_lien(IssueLien issue) {
@@ -52,16 +52,15 @@ bool erreur_du_disque(int erreur) {
 }
 
 // The library's failure: a damaged archive or an entry it refused, unless the
-// system said the disk failed. The entry's name and the system's reason, when
-// there are, follow the library's text.
+// system said the disk failed. The entry's name, when there is one, and the
+// reason in the user's words (the library's own texts are English).
 ErreurDepliage erreur_archive(archive* a, std::string_view nom = {}) {
-  const char* texte = archive_error_string(a);
   const int erreur = archive_errno(a);
-  std::string detail = "the update archive could not be unpacked: ";
-  if (!nom.empty()) detail += fmt::format("{}: ", nom);
-  detail += texte ? texte : "unknown error";
-  if (erreur > 0) detail += fmt::format(": {}", std::strerror(erreur));
-  return {erreur_du_disque(erreur) ? CauseDepliage::disque : CauseDepliage::contenu, std::move(detail)};
+  const bool disque = erreur_du_disque(erreur);
+  std::string raison = disque ? traduire_errno(erreur) : traduire("the archive is damaged");
+  if (!nom.empty()) raison = traduire_avec_valeurs("%@: %@", {nom, raison});
+  return {disque ? CauseDepliage::disque : CauseDepliage::contenu,
+          traduire_avec("the update archive could not be unpacked: %@", raison)};
 }
 
 // Puts the parts of `chemin` in front of what is left to read.
@@ -125,7 +124,8 @@ std::expected<void, ErreurDepliage> copier_donnees(archive* lecture, archive* ec
     total += taille;
     if (total > taille_max)
       return std::unexpected(ErreurDepliage{
-          CauseDepliage::contenu, fmt::format("the update archive unpacks to more than {} MiB", taille_max >> 20)});
+          CauseDepliage::contenu,
+          traduire_avec("the update archive unpacks to more than %@ MiB", std::to_string(taille_max >> 20))});
     if (!reussi(archive_write_data_block(ecriture, bloc, taille, position)))
       return std::unexpected(erreur_archive(ecriture, nom));
   }
@@ -139,7 +139,7 @@ std::expected<void, ErreurDepliage> synchroniser_disque(const fs::path& dossier)
   if (fd >= 0) ::close(fd);
   if (erreur == 0) return {};
   return std::unexpected(
-      ErreurDepliage{CauseDepliage::disque, fmt::format("{}: {}", dossier.string(), std::strerror(erreur))});
+      ErreurDepliage{CauseDepliage::disque, erreur_sur(dossier.string(), erreur)});
 }
 
 }  // namespace
@@ -197,12 +197,12 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
   const fs::path dossier = fs::canonical(cible, ec);
   if (ec)
     return std::unexpected(ErreurDepliage{erreur_du_disque(ec.value()) ? CauseDepliage::disque : CauseDepliage::contenu,
-                                          fmt::format("{}: {}", cible.string(), ec.message())});
+                                          erreur_sur(cible.string(), ec)});
 
   const LocaleUtf8 noms_en_utf8;
   std::unique_ptr<archive, Lecture> lecture(archive_read_new());
   std::unique_ptr<archive, Ecriture> ecriture(archive_write_disk_new());
-  if (!lecture || !ecriture) return std::unexpected(ErreurDepliage{CauseDepliage::disque, "out of memory"});
+  if (!lecture || !ecriture) return std::unexpected(ErreurDepliage{CauseDepliage::disque, traduire("there is not enough memory")});
   if (!reussi(archive_read_support_filter_gzip(lecture.get())) ||
       !reussi(archive_read_support_format_tar(lecture.get())))
     return std::unexpected(erreur_archive(lecture.get()));
@@ -221,7 +221,8 @@ std::expected<void, ErreurDepliage> deplier_archive(const fs::path& chemin, cons
     if (!reussi(r)) return std::unexpected(erreur_archive(lecture.get()));
     if (++entrees > limites.entrees_max)
       return std::unexpected(ErreurDepliage{
-          CauseDepliage::contenu, fmt::format("the update archive holds more than {} entries", limites.entrees_max)});
+          CauseDepliage::contenu,
+          traduire_avec("the update archive holds more than %@ entries", std::to_string(limites.entrees_max))});
 
     const char* brut = archive_entry_pathname(entree);
     const std::string nom_brut = brut ? brut : "";

@@ -75,6 +75,8 @@ DecisionMaj decider_maj(const ContexteMaj& c, const EtatMaj& e, const Manifeste&
   const SituationCompteur s = c.situation ? c.situation() : SituationCompteur{};
   const bool obligatoire = maj_obligatoire(m);
   if (!e.disponible) return {GenreDecision::rien, {}};
+  // Its archive was refused for what it holds: it would be refused again.
+  if (e.archiveRefusee && meme_publication(*e.archiveRefusee, m)) return {GenreDecision::rien, {}};
 
   const bool en_session = s.sessionEnCours && !s.off;
   const bool longtemps = !e.erreur && en_session && connue_depuis_longtemps(c, m.version);

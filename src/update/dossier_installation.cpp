@@ -15,6 +15,7 @@
 
 #include "state/ecriture.h"
 #include "state/texte.h"
+#include "state/traduction.h"
 
 extern char** environ;
 
@@ -22,9 +23,6 @@ namespace kavro {
 namespace fs = std::filesystem;
 namespace {
 
-std::string texte_systeme(std::string_view quoi, int erreur) {
-  return fmt::format("{}: {}", quoi, std::strerror(erreur));
-}
 
 void synchroniser_dossier(const fs::path& dossier) {
   int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,14 +63,14 @@ std::optional<int> attendre_enfant(pid_t pid, int sortie, std::string& lu, std::
   return std::nullopt;
 }
 
-Resultat<void> remplacer_lien(const fs::path& racine, const std::string& cible) {
+ResultatMaj<void> remplacer_lien(const fs::path& racine, const std::string& cible) {
   const fs::path lien = racine / "current";
   const fs::path nouveau = racine / (".current-" + hex_aleatoire_32());
-  if (::symlink(cible.c_str(), nouveau.c_str()) != 0) return std::unexpected(texte_systeme(nouveau.string(), errno));
+  if (::symlink(cible.c_str(), nouveau.c_str()) != 0) return std::unexpected(erreur_ecriture(nouveau.string(), errno));
   if (::rename(nouveau.c_str(), lien.c_str()) != 0) {
     int erreur = errno;
     ::unlink(nouveau.c_str());
-    return std::unexpected(texte_systeme(lien.string(), erreur));
+    return std::unexpected(erreur_ecriture(lien.string(), erreur));
   }
   synchroniser_dossier(racine);
   return {};
@@ -129,9 +127,9 @@ fs::path programme_courant(const fs::path& racine) { return racine / "current" /
 
 Resultat<void> verifier_version_programme(const fs::path& programme, std::string_view version,
                                           std::chrono::milliseconds delai) {
-  if (::access(programme.c_str(), X_OK) != 0) return std::unexpected(texte_systeme(programme.string(), errno));
+  if (::access(programme.c_str(), X_OK) != 0) return std::unexpected(erreur_sur(programme.string(), errno));
   int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) return std::unexpected(texte_systeme("pipe", errno));
+  if (::pipe2(tube, O_CLOEXEC) != 0) return std::unexpected(erreur_sur("pipe", errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -146,55 +144,56 @@ Resultat<void> verifier_version_programme(const fs::path& programme, std::string
   ::close(tube[1]);
   if (erreur != 0) {
     ::close(tube[0]);
-    return std::unexpected(texte_systeme(chemin, erreur));
+    return std::unexpected(erreur_sur(chemin, erreur));
   }
   std::string lu;
   auto statut = attendre_enfant(pid, tube[0], lu, delai);
   ::close(tube[0]);
   if (!statut)
-    return std::unexpected(fmt::format("the new version did not answer --version within {} s", delai.count() / 1000));
-  if (!WIFEXITED(*statut) || WEXITSTATUS(*statut) != 0)
-    return std::unexpected(std::string("the new version failed to start"));
+    return std::unexpected(traduire_avec("the new version did not answer --version within %@ s",
+                                         std::to_string(delai.count() / 1000)));
+  if (!WIFEXITED(*statut) || WEXITSTATUS(*statut) != 0) return std::unexpected(traduire("the new version failed to start"));
   if (sans_blancs(lu) != version)
-    return std::unexpected(fmt::format("the new version says it is {:?}, not {}", std::string(sans_blancs(lu)), version));
+    return std::unexpected(traduire_avec_valeurs("the new version says it is %@, not %@",
+                                                 {fmt::format("{:?}", std::string(sans_blancs(lu))), version}));
   return {};
 }
 
-Resultat<fs::path> creer_dossier_partiel(const fs::path& racine, std::string_view version) {
+ResultatMaj<fs::path> creer_dossier_partiel(const fs::path& racine, std::string_view version) {
   std::error_code ec;
   fs::create_directories(racine / "versions", ec);
-  if (ec) return std::unexpected(fmt::format("{}: {}", (racine / "versions").string(), ec.message()));
+  if (ec) return std::unexpected(erreur_ecriture((racine / "versions").string(), ec));
   std::string modele = (racine / "versions" / fmt::format(".{}.partial-XXXXXX", version)).string();
-  if (!::mkdtemp(modele.data())) return std::unexpected(texte_systeme(modele, errno));
+  if (!::mkdtemp(modele.data())) return std::unexpected(erreur_ecriture(modele, errno));
   return fs::path(modele);
 }
 
-Resultat<void> placer_version(const Installation& installation, const fs::path& partiel, std::string_view version) {
+ResultatMaj<void> placer_version(const Installation& installation, const fs::path& partiel, std::string_view version) {
   const fs::path dossier = installation.racine / "versions" / std::string(version);
   if (version == installation.version_courante)
-    return std::unexpected(fmt::format("{} is the running version", version));
+    return std::unexpected(erreur_maj(texte_maj::ecriture, traduire_avec("%@ is the running version", version)));
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dossier, ec))) {
     // Left by an attempt that never took over: moved aside, then removed.
     const fs::path ecart = installation.racine / "versions" / fmt::format(".{}.old-{}", version, hex_aleatoire_32());
-    if (::rename(dossier.c_str(), ecart.c_str()) != 0) return std::unexpected(texte_systeme(dossier.string(), errno));
+    if (::rename(dossier.c_str(), ecart.c_str()) != 0) return std::unexpected(erreur_ecriture(dossier.string(), errno));
     fs::remove_all(ecart, ec);
   }
-  if (::chmod(partiel.c_str(), 0755) != 0) return std::unexpected(texte_systeme(partiel.string(), errno));
-  if (::rename(partiel.c_str(), dossier.c_str()) != 0) return std::unexpected(texte_systeme(dossier.string(), errno));
+  if (::chmod(partiel.c_str(), 0755) != 0) return std::unexpected(erreur_ecriture(partiel.string(), errno));
+  if (::rename(partiel.c_str(), dossier.c_str()) != 0) return std::unexpected(erreur_ecriture(dossier.string(), errno));
   synchroniser_dossier(installation.racine / "versions");
   return {};
 }
 
-Resultat<std::string> basculer_courant(const fs::path& racine, std::string_view version) {
+ResultatMaj<std::string> basculer_courant(const fs::path& racine, std::string_view version) {
   std::error_code ec;
   const fs::path avant = fs::read_symlink(racine / "current", ec);
-  if (ec) return std::unexpected(fmt::format("{}: {}", (racine / "current").string(), ec.message()));
+  if (ec) return std::unexpected(erreur_ecriture((racine / "current").string(), ec));
   if (auto r = remplacer_lien(racine, "versions/" + std::string(version)); !r) return std::unexpected(r.error());
   return avant.string();
 }
 
-Resultat<void> restaurer_courant(const fs::path& racine, const std::string& cible) {
+ResultatMaj<void> restaurer_courant(const fs::path& racine, const std::string& cible) {
   return remplacer_lien(racine, cible);
 }
 

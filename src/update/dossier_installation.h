@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "update/erreur_maj.h"
 
 namespace kavro {
 
@@ -36,23 +37,23 @@ std::string_view nom_genre_installation(GenreInstallation genre);
 std::filesystem::path programme_courant(const std::filesystem::path& racine);
 
 // Runs `programme --version` with a time limit: it must end well and print
-// `version` (blanks around it aside).
+// `version` (blanks around it aside). The error says why, translated.
 Resultat<void> verifier_version_programme(const std::filesystem::path& programme, std::string_view version,
                                           std::chrono::milliseconds delai);
 
 // A fresh private folder <root>/versions/.<v>.partial-XXXXXX to unpack into.
-Resultat<std::filesystem::path> creer_dossier_partiel(const std::filesystem::path& racine, std::string_view version);
+ResultatMaj<std::filesystem::path> creer_dossier_partiel(const std::filesystem::path& racine, std::string_view version);
 
 // Renames the checked folder to <root>/versions/<v>, replacing a leftover of an
 // earlier attempt (never the running version's folder).
-Resultat<void> placer_version(const Installation& installation, const std::filesystem::path& partiel,
+ResultatMaj<void> placer_version(const Installation& installation, const std::filesystem::path& partiel,
                               std::string_view version);
 
 // Points <root>/current at versions/<v> through a new link renamed over it:
 // a reader never finds it missing. Gives the previous target.
-Resultat<std::string> basculer_courant(const std::filesystem::path& racine, std::string_view version);
+ResultatMaj<std::string> basculer_courant(const std::filesystem::path& racine, std::string_view version);
 // Points <root>/current back at `cible` (a previous target).
-Resultat<void> restaurer_courant(const std::filesystem::path& racine, const std::string& cible);
+ResultatMaj<void> restaurer_courant(const std::filesystem::path& racine, const std::string& cible);
 
 // Removes every version but these two, and unfinished unpacked folders.
 void elaguer_versions(const std::filesystem::path& racine, std::string_view gardee, std::string_view autre_gardee);

@@ -5,6 +5,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kavro {
 
@@ -33,6 +34,8 @@ inline constexpr std::string_view adresse = "Enter a valid server URL";
 inline constexpr std::string_view non_verifie = "The download could not be verified; your app has been kept.";
 inline constexpr std::string_view ecriture =
     "Kavro could not write the update on this computer. Check the free space and try again.";
+inline constexpr std::string_view ecriture_interdite =
+    "Kavro may not write in its own folder, so the update was not installed. Your installed app has been kept.";
 inline constexpr std::string_view contenu_refuse =
     "This update holds files Kavro does not accept, so it was not installed. Your installed app has been kept.";
 inline constexpr std::string_view demarrage_refuse =
@@ -49,6 +52,11 @@ inline constexpr std::string_view retour = "The update could not start; Kavro we
 
 // The failure with that sentence, translated now.
 ErreurMaj erreur_maj(std::string_view texte_anglais, std::string detail = {});
+
+// A write of the update the system refused, on `quoi` (a path): a folder Kavro
+// may not write (no permission, read-only) is told apart from a disk that failed.
+ErreurMaj erreur_ecriture(std::string_view quoi, int erreur);
+ErreurMaj erreur_ecriture(std::string_view quoi, const std::error_code& erreur);
 
 // The standard-error line of a failed automatic update, in the language in use,
 // with its line feed.

@@ -99,6 +99,10 @@ Json arrivee_en_json(const Arrivee& arrivee) {
   return j;
 }
 
+bool meme_publication(const ArchiveRefusee& refusee, const Manifeste& m) {
+  return refusee.version == m.version && refusee.sha256 == m.sha256.value_or("");
+}
+
 EtatMaj copier_etat_maj() {
   std::lock_guard garde(verrou_maj);
   return etat_maj_global();
@@ -162,7 +166,8 @@ Json serialiser_etat_maj(const EtatMaj& e) {
               {"arrivee", e.arrivee ? arrivee_en_json(*e.arrivee) : Json(nullptr)},
               {"autoPrend", e.autoPrend},
               {"installation", e.installation},
-              {"retour", e.retour ? Json{{"version", *e.retour}} : Json(nullptr)}};
+              {"retour", e.retour ? Json{{"version", *e.retour}} : Json(nullptr)},
+              {"archiveRefusee", e.archiveRefusee ? Json{{"version", e.archiveRefusee->version}} : Json(nullptr)}};
 }
 
 bool plus_recente(std::string_view a, std::string_view b) {

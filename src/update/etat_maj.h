@@ -29,6 +29,15 @@ std::optional<Arrivee> lire_arrivee(const Json& valeur);
 // Keys version, notes, notesFr, a, auto (auto left out when absent).
 Json arrivee_en_json(const Arrivee& arrivee);
 
+// A release whose archive was refused for what it holds (a name outside the
+// folder, a link leading out, too large…): the same archive would be refused
+// again, so it is not tried again while it is the one offered.
+struct ArchiveRefusee {
+  std::string version, sha256;  // as the manifest gives them
+  bool operator==(const ArchiveRefusee&) const = default;
+};
+bool meme_publication(const ArchiveRefusee& refusee, const Manifeste& manifeste);
+
 struct EtatMaj {
   std::string versionActuelle{version_kavro()};
   std::optional<Manifeste> enLigne;  // the last manifest fetched, whatever its version
@@ -45,6 +54,8 @@ struct EtatMaj {
   std::string installation{"autre"};
   // The version that could not start at this start, when Kavro went back.
   std::optional<std::string> retour;
+  // JSON key "archiveRefusee": {"version"} (its SHA-256 stays in the core).
+  std::optional<ArchiveRefusee> archiveRefusee;
 };
 
 // The process-wide state, made on first use. Readers work on a copy.

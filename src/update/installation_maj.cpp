@@ -54,13 +54,18 @@ bool commencer_installation() {
   return libre;
 }
 
-void terminer_installation(const ContexteMaj& c, const ResultatMaj<IssueInstallation>& issue) {
+// The archive was refused for what it holds (not for this computer or the network).
+bool refus_du_contenu(const ErreurMaj& erreur) { return erreur.texte == traduire(texte_maj::contenu_refuse); }
+
+void terminer_installation(const ContexteMaj& c, const Manifeste& m, const ResultatMaj<IssueInstallation>& issue) {
   const bool installee = issue && *issue == IssueInstallation::installee;
   std::string relance = installee ? traduire("Relaunching…") : std::string();
   modifier_etat_maj([&](EtatMaj& e) {
     e.installationEnCours = false;
     if (issue) e.erreur.reset();
     else e.erreur = issue.error().texte;
+    if (!issue && refus_du_contenu(issue.error()))
+      e.archiveRefusee = ArchiveRefusee{m.version, m.sha256.value_or("")};
     e.progression = relance;
   });
   if (installee && c.demander_sortie) c.demander_sortie(0);
@@ -114,7 +119,7 @@ ErreurMaj erreur_depliage(ErreurDepliage erreur) {
 ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installation& installation,
                                                const fs::path& archive, const Manifeste& m, bool automatique) {
   auto partiel = creer_dossier_partiel(installation.racine, m.version);
-  if (!partiel) return std::unexpected(erreur_maj(texte_maj::ecriture, partiel.error()));
+  if (!partiel) return std::unexpected(partiel.error());
   auto echec = [&](ErreurMaj erreur) -> ResultatMaj<IssueInstallation> {
     std::error_code ignore;
     fs::remove_all(*partiel, ignore);
@@ -124,8 +129,7 @@ ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Insta
     return echec(erreur_depliage(r.error()));
   if (auto r = verifier_version_programme(*partiel / "bin" / "kavro", m.version, c.delai_version); !r)
     return echec(erreur_maj(texte_maj::demarrage_refuse, r.error()));
-  if (auto r = placer_version(installation, *partiel, m.version); !r)
-    return echec(erreur_maj(texte_maj::ecriture, r.error()));
+  if (auto r = placer_version(installation, *partiel, m.version); !r) return echec(r.error());
 
   // On trial from the switch on: the previous version watches the new one.
   const Bascule essai{m.version, "versions/" + installation.version_courante, EtatBascule::essai};
@@ -135,7 +139,7 @@ ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Insta
   };
   if (auto e = ecrire_bascule(installation.racine, essai)) {
     retirer_version();
-    return std::unexpected(erreur_maj(texte_maj::ecriture, fmt::format("{}: {}", nom_bascule, e.message())));
+    return std::unexpected(erreur_ecriture(nom_bascule, e));
   }
   maj_en_installation = true;
   sauver_passation(c);
@@ -145,7 +149,7 @@ ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Insta
     retirer_passation(c);
     effacer_bascule(installation.racine);
     retirer_version();
-    return std::unexpected(erreur_maj(texte_maj::ecriture, precedente.error()));
+    return std::unexpected(precedente.error());
   }
   noter_arrivee(c,
                 Arrivee{.version = m.version,
@@ -169,7 +173,8 @@ ResultatMaj<IssueInstallation> derouler(const ContexteMaj& c, const Manifeste& m
   }
   if (!version_nommable(m.version))
     return std::unexpected(
-        erreur_maj(texte_maj::contenu_refuse, fmt::format("the version {:?} cannot name a folder", m.version)));
+        erreur_maj(texte_maj::contenu_refuse,
+                   traduire_avec("the version %@ cannot name a folder", fmt::format("{:?}", m.version))));
   if (auto sans = erreur_sans_maj(c.executable)) return std::unexpected(*sans);
   const Installation installation = *installation_de(c.executable);
 
@@ -207,14 +212,18 @@ std::optional<ErreurMaj> erreur_sans_maj(const fs::path& executable) {
 
 ResultatMaj<IssueInstallation> installer_mise_a_jour(const ContexteMaj& c, const Manifeste& m, bool automatique) {
   if (!plus_recente(m.version, version_kavro())) return std::unexpected(erreur_maj(texte_maj::deja_a_jour));
+  // Refused once for what it holds: it is not downloaded again.
+  if (auto refusee = copier_etat_maj().archiveRefusee; refusee && meme_publication(*refusee, m))
+    return std::unexpected(erreur_maj(texte_maj::contenu_refuse));
   if (!commencer_installation()) return std::unexpected(ErreurMaj{});
   auto issue = derouler(c, m, automatique);
   if (!issue && automatique) noter_essai(c, m.version);
-  terminer_installation(c, issue);
+  terminer_installation(c, m, issue);
   return issue;
 }
 
 ResultatMaj<void> installer_maj(const ContexteMaj& c) {
+  if (auto sans = erreur_sans_maj(c.executable)) return std::unexpected(*sans);
   std::optional<Manifeste> manifeste = copier_etat_maj().enLigne;
   if (!manifeste) {
     auto trouve = chercher_maj(c);

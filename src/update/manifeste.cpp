@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include <fmt/format.h>
 
 #include "state/json_brut.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 8> cles_manifeste = {"version",   "notes"
                                                             "date",      "sha256", "signature", "minVersion"};
 
 std::string erreur_decodage(std::string_view detail) {
-  return fmt::format("error decoding the update manifest: {}", detail);
+  return traduire_avec("error decoding the update manifest: %@", detail);
 }
 
 std::optional<std::string>* champ(Manifeste& m, size_t index) {
@@ -34,13 +34,13 @@ std::optional<std::string>* champ(Manifeste& m, size_t index) {
 Resultat<void> placer(Manifeste& m, size_t index, const Brut& valeur) {
   const std::string_view cle = cles_manifeste[index];
   if (index == 0) {
-    if (!valeur.est_chaine()) return std::unexpected(erreur_decodage(fmt::format("`{}` must be a string", cle)));
+    if (!valeur.est_chaine()) return std::unexpected(erreur_decodage(traduire_avec("`%@` must be a string", cle)));
     m.version = valeur.chaine;
     return {};
   }
   if (valeur.est_nul()) return {};
   if (!valeur.est_chaine())
-    return std::unexpected(erreur_decodage(fmt::format("`{}` must be a string or null", cle)));
+    return std::unexpected(erreur_decodage(traduire_avec("`%@` must be a string or null", cle)));
   *champ(m, index) = valeur.chaine;
   return {};
 }
@@ -51,18 +51,18 @@ Json texte_ou_nul(const std::optional<std::string>& t) { return t ? Json(*t) : J
 
 Resultat<Manifeste> lire_manifeste_texte(std::string_view texte) {
   auto brut = lire_brut(texte);
-  if (!brut) return std::unexpected(erreur_decodage("not a JSON document"));
+  if (!brut) return std::unexpected(erreur_decodage(traduire("not a JSON document")));
   Manifeste m;
   if (brut->est_tableau()) {
     if (brut->elements.size() != cles_manifeste.size())
-      return std::unexpected(erreur_decodage(fmt::format("an array must hold 8 values, not {}", brut->elements.size())));
+      return std::unexpected(erreur_decodage(traduire_avec("an array must hold 8 values, not %@", std::to_string(brut->elements.size()))));
     for (size_t i = 0; i < cles_manifeste.size(); ++i)
       if (auto r = placer(m, i, brut->elements[i]); !r) return std::unexpected(r.error());
     return m;
   }
-  if (!brut->est_objet()) return std::unexpected(erreur_decodage("expected an object or an array"));
-  if (brut->a_des_doublons()) return std::unexpected(erreur_decodage("a key is given twice"));
-  if (!brut->membre("version")) return std::unexpected(erreur_decodage("missing field `version`"));
+  if (!brut->est_objet()) return std::unexpected(erreur_decodage(traduire("expected an object or an array")));
+  if (brut->a_des_doublons()) return std::unexpected(erreur_decodage(traduire("a key is given twice")));
+  if (!brut->membre("version")) return std::unexpected(erreur_decodage(traduire("missing field `version`")));
   for (const MembreBrut& membre : brut->membres) {
     auto it = std::ranges::find(cles_manifeste, std::string_view(membre.cle));
     if (it == cles_manifeste.end()) continue;

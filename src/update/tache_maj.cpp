@@ -42,7 +42,8 @@ void TacheMaj::commencer() {
 void TacheMaj::point_de_verification() {
   const bool demandee = maj_a_verifier.exchange(false);
   if (demandee || maintenant() >= prochaine_verification_) {
-    (void)operations_.chercher();  // its outcome stays in the updater state
+    // A copy that does not update itself does not ask the server either.
+    if (!erreur_sans_maj(contexte_.executable)) (void)operations_.chercher();  // its outcome stays in the state
     prochaine_verification_ = maintenant() + periode_verification;
     attendre_jusqua_.reset();
   } else if (attendre_jusqua_ && maintenant() < *attendre_jusqua_) {

@@ -23,6 +23,7 @@
 #include "state/empreinte.h"
 #include "state/json_borne.h"
 #include "state/texte.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -33,9 +34,6 @@ constexpr std::string_view nom_attendu = "attendu.json";
 
 fs::path partiel_de(const fs::path& dossier) { return dossier / (std::string(nom_archive_maj) + ".partiel"); }
 
-std::string texte_systeme(const fs::path& chemin, int erreur) {
-  return fmt::format("{}: {}", chemin.string(), std::strerror(erreur));
-}
 
 bool meme_origine(const PartiesUrl& base, const PartiesUrl& url) {
   return base.schema == url.schema && base.hote == url.hote && base.port == url.port && !url.utilisateur &&
@@ -173,6 +171,7 @@ struct Transfert {
   std::optional<uint64_t> total;
   Arret arret = Arret::aucun;
   std::string detail;
+  std::optional<ErreurMaj> ecriture;  // the write that failed
   std::chrono::steady_clock::time_point dernier_octet = std::chrono::steady_clock::now();
   curl_off_t dernier_compte = 0;
 
@@ -201,7 +200,7 @@ struct Transfert {
     attendu.total = total;
     if (total && *total > limites.taille_max) return trop_grand();
     if (auto e = ecrire_attendu(dossier, attendu)) {
-      detail = fmt::format("{}: {}", (dossier / std::string(nom_attendu)).string(), e.message());
+      ecriture = erreur_ecriture((dossier / std::string(nom_attendu)).string(), e);
       arret = Arret::ecriture;
       return false;
     }
@@ -210,12 +209,12 @@ struct Transfert {
 
   bool trop_grand() {
     arret = Arret::trop_grand;
-    detail = fmt::format("the update archive is larger than {} MiB", limites.taille_max >> 20);
+    detail = traduire_avec("the update archive is larger than %@ MiB", std::to_string(limites.taille_max >> 20));
     return false;
   }
   bool echec_ecriture(int erreur) {
     arret = Arret::ecriture;
-    detail = texte_systeme(partiel_de(dossier), erreur);
+    ecriture = erreur_ecriture(partiel_de(dossier).string(), erreur);
     return false;
   }
 
@@ -263,9 +262,9 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
                                const SuiviTelechargement& suivi) {
   const fs::path partiel = partiel_de(dossier.chemin());
   Descripteur fd(::open(partiel.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (fd.get() < 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+  if (fd.get() < 0) return std::unexpected(erreur_ecriture(partiel.string(), errno));
   struct stat etat {};
-  if (::fstat(fd.get(), &etat) != 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+  if (::fstat(fd.get(), &etat) != 0) return std::unexpected(erreur_ecriture(partiel.string(), errno));
 
   auto empreinte = std::make_unique<Sha256>();
   uint64_t deja = static_cast<uint64_t>(etat.st_size);
@@ -280,15 +279,14 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
   }
 
   std::unique_ptr<CURL, Curl> poignee(curl_easy_init());
-  if (!poignee) return std::unexpected(erreur_maj(texte_maj::injoignable, "out of memory"));
+  if (!poignee) return std::unexpected(erreur_maj(texte_maj::injoignable, traduire("there is not enough memory")));
   CURL* c = poignee.get();
-  char tampon_erreur[CURL_ERROR_SIZE] = {};
   ListeEntetes entetes;
   if (deja > 0) {
     if (!entetes.ajouter(fmt::format("Range: bytes={}-", deja)) ||
         (!attendu->validateur.empty() && valeur_entete_valide(attendu->validateur) &&
          !entetes.ajouter("If-Range: " + attendu->validateur)))
-      return std::unexpected(erreur_maj(texte_maj::injoignable, "out of memory"));
+      return std::unexpected(erreur_maj(texte_maj::injoignable, traduire("there is not enough memory")));
   }
   Transfert t{c, fd.get(), dossier.chemin(), sha256, limites, suivi, empreinte, deja};
 
@@ -297,7 +295,6 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
   if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.liste);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limites.duree_max.count()));
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon_erreur);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfert::sur_donnees);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfert::sur_progres);
@@ -310,22 +307,20 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
   switch (t.arret) {
     case Arret::silence:
       return std::unexpected(erreur_maj(
-          texte_maj::silence, fmt::format("{} of the archive received", t.deja + t.recus)));
+          texte_maj::silence, traduire_avec("%@ bytes of the archive received", std::to_string(t.deja + t.recus))));
     case Arret::trop_grand: return std::unexpected(erreur_maj(texte_maj::contenu_refuse, t.detail));
-    case Arret::ecriture: return std::unexpected(erreur_maj(texte_maj::ecriture, t.detail));
+    case Arret::ecriture: return std::unexpected(*t.ecriture);
     case Arret::autre_plage: return Suite::recommencer;
     case Arret::aucun: break;
   }
-  if (code != CURLE_OK)
-    return std::unexpected(
-        erreur_maj(texte_maj::injoignable, tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+  if (code != CURLE_OK) return std::unexpected(erreur_maj(texte_maj::injoignable, raison_curl(code)));
   if (t.statut == 416) return Suite::recommencer;  // the part is not a beginning of this file
   if (t.statut < 200 || t.statut > 299)
     return std::unexpected(erreur_maj(texte_maj::indisponible, fmt::format("HTTP {}", t.statut)));
-  if (::fsync(fd.get()) != 0) return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(partiel, errno)));
+  if (::fsync(fd.get()) != 0) return std::unexpected(erreur_ecriture(partiel.string(), errno));
   if (empreinte->hex() != sha256) {
     oublier_partiel(dossier.chemin());
-    return std::unexpected(erreur_maj(texte_maj::non_verifie, "the archive's SHA-256 differs from the manifest's"));
+    return std::unexpected(erreur_maj(texte_maj::non_verifie, traduire("the archive's SHA-256 differs from the manifest's")));
   }
   return Suite::finie;
 }
@@ -374,14 +369,14 @@ std::optional<Garde>& garde_globale() {
 ResultatMaj<DossierTelechargement> DossierTelechargement::creer(const fs::path& racine) {
   fs::path chemin = racine / (std::string(prefixe_dossier_maj) + uuid_v4_aleatoire());
   if (::mkdir(chemin.c_str(), 0700) != 0)
-    return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(chemin, errno)));
+    return std::unexpected(erreur_ecriture(chemin.string(), errno));
   int verrou = ::open((chemin / std::string(nom_verrou)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (verrou < 0 || ::flock(verrou, LOCK_EX | LOCK_NB) != 0) {
     const int erreur = errno;
     if (verrou >= 0) ::close(verrou);
     std::error_code ignore;
     fs::remove_all(chemin, ignore);
-    return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(chemin, erreur)));
+    return std::unexpected(erreur_ecriture(chemin.string(), erreur));
   }
   return DossierTelechargement(std::move(chemin), verrou);
 }
@@ -470,10 +465,10 @@ ResultatMaj<fs::path> telecharger_archive(const DossierTelechargement& dossier, 
     }
     // What it was checked against stays beside it: a later run knows what the folder holds.
     if (::rename(partiel_de(dossier.chemin()).c_str(), archive.c_str()) != 0)
-      return std::unexpected(erreur_maj(texte_maj::ecriture, texte_systeme(archive, errno)));
+      return std::unexpected(erreur_ecriture(archive.string(), errno));
     return archive;
   }
-  return std::unexpected(erreur_maj(texte_maj::indisponible, "the server answered with another file twice"));
+  return std::unexpected(erreur_maj(texte_maj::indisponible, traduire("the server answered with another file twice")));
 }
 
 std::optional<DossierTelechargement> reprendre_telechargement(const fs::path& racine, std::string_view sha256) {

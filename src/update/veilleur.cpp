@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string_view>
 
-#include <fmt/format.h>
 
 #include "update/bascule.h"
 #include "update/dossier_installation.h"
+#include "state/traduction.h"
 
 extern char** environ;
 
@@ -97,8 +97,8 @@ Resultat<void> lancer_veilleur(const fs::path& programme, pid_t pid, const fs::p
   pid_t veilleur = 0;
   const int erreur = ::posix_spawn(&veilleur, chemin.c_str(), &actions, nullptr, arguments, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (erreur != 0) return std::unexpected(fmt::format("{}: {}", chemin, std::strerror(erreur)));
-  if (!attendre_prise(veilleur)) return std::unexpected(fmt::format("{} {} did not take hold", chemin, option));
+  if (erreur != 0) return std::unexpected(erreur_sur(chemin, erreur));
+  if (!attendre_prise(veilleur)) return std::unexpected(traduire_avec("%@ did not take hold", chemin + " " + option));
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "state/texte.h"
 #include "state/traduction.h"
 #include "update/etat_maj.h"
+#include "update/installation_maj.h"
 #include "update/signature.h"
 #include "update/telechargement.h"
 
@@ -57,13 +58,16 @@ ResultatMaj<Manifeste> lire_manifeste(std::string_view base, std::chrono::millis
     return std::unexpected(erreur_maj(texte_maj::verification_impossible, fmt::format("HTTP {}", reponse->statut)));
   if (reponse->tronque || reponse->corps.size() > taille_max_manifeste)
     return std::unexpected(
-        erreur_maj(texte_maj::illisible, fmt::format("the manifest is larger than {} KiB", taille_max_manifeste >> 10)));
+        erreur_maj(texte_maj::illisible,
+                   traduire_avec("the manifest is larger than %@ KiB", std::to_string(taille_max_manifeste >> 10))));
   auto manifeste = lire_manifeste_texte(reponse->corps);
   if (!manifeste) return std::unexpected(erreur_maj(texte_maj::illisible, manifeste.error()));
   return *manifeste;
 }
 
 ResultatRecherche chercher_maj(const ContexteMaj& c) {
+  // Nothing could be installed: the server is not asked.
+  if (erreur_sans_maj(c.executable)) return std::optional<Manifeste>{};
   if (!commencer_verification()) return std::optional<Manifeste>{};
 
   const HotesServeur hotes = hotes_serveur();
@@ -96,6 +100,7 @@ ResultatRecherche chercher_maj(const ContexteMaj& c) {
     const bool plus_neuve = plus_recente(lu->version, version_kavro());
     const int64_t maintenant = maintenant_secondes(*c.horloge);
     modifier_etat_maj([&](EtatMaj& e) {
+      if (e.archiveRefusee && !meme_publication(*e.archiveRefusee, *lu)) e.archiveRefusee.reset();
       e.enLigne = *lu;
       e.disponible = plus_neuve;
       e.derniereVerification = maintenant;

@@ -9,6 +9,7 @@
 #include "state/ecriture.h"
 #include "windows/alarme.h"
 #include "windows/fenetre.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace {
@@ -153,7 +154,7 @@ Resultat<std::string> enregistrer_image(Bureau& bureau, const std::string& nom, 
   if (!racine) racine = bureau.dossier_telechargements();
   if (!racine) return std::unexpected("no pictures folder");
   auto libre = creer_fichier_libre(*racine / "Kavro", nom_image(nom) + ".png");
-  if (!libre) return std::unexpected(libre.error().message());
+  if (!libre) return std::unexpected(traduire_erreur(libre.error()));
   const auto& fichier = *libre;
   std::ofstream sortie(fichier, std::ios::binary | std::ios::trunc);
   sortie.write(octets->data(), static_cast<std::streamsize>(octets->size()));

@@ -7,6 +7,7 @@
 #include "server/erreur_serveur.h"
 #include "state/ecriture.h"
 #include "state/json_borne.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -87,7 +88,7 @@ Resultat<std::string> telecharger_piste(const Coeur& coeur, const fs::path& doss
   if (!ressemble_a_de_l_audio(fichier, reponse->corps)) return std::unexpected("not an audio file");
   // A temporary file of its own, then a rename: two downloads of one track never
   // write the same file, and a reader only ever finds a whole track.
-  if (auto erreur = ecrire_atomiquement(cible, reponse->corps)) return std::unexpected(erreur.message());
+  if (auto erreur = ecrire_atomiquement(cible, reponse->corps)) return std::unexpected(traduire_erreur(erreur));
   return cible.string();
 }
 

@@ -35,21 +35,22 @@ TEST_F(DemarrageImpossible, DansLaLangueChoisieAvecSaCause) {
     const char* reglages;  // nullptr: no settings file
     std::errc erreur;
     std::string ligne;     // {} stands for the folder
+    std::string bouton;    // the window's own label, never GTK's (which follows the system)
   };
   const std::vector<Cas> cas = {
       {nullptr, std::errc::read_only_file_system,
-       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the file system is read-only."},
+       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the file system is read-only.", "Close"},
       {R"({"ecrans":{"langue":"fr"}})", std::errc::read_only_file_system,
-       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {}: le système de "
-       "fichiers est en lecture seule."},
+       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : le système de "
+       "fichiers est en lecture seule.", "Fermer"},
       {R"({"ecrans":{"langue":"fr"}})", std::errc::permission_denied,
-       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {}: Kavro n’a pas le "
-       "droit d’y écrire."},
+       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : Kavro n’a pas le "
+       "droit d’y écrire.", "Fermer"},
       {R"({"ecrans":{"langue":"en"}})", std::errc::no_space_on_device,
-       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the disk is full."},
+       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the disk is full.", "Close"},
       // Settings that cannot be read leave the system's language.
       {R"({"ecrans":{"langue":"fr"})", std::errc::read_only_file_system,
-       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the file system is read-only."},
+       "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the file system is read-only.", "Close"},
   };
   fixer_langues_preferees({"en-US"});  // the system speaks English
   for (const auto& c : cas) {
@@ -62,6 +63,7 @@ TEST_F(DemarrageImpossible, DansLaLangueChoisieAvecSaCause) {
     attendue.replace(attendue.find("{}"), 2, dossier.string());
     EXPECT_EQ(m.ligne, attendue);
     EXPECT_EQ(m.ligne, "kavro: " + m.titre + ". " + m.texte);
+    EXPECT_EQ(m.bouton, c.bouton);
   }
 }
 

@@ -70,7 +70,7 @@ TEST(Arrivee, EtatMajLaMontreDansSonJson) {
   EXPECT_EQ(j.dump(), R"({"versionActuelle":"1.23.1","enLigne":null,"disponible":false,"verificationEnCours":false,)"
                       R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
                       R"("arrivee":{"version":"1.23.1","notes":"N","notesFr":"F","a":1765000000,"auto":true},"autoPrend":false,)"
-                      R"("installation":"autre","retour":null})");
+                      R"("installation":"autre","retour":null,"archiveRefusee":null})");
   fixer_arrivee_maj(std::nullopt);
 }
 
@@ -164,7 +164,9 @@ TEST_F(DossierTemporaire, UnDossierImpossibleDonneLErreurDuSysteme) {
   enregistrer_commandes_demarrage(*r, demarrage);
   auto p = invoquer(*r, executeur, "changer_demarrage_avec_windows", {{"actif", true}});
   ASSERT_TRUE(p.rejete);
-  EXPECT_TRUE(*p.rejete == Json("File exists") || *p.rejete == Json("Not a directory")) << *p.rejete;
+  // The system's error in the user's words, never its own English text.
+  EXPECT_TRUE(*p.rejete == Json("it exists already") || *p.rejete == Json("a part of the path is not a folder"))
+      << *p.rejete;
   EXPECT_EQ(invoquer(*r, executeur, "demarrage_avec_windows", Json::object()).resolu, Json(false));
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/application_kavro.h"
 #include "app/drapeaux.h"
+#include "update/erreur_maj.h"
 #include "update/etat_maj.h"
 #include "app/lecteurs_compteur.h"
 #include "engine/passation.h"
@@ -543,15 +544,17 @@ TEST_F(Demarrage, CommandesDeMiseAJour) {
   EXPECT_FALSE(ecrans_du_fichier().contains("majArrivee"));
   EXPECT_FALSE(ecrans_du_fichier().contains("majEssais"));
 
+  // The tests run from the build folder, where nothing can be installed: a check
+  // asks nothing (the address, where nothing listens, would have failed it), and
+  // an install says why.
   auto verification = invoquer("verifier_maj");
-  ASSERT_TRUE(verification.rejete);
-  ASSERT_TRUE(verification.rejete->is_string());
-  EXPECT_EQ(invoquer("etat_maj").resolu->at("erreur"), *verification.rejete);
-  EXPECT_EQ(invoquer("etat_maj").resolu->at("installation"), "construction") << "the tests run from the build folder";
-  // A build tree cannot install; with no manifest known, the check comes first and fails.
+  ASSERT_TRUE(verification.resolu);
+  EXPECT_EQ(verification.resolu->at("installation"), "construction");
+  EXPECT_EQ(verification.resolu->at("erreur"), Json(nullptr));
+  EXPECT_EQ(verification.resolu->at("derniereVerification"), Json(nullptr));
   auto installation = invoquer("installer_maj");
   ASSERT_TRUE(installation.rejete);
-  EXPECT_EQ(*installation.rejete, *verification.rejete);
+  EXPECT_EQ(*installation.rejete, Json(traduire(texte_maj::dossier_construction)));
   reinitialiser_etat_maj();
 }
 

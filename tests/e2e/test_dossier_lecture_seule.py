@@ -18,7 +18,7 @@ LECTURE_SEULE = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shif
 
 ANGLAIS = ("kavro: Kavro cannot start. Kavro cannot write in its data folder {}: "
            "the file system is read-only.")
-FRANCAIS = ("kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {}: "
+FRANCAIS = ("kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : "
             "le système de fichiers est en lecture seule.")
 
 # (name, settings written in the folder or None, system language, expected line)

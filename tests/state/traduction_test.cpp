@@ -1,5 +1,6 @@
 #include "state/traduction.h"
 
+#include <cerrno>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,42 @@ TEST(Langue, LeChoixDuFichierDeReglagesAvantSaLecture) {
     EXPECT_EQ(langue_ui(), c.attendue) << c.nom;
   }
   choisir_langue_utilisateur("");
+}
+
+// A system error is named in the language chosen: the common ones by the table,
+// any other by its symbol in a translated sentence; "what: why" takes the
+// language's colon.
+TEST(Langue, LesErreursDuSystemeDansLaLangue) {
+  struct Cas {
+    int erreur;
+    const char *anglais, *francais;
+  };
+  const Cas cas[] = {
+      {ENOSPC, "the disk is full", "le disque est plein"},
+      {EROFS, "the file system is read-only", "le syst\xC3\xA8me de fichiers est en lecture seule"},
+      {EACCES, "Kavro may not write there", "Kavro n\xE2\x80\x99" "a pas le droit d\xE2\x80\x99y \xC3\xA9" "crire"},
+      {ENOENT, "no such file or folder", "ce fichier ou ce dossier n\xE2\x80\x99" "existe pas"},
+      {ENOTDIR, "a part of the path is not a folder", "une partie du chemin n\xE2\x80\x99" "est pas un dossier"},
+      {ELOOP, "too many links in a row", "trop de liens \xC3\xA0 la suite"},
+      {EDOM, "a system error (EDOM)", "une erreur du syst\xC3\xA8me (EDOM)"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.erreur);
+    for (auto [langue, attendu] : {std::pair{"en", c.anglais}, {"fr", c.francais}}) {
+      essai::LangueChoisie choisie(langue);
+      EXPECT_EQ(traduire_errno(c.erreur), attendu);
+      EXPECT_EQ(traduire_erreur(std::error_code(c.erreur, std::system_category())), attendu);
+    }
+  }
+  {
+    essai::LangueChoisie anglais("en");
+    EXPECT_EQ(erreur_sur("/v/x", EROFS), "/v/x: the file system is read-only");
+  }
+  essai::LangueChoisie francais("fr");
+  EXPECT_EQ(erreur_sur("/v/x", EROFS), "/v/x : le syst\xC3\xA8me de fichiers est en lecture seule");
+  // A value holding the marker is never filled in turn.
+  EXPECT_EQ(traduire_avec_valeurs("%@: %@", {"a%@", "b"}), "a%@ : b");
+  EXPECT_EQ(traduire_avec_valeurs("%@: %@", {"seul"}), "seul : %@");
 }
 
 // Every line the core writes on standard error is a key of the table with its French.

@@ -106,7 +106,7 @@ class Installation : public BancMaj {
   void verifier_disque_plein(const ResultatMaj<void>& r) {
     ASSERT_FALSE(r) << "installed although the disk was full";
     EXPECT_EQ(r.error().texte, texte_maj::ecriture);
-    EXPECT_NE(r.error().detail.find("share/gros: Write failed: No space left on device"), std::string::npos)
+    EXPECT_NE(r.error().detail.find("share/gros: the disk is full"), std::string::npos)
         << r.error().detail;
     verifier_rien_change(std::string(texte_maj::ecriture));
   }

@@ -71,7 +71,7 @@ TEST(EtatMaj, AvantToutEtAvecUnManifeste) {
   EXPECT_EQ(serialiser_etat_maj(copier_etat_maj()).dump(),
             R"({"versionActuelle":"1.23.1","enLigne":null,"disponible":false,"verificationEnCours":false,)"
             R"("installationEnCours":false,"progression":"","erreur":null,"derniereVerification":null,)"
-            R"("arrivee":null,"autoPrend":false,"installation":"autre","retour":null})");
+            R"("arrivee":null,"autoPrend":false,"installation":"autre","retour":null,"archiveRefusee":null})");
   modifier_etat_maj([](EtatMaj& e) {
     e.enLigne = Manifeste{.version = "1.24.0"};
     e.disponible = true;

@@ -109,7 +109,7 @@ TEST_F(Tache, UneCopieQuiNeSeMetPasAJourNessaieJamais) {
   contexte.executable = "/usr/bin/kavro";
   demarrer();
   avancer_jusqua(200);
-  EXPECT_EQ(verifications, std::vector<int>{20}) << "it still checks, to say what is out";
+  EXPECT_TRUE(verifications.empty()) << "nothing could be installed: the server is not asked";
   EXPECT_TRUE(installations.empty());
   EXPECT_TRUE(erreurs.empty());
   EXPECT_FALSE(copier_etat_maj().autoPrend);

@@ -33,8 +33,10 @@ export function construireEntree({ modele, statut, statutServeur, modeChrono, et
     jusqua,
     statutPossible: statutServeur !== undefined && statutServeur !== null,
     chronoAilleurs: modeChrono === 'icone',
-    // Offered only where Kavro updates itself (a system package or a build folder does not).
+    // Offered only where Kavro updates itself (a system package or a build folder does not), and
+    // not when its archive was refused already (the same one would be refused again).
     versionDispo: etatMaj?.disponible && (etatMaj.installation ?? 'utilisateur') === 'utilisateur'
+      && !(etatMaj.archiveRefusee?.version && etatMaj.archiveRefusee.version === etatMaj.enLigne?.version)
       ? etatMaj.enLigne?.version ?? etatMaj.enLigne ?? null : null,
     phase: s.phase,
   };

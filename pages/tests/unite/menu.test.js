@@ -84,5 +84,10 @@ describe('menu items', () => {
     expect(items.find((i) => i.action === 'installer_maj').texte).toBe('Update to 1.24.0');
     const systeme = entreeDe({}, { etatMaj: { disponible: true, enLigne: { version: '1.24.0' }, installation: 'systeme' } });
     expect(actions(itemsDuMenu(systeme, { maintenant, fr: false }))).not.toContain('installer_maj');
+    // A release whose archive was refused is not offered again; a newer one is.
+    const refusee = { disponible: true, enLigne: { version: '1.24.0' }, installation: 'utilisateur', archiveRefusee: { version: '1.24.0' } };
+    expect(actions(itemsDuMenu(entreeDe({}, { etatMaj: refusee }), { maintenant, fr: false }))).not.toContain('installer_maj');
+    const autre = { ...refusee, enLigne: { version: '1.24.1' } };
+    expect(actions(itemsDuMenu(entreeDe({}, { etatMaj: autre }), { maintenant, fr: false }))).toContain('installer_maj');
   });
 });

@@ -4,11 +4,13 @@
 
 namespace kavro {
 
-void montrer_erreur_bloquante(int& argc, char**& argv, const std::string& titre, const std::string& texte) {
+void montrer_erreur_bloquante(int& argc, char**& argv, const std::string& titre, const std::string& texte,
+                              const std::string& bouton) {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) return;
-  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s",
+  GtkWidget* dialogue = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
                                                titre.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(dialogue), bouton.c_str(), GTK_RESPONSE_CLOSE);
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", texte.c_str());
   gtk_window_set_title(GTK_WINDOW(dialogue), "Kavro");
   gtk_window_set_position(GTK_WINDOW(dialogue), GTK_WIN_POS_CENTER);

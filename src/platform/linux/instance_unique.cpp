@@ -16,6 +16,7 @@
 #include <glib-unix.h>
 
 #include "app/message_instance.h"
+#include "state/traduction.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -112,7 +113,7 @@ InstanceUnique::~InstanceUnique() {
 Resultat<std::unique_ptr<InstanceUnique>> InstanceUnique::prendre(const fs::path& dossier) {
   std::string chemin = (dossier / "kavro.lock").string();
   int verrou = open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (verrou < 0) return std::unexpected(fmt::format("{}: {}", chemin, std::strerror(errno)));
+  if (verrou < 0) return std::unexpected(erreur_sur(chemin, errno));
   if (flock(verrou, LOCK_EX | LOCK_NB) != 0) {
     close(verrou);
     return std::unique_ptr<InstanceUnique>();

@@ -19,6 +19,7 @@
 #include "update/dossier_installation.h"
 #include "update/relance.h"
 #include "update/veilleur.h"
+#include "state/traduction.h"
 
 extern char** environ;
 
@@ -61,7 +62,7 @@ std::optional<int> repondre_version(int argc, char** argv) {
     const bool ecrite = std::fwrite(ligne.data(), 1, ligne.size(), stdout) == ligne.size();
     if (std::fflush(stdout) == 0 && ecrite && !std::ferror(stdout)) return 0;
     const int erreur = errno;
-    std::fprintf(stderr, "kavro: --version: %s\n", std::strerror(erreur));
+    std::fprintf(stderr, "%s\n", traduire_avec("kavro: --version: %@", traduire_errno(erreur)).c_str());
     return 1;
   }
   return std::nullopt;
@@ -86,7 +87,7 @@ void relancer_si_demandee() {
   // The new version cannot start: the running one takes over again, and
   // resumes the session the exit handler kept; its start records the refusal.
   const int erreur = errno;
-  std::string ligne = ligne_maj_ratee(relance->programme.string() + ": " + std::strerror(erreur));
+  std::string ligne = ligne_maj_ratee(erreur_sur(relance->programme.string(), erreur));
   std::fputs(ligne.c_str(), stderr);
   std::fflush(stderr);
   (void)restaurer_courant(relance->racine, relance->cible_precedente);

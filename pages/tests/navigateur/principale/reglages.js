@@ -180,7 +180,7 @@ export const verifications = enJournee([
     verifier(e.length === 2 && e[1].args.chemin === 'me' && e[1].args.corps.shareApps === false, JSON.stringify(e));
   }],
 
-  ...['fr', 'en'].map((langue) => [`main page: the Updates panel says a failed check, a failed install and a copy that cannot update (${langue})`,
+  ...['fr', 'en'].map((langue) => [`main page: the Updates panel says a failed check, a new check, a failed install, a refused archive and a copy that cannot update (${langue})`,
     async ({ page, adresse, captures }) => {
       const en = langue === 'en';
       // A sentence of the core in French reads in the page's language.
@@ -217,6 +217,24 @@ export const verifications = enJournee([
       await page.locator('[data-test=echec-verification]').waitFor();
       await capture(page, captures, `plus-de-reglages-maj-echec-verification-${langue}`);
 
+      // 1b. A new check after the failed one shows the checking state alone, until it ends.
+      await page.evaluate(() => {
+        const invoke = window.__KAVRO__.invoke;
+        window.__KAVRO__.invoke = (cmd, args) => {
+          if (cmd !== 'verifier_maj') return invoke(cmd, args);
+          window.__appels.push({ cmd, args });
+          return new Promise((_, refuser) => { window.__finirVerification = refuser; });
+        };
+      });
+      await page.locator('[data-test=verifier-maj]', { hasText: en ? 'Try again' : 'Réessayer' }).click();
+      await page.locator('[data-test=etat-verification]', { hasText: en ? 'Checking…' : 'Vérification…' }).waitFor();
+      verifier(await page.locator('[data-test=echec-verification]').count() === 0, 'no red box while checking');
+      const pendant = await texte(page, '[data-test=maj]');
+      verifier(!pendant.includes(en ? 'Kavro could not reach' : 'joindre le serveur'), `no old reason while checking: ${pendant}`);
+      await capture(page, captures, `plus-de-reglages-maj-nouvelle-verification-${langue}`);
+      await page.evaluate((t) => window.__finirVerification(t), injoignable);
+      await page.locator('[data-test=echec-verification]').waitFor();
+
       // 2. The install failed: its reason in the panel, above the veil, until the next action; no toast.
       await ouvrir({ enLigne: offerte, disponible: true }, { installer_maj: { $refus: pasDemarre } });
       verifier((await texte(page, '[data-test=sortie-maj]')) === (en ? 'You have 1.23.1.' : 'Tu as la 1.23.1.'), 'no "Released ." without a date');
@@ -232,14 +250,39 @@ export const verifications = enJournee([
       verifier(await page.locator('[data-test=erreur-installation]').count() === 1, 'still said');
       await capture(page, captures, `plus-de-reglages-maj-echec-installation-${langue}`);
 
-      // 3. A copy the system manages: said, and no button.
+      // 2b. The archive was refused for what it holds: said, and that release is not offered again.
+      const refuse = 'Cette mise à jour contient des fichiers que Kavro n\'accepte pas, elle n\'a pas été installée. Ton app actuelle est conservée.';
+      await ouvrir({ enLigne: offerte, disponible: true, erreur: refuse, archiveRefusee: { version: '1.24.0' } });
+      const rejetee = await texte(page, '[data-test=archive-refusee]');
+      verifier(rejetee === (en ? 'Kavro 1.24.0 was refused: it holds files Kavro does not accept. You still have 1.23.1.'
+        : 'Kavro 1.24.0 a été refusé : il contient des fichiers que Kavro n\'accepte pas. Tu as toujours la 1.23.1.'), rejetee);
+      const panneau = await texte(page, '[data-test=maj]');
+      verifier(!panneau.includes(en ? 'is ready' : 'est prêt'), `not offered as ready: ${panneau}`);
+      verifier(await page.locator('[data-test=installer-maj]').count() === 0, 'no install button for that release');
+      verifier((await texte(page, '[data-test=verifier-maj]')) === (en ? 'Check again' : 'Vérifier encore'), 'a new check only');
+      await capture(page, captures, `plus-de-reglages-maj-archive-refusee-${langue}`);
+
+      // 3. A copy the system manages: said, no button, and no claim that it checks.
       await ouvrir({ enLigne: offerte, disponible: true, installation: 'systeme' });
       const sans = await texte(page, '[data-test=sans-maj]');
       verifier(sans.includes(en ? 'This copy of Kavro is managed by your system' : 'Cette copie de Kavro est gérée par ton système'), sans);
       verifier(await page.locator('[data-test=maj] button').count() === 0, 'no button');
-      const pied = await texte(page, '[data-test=maj] .pied');
-      verifier(pied.includes(en ? 'every 10 minutes' : 'toutes les 10 minutes'), pied);
+      verifier(await page.locator('[data-test=maj] .pied').count() === 0, 'no footer saying it checks every 10 minutes');
       await capture(page, captures, `plus-de-reglages-maj-systeme-${langue}`);
+
+      // 4. A build folder: the Account panel's Version line says what the Updates panel says.
+      await ouvrir({ installation: 'construction' });
+      const construction = await texte(page, '[data-test=sans-maj]');
+      verifier(construction.includes(en ? 'run from a build folder' : 'dossier de construction'), construction);
+      await page.locator('[data-test=fermer-fenetre]').click();
+      await page.keyboard.press('Control+,');
+      await page.locator('[data-test=panneau-compte]').click();
+      const ligneVersion = await texte(page, '[data-test=contenu-compte] [data-test=version]');
+      verifier(!ligneVersion.includes(en ? 'Up to date' : 'À jour'), `never "up to date" where nothing updates: ${ligneVersion}`);
+      verifier(ligneVersion.includes(en ? 'Not updated here' : 'Pas de mise à jour ici'), ligneVersion);
+      await page.locator('[data-test=contenu-compte] [data-test=voir-maj]').click();
+      await page.locator('[data-test=fenetre-reglages][data-volet=updates]').waitFor();
+      verifier(!(await page.evaluate(() => window.__appels.some((a) => a.cmd === 'verifier_maj'))), 'no check asked where nothing updates');
     }]),
 
   ...['fr', 'en'].map((langue) => [`main page: the Updates panel before any check, and a check ending while it is open (${langue})`,

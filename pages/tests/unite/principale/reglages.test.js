@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import {
   panneauDeLAlias, panneauxVisibles, modeleDepuis, modeleParDefaut, joursApresClic, heureApresClic, journeesParMois,
   choixObjectifs, nomDeLien, prochainChef, phraseQuitter, duClan, maximumDuRetour, retourEnvoyable, nomDeLExport,
-  etatMiseAJour, dateDeSortie, dateDuManifeste, texteSansMaj, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
+  etatMiseAJour, vueDeLaMaj, ligneVersion, dateDeSortie, dateDuManifeste, texteSansMaj, rechargerPourLaLangue, lignesDiagnostic, systemeDuNavigateur, texteSynchro,
 } from '../../../src/principale/ecrans/reglages/modele.js';
 import { creerEnregistreur, instantane, champsChanges } from '../../../src/principale/ecrans/reglages/difference.js';
 import { emailValide } from '../../../src/principale/arrivee/compte.js';
@@ -165,7 +165,40 @@ describe('update states', () => {
     [{ installation: 'utilisateur', disponible: true }, { etat: 'dispo' }],
     // Kavro went back from a version that could not start, until the panel has been used.
     [{ retour: { version: '1.24.0' }, disponible: true }, { etat: 'retour', refusee: '1.24.0' }],
+    // An archive refused for what it holds: that release is not offered again, a newer one is.
+    [{ archiveRefusee: { version: '1.24.0' }, disponible: true, erreur: 'This update holds files Kavro does not accept.' }, { etat: 'rejetee', version: '1.24.0' }],
+    [{ archiveRefusee: { version: '1.24.0' }, disponible: true }, { etat: 'rejetee', version: '1.24.0' }],
+    [{ archiveRefusee: { version: '1.23.9' }, disponible: true }, { etat: 'dispo', version: '1.24.0' }],
+    [{ archiveRefusee: { version: '1.24.0' }, disponible: false, derniereVerification: 1772600000 }, { etat: 'ajour' }],
   ])('%o', (champs, attendu) => expect(etatMiseAJour({ ...base, ...champs }, { maintenant })).toMatchObject(attendu));
+  // While a check runs the panel shows that alone, never inside what the last check or install left.
+  test.each([
+    [{ etat: 'echec', erreur: 'Kavro could not reach the update server.' }, true, { etat: 'verification' }],
+    [{ etat: 'rejetee', version: '1.24.0' }, true, { etat: 'verification' }],
+    [{ etat: 'refusee', version: '1.24.0' }, true, { etat: 'verification' }],
+    [{ etat: 'ajour' }, true, { etat: 'verification' }],
+    [{ etat: 'echec', erreur: 'x' }, false, { etat: 'echec', erreur: 'x' }],
+    [{ etat: 'installe', version: '1.24.0', etape: 1 }, true, { etat: 'installe', version: '1.24.0', etape: 1 }],
+    [{ etat: 'impossible', genre: 'construction' }, true, { etat: 'impossible', genre: 'construction' }],
+  ])('shown from %o while checking %o', (miseAJour, verification, attendu) => {
+    expect(vueDeLaMaj(miseAJour, verification)).toEqual(attendu);
+  });
+  // The Version line of the settings says what the panel says.
+  test.each([
+    [{ etat: 'impossible', genre: 'construction' }, false, { libelle: 'Not updated here', accent: false, action: 'ouvrir' }],
+    [{ etat: 'echec', erreur: 'x' }, false, { libelle: 'Check failed', accent: false, action: 'ouvrir' }],
+    [{ etat: 'rejetee', version: '1.24.0' }, false, { libelle: 'Update refused', accent: false, action: 'ouvrir' }],
+    [{ etat: 'dispo', version: '1.24.0' }, false, { libelle: 'Update', accent: true, action: 'ouvrir' }],
+    [{ etat: 'ajour' }, false, { libelle: 'Up to date', accent: false, action: 'verifier' }],
+    [{ etat: 'jamais' }, false, { libelle: 'Check now', accent: false, action: 'verifier' }],
+    [{ etat: 'echec', erreur: 'x' }, true, { libelle: 'Checking…', accent: false, action: 'verifier' }],
+  ])('the Version line for %o (checking: %o)', (miseAJour, verification, attendu) => {
+    expect(ligneVersion(miseAJour, verification)).toEqual(attendu);
+  });
+  test('a build tree is never "up to date" on the Version line', () => {
+    const miseAJour = etatMiseAJour({ ...base, installation: 'construction', derniereVerification: null });
+    expect(ligneVersion(miseAJour, false).libelle).toBe('Not updated here');
+  });
   test('the way back is said until the panel is used', () => {
     expect(etatMiseAJour({ ...base, retour: { version: '1.24.0' }, disponible: true }, { maintenant, retourVu: true }).etat).toBe('dispo');
   });

@@ -271,6 +271,8 @@ export const nomDeLExport = (maintenant = new Date()) => `Kavro-export-${new Dat
 // installe (its step, and the percentage while downloading),
 // impossible (a copy that does not update itself: `genre`, and the offered version when newer),
 // retour (an update that could not start and Kavro went back, until the window has shown it: `refusee`),
+// rejetee (the offered release's archive was refused for what it holds: the same one would be
+// refused again, so it is not offered again),
 // refusee (the offered update is not signed by Kavro),
 // echec (the last check failed: `erreur`, the core's text),
 // dispo (`sortie`: "today", the date, or "" when the manifest gives none that is a date; the notes;
@@ -294,6 +296,8 @@ export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourV
   }
   const refusee = typeof m.retour?.version === 'string' ? m.retour.version : null;
   if (refusee && !retourVu) return { etat: 'retour', refusee };
+  const rejetee = typeof m.archiveRefusee?.version === 'string' ? m.archiveRefusee.version : null;
+  if (rejetee && disponible && rejetee === version) return { etat: 'rejetee', version };
   if (erreur && version && /sign/i.test(erreur)) return { etat: 'refusee', version };
   if (erreur && !disponible) return { etat: 'echec', erreur };
   if (disponible) {
@@ -306,6 +310,33 @@ export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourV
     return { etat: 'dispo', version, sortie, notes, ...(erreur ? { erreur } : {}) };
   }
   return typeof m.derniereVerification === 'number' ? { etat: 'ajour' } : { etat: 'jamais' };
+}
+
+// What the panel shows: while a check runs, the checking state alone, in place of what the last
+// check or install left (a failure, a refusal); an install and a copy that does not update itself
+// stay as they are.
+export function vueDeLaMaj(miseAJour, verification) {
+  const etat = miseAJour?.etat;
+  if (verification && etat !== 'installe' && etat !== 'impossible' && etat !== 'dispo') return { etat: 'verification' };
+  return miseAJour ?? { etat: 'jamais' };
+}
+
+// The Version line of the settings says what the Updates panel says: its button's label, whether
+// it is the accent one, and whether it checks (up to date, never checked) or opens the panel.
+export function ligneVersion(miseAJour, verification) {
+  const vue = vueDeLaMaj(miseAJour, verification);
+  switch (vue.etat) {
+    case 'dispo':
+    case 'installe': return { libelle: 'Update', accent: true, action: 'ouvrir' };
+    case 'impossible': return { libelle: 'Not updated here', accent: false, action: 'ouvrir' };
+    case 'echec': return { libelle: 'Check failed', accent: false, action: 'ouvrir' };
+    case 'rejetee':
+    case 'refusee':
+    case 'retour': return { libelle: 'Update refused', accent: false, action: 'ouvrir' };
+    case 'verification': return { libelle: 'Checking…', accent: false, action: 'verifier' };
+    case 'ajour': return { libelle: 'Up to date', accent: false, action: 'verifier' };
+    default: return { libelle: 'Check now', accent: false, action: 'verifier' };
+  }
 }
 
 // The manifest's date as YYYY-MM-DD when it is a real date (an ISO time may follow it), else "":
