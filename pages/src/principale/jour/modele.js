@@ -3,7 +3,7 @@
 // and the verdicts draw. Pure: times are Unix seconds; `maintenant` is given.
 import { cleDuJour, dateDeCle } from '../../shared/jours.js';
 import { estCetteApplication } from '../../shared/cette-application.js';
-import { dureeProche, hhmm, heureRonde, nomDuJour } from '../../shared/formats.js';
+import { dureeProche, hhmm, heureRonde, isole, nomDuJour } from '../../shared/formats.js';
 import { tr, trDe } from '../../shared/traduction.js';
 
 const nombre = (v, d = 0) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
@@ -324,10 +324,11 @@ const ORDRE = ['started', 'fall', 'absence', 'bestStreak', 'redScreen', 'won'];
 
 export function evenements(m) {
   const ev = [];
-  if (m.first !== null) ev.push({ kind: 'started', t: m.first, ligne: m.startApp ? tr('Started on %@', m.startApp) : tr('Start of your day') });
+  if (m.first !== null) ev.push({ kind: 'started', t: m.first, ligne: m.startApp ? tr('Started on %@', isole(m.startApp)) : tr('Start of your day') });
   const plusLongue = m.falls.length > 1 ? m.falls.reduce((a, b) => (b.end - b.start > a.end - a.start ? b : a)) : null;
   for (const f of m.falls) {
-    let ligne = f.end - f.start >= 120 ? tr('%@, %@ lost', f.place ?? tr('Time lost'), duree(f.end - f.start)) : trDe('DaySingular', '%@, %@ lost', f.place ?? tr('Time lost'), duree(f.end - f.start));
+    const lieu = f.place != null ? isole(f.place) : tr('Time lost');
+    let ligne = f.end - f.start >= 120 ? tr('%@, %@ lost', lieu, duree(f.end - f.start)) : trDe('DaySingular', '%@, %@ lost', lieu, duree(f.end - f.start));
     if (f.rouge !== null) ligne += tr(', red screen at %@', heureDe(f.rouge));
     ev.push({ kind: 'fall', t: f.start, ligne, plusLong: f === plusLongue });
   }
@@ -343,7 +344,7 @@ export function evenements(m) {
     const p = m.work[m.work.length - 1];
     const dernierTrou = m.gaps.filter((g) => g.seconds >= 1200).pop();
     if (dernierTrou && Math.abs(dernierTrou.end - p.start) < 1 && m.now - p.end < 120) {
-      ev.push({ kind: 'back', t: p.start, ligne: tr('Back on %@, running', m.lastApp ?? tr('your session')) });
+      ev.push({ kind: 'back', t: p.start, ligne: tr('Back on %@, running', m.lastApp != null ? isole(m.lastApp) : tr('your session')) });
     }
   }
   const rang = (k) => { const i = ORDRE.indexOf(k); return i < 0 ? ORDRE.length : i; };
@@ -386,7 +387,7 @@ export function detailDuQuart(m, q) {
     const s = chevauchement(quart, [f]);
     if (s > 0) parNom.set(f.name, (parNom.get(f.name) ?? 0) + s);
   }
-  const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${n} ${duree(s)}`);
+  const parts = [...parNom].filter(([, s]) => s >= 30).sort((a, b) => b[1] - a[1]).map(([n, s]) => `${isole(n)} ${duree(s)}`);
   const absent = chevauchement(quart, m.gaps);
   if (absent >= 60) parts.push(`${tr('away from the PC')} ${duree(absent)}`);
   return { titre: `${heureDe(start)} → ${heureDe(start + 900)}`, texte: parts.length ? parts.join(', ') : tr('nothing yet') };

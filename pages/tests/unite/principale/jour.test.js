@@ -142,6 +142,9 @@ describe('cut at now and the events', () => {
     const m = modeleDuJour(record({ front: [{ start: h(9), end: h(9, 10), name: 'Code' }] }), { maintenant: APRES });
     expect(detailDuQuart(m, 36)).toEqual({ titre: '9\u00a0h\u00a000 → 9\u00a0h\u00a015', texte: 'Code 10\u00a0min' });
     expect(detailDuQuart(m, 40).texte).toBe('rien encore');
+    // An app named right to left keeps its duration after it: the name is isolated.
+    const arabe = modeleDuJour(record({ front: [{ start: h(9), end: h(9, 10), name: 'محرر' }] }), { maintenant: APRES });
+    expect(detailDuQuart(arabe, 36).texte).toBe('\u2068محرر\u2069 10\u00a0min');
     expect(libelleJetons([{ claude: 1, codex: 0 }, { codex: 2 }])).toBe('tokens Claude et Codex');
     expect(libelleJetons([{ codex: 2 }])).toBe('tokens Codex');
     const jourAvecChute = (cle, heure) => ({ key: cle, falls: [{ start: minuitDe(cle) + heure * 3600, end: minuitDe(cle) + heure * 3600 + 600, place: 'x.com' }] });
