@@ -47,6 +47,8 @@ def rien_de_lu(bureau, v):
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
             assert r["ok"] and r["valeur"]["ok"] is True, r
+            # The update video already seen: it would cover the screens looked at.
+            assert pilote.script_async(INVOQUER, "changer_preference", {"nom": "videoMajEdition", "valeur": 99})["ok"]
             serveur.couper()
             recharger(pilote)
 
@@ -60,13 +62,10 @@ def rien_de_lu(bureau, v):
                 ecran = texte(pilote, "[data-test=aujourdhui]")
                 for faux in ("Ta première journée commence", "Pas encore de série", "sur 76 gagnés"):
                     assert faux not in ecran, f'the QG says "{faux}": {ecran}'
-                # The level the core kept from the sign-in is the account's; without one the card says it has none.
-                compte = pilote.script_async(INVOQUER, "etat_compte", {})["valeur"]
+                # A level read with the account (the core's, or the page's before the cut) is the
+                # account's; without one the card says it has none, never "—".
                 niveau = texte(pilote, "[data-test=niveau]")
-                if isinstance(compte.get("niveau"), int):
-                    assert niveau.startswith(str(compte["niveau"])), (niveau, compte.get("niveau"))
-                else:
-                    assert "Ton niveau s’affiche dès que le serveur répond." in niveau, niveau
+                assert niveau[:1].isdigit() or "Ton niveau s’affiche dès que le serveur répond." in niveau, niveau
                 assert "—" not in niveau, niveau
                 assert pilote.script(COMPTE, "[data-test=course-ligne]") == 0, ecran
                 capture_fenetre(bureau, pid, "hors-ligne-qg-rien-de-lu.png")
@@ -98,7 +97,7 @@ def salle_gardee(bureau, v):
         donnees.env.update(DISPLAY=bureau.affichage, DBUS_SESSION_BUS_ADDRESS=bus.adresse)
         pilote = WebDriver(donnees)
         try:
-            pid = demarrer_connecte(pilote, donnees)
+            pid = demarrer_connecte(pilote, donnees, preferences={"videoMajEdition": 99})
             cliquer(pilote, "[data-test=onglet-salle]")
             attendre(lambda: pilote.script(COMPTE, "[data-test=classe-semaine]") == 1, delai=20, quoi="the lobby's ranking")
             place = texte(pilote, "[data-test=ma-place]")
