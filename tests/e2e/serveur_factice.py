@@ -180,6 +180,8 @@ class ServeurFactice:
         self._toujours = {}
         self._verrou = threading.Lock()
         self._connexions = set()
+        # (method, path) of the request after whose reply the server cuts itself (see couper).
+        self.couper_apres = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
@@ -306,6 +308,9 @@ class ServeurFactice:
             http.send_header(k, v)
         http.end_headers()
         http.wfile.write(corps_sortie)
+        if self.couper_apres == (http.command, chemin):
+            http.wfile.flush()
+            threading.Thread(target=self.couper, daemon=True).start()
 
     @staticmethod
     def _diffuser(http, r):

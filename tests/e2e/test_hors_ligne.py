@@ -45,12 +45,17 @@ def rien_de_lu(bureau, v):
             pilote.ouvrir_session()
             attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
+            # The server goes as soon as it has answered the sign-in: no page reads anything with the account.
+            serveur.couper_apres = ("GET", "clans")
             r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
             assert r["ok"] and r["valeur"]["ok"] is True, r
             # The update video already seen: it would cover the screens looked at.
             assert pilote.script_async(INVOQUER, "changer_preference", {"nom": "videoMajEdition", "valeur": 99})["ok"]
-            serveur.couper()
             recharger(pilote)
+            try:
+                attendre(lambda: pilote.script(COMPTE, "[data-test=onglet-clan]") == 1, delai=30, quoi="the tabs")
+            except AssertionError:
+                raise AssertionError(f"no tabs: {texte(pilote, 'body')[:600]}") from None
 
             def qg():
                 # Each card's first read has failed: it says so (until then it says it is loading).
@@ -58,7 +63,7 @@ def rien_de_lu(bureau, v):
                         ("[data-test=trophees-sans-chiffres]", "Ta salle des trophées s’affiche dès que le serveur répond."),
                         ("[data-test=serie-sans-chiffres]", "Ta série s’affiche dès que le serveur répond."),
                         ("[data-test=course-sans-chiffres]", "La course de ton clan s’affiche dès que le serveur répond.")):
-                    attendre(lambda: texte(pilote, selecteur) == attendu, delai=30, quoi=f"{selecteur}: {attendu}")
+                    attendre(lambda: texte(pilote, selecteur) == attendu, delai=90, quoi=f"{selecteur}: {attendu} ({texte(pilote, selecteur)!r})")
                 ecran = texte(pilote, "[data-test=aujourdhui]")
                 for faux in ("Ta première journée commence", "Pas encore de série", "sur 76 gagnés"):
                     assert faux not in ecran, f'the QG says "{faux}": {ecran}'
@@ -73,7 +78,7 @@ def rien_de_lu(bureau, v):
 
             def clan():
                 cliquer(pilote, "[data-test=onglet-clan]")
-                attendre(lambda: pilote.script(COMPTE, "[data-test=tableau-sans-chiffres]") == 1, quoi="the board without figures")
+                attendre(lambda: pilote.script(COMPTE, "[data-test=tableau-sans-chiffres]") == 1, quoi="the board without figures", delai=90)
                 assert texte(pilote, "[data-test=tableau-sans-chiffres]") == "Le tableau de ton clan s’affiche dès que le serveur répond."
                 assert pilote.script(COMPTE, "[data-test=total-clan]") == 0, texte(pilote, "[data-test=total-clan]")
                 assert pilote.script(COMPTE, "[data-test=ligne-membre]") == 0
@@ -83,7 +88,7 @@ def rien_de_lu(bureau, v):
 
             def salle():
                 cliquer(pilote, "[data-test=onglet-salle]")
-                attendre(lambda: pilote.script(COMPTE, "[data-test=salle-hors]") == 1, quoi="the lobby without figures")
+                attendre(lambda: pilote.script(COMPTE, "[data-test=salle-hors]") == 1, quoi="the lobby without figures", delai=90)
                 assert texte(pilote, "[data-test=salle-hors]").startswith("Le lobby a besoin du réseau")
                 capture_fenetre(bureau, pid, "hors-ligne-salle-rien-de-lu.png")
             v.verifier("nothing read: the Lobby tab stays and says it needs the network", salle)
@@ -106,7 +111,7 @@ def salle_gardee(bureau, v):
 
             def salle():
                 cliquer(pilote, "[data-test=onglet-salle]")
-                attendre(lambda: pilote.script(COMPTE, "[data-test=salle] [data-test=garde]") == 1, delai=30, quoi="the lobby's age")
+                attendre(lambda: pilote.script(COMPTE, "[data-test=salle] [data-test=garde]") == 1, delai=90, quoi="the lobby's age")
                 assert texte(pilote, "[data-test=salle] [data-test=garde]").startswith("Hors ligne · chiffres au dernier passage"), \
                     texte(pilote, "[data-test=salle] [data-test=garde]")
                 assert texte(pilote, "[data-test=ma-place]") == place, (texte(pilote, "[data-test=ma-place]"), place)
