@@ -16,6 +16,7 @@ import json
 import math
 import os
 import re
+import socket
 import threading
 import time
 import urllib.parse
@@ -178,6 +179,9 @@ class ServeurFactice:
         self._scripts = {}
         self._toujours = {}
         self._verrou = threading.Lock()
+        self._connexions = set()
+        # (method, path) of the request after whose reply the server cuts itself (see couper).
+        self.couper_apres = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
@@ -199,6 +203,17 @@ class ServeurFactice:
             def handle_error(self, request, client_address):
                 pass  # a program ended in the middle of a request is not an error of the test
 
+            def get_request(self):
+                connexion, adresse = super().get_request()
+                with serveur._verrou:
+                    serveur._connexions.add(connexion)
+                return connexion, adresse
+
+            def shutdown_request(self, request):
+                with serveur._verrou:
+                    serveur._connexions.discard(request)
+                super().shutdown_request(request)
+
         self._http = Serveur(("127.0.0.1", 0), Gestionnaire)
         self._http.daemon_threads = True
         self.port = self._http.server_address[1]
@@ -210,6 +225,18 @@ class ServeurFactice:
     def __exit__(self, *exc):
         self._http.shutdown()
         self._http.server_close()
+
+    def couper(self):
+        """The server gone: no new connection, and the ones its clients keep alive are closed
+        (a stopped server would still answer on them)."""
+        self.__exit__()
+        with self._verrou:
+            connexions = list(self._connexions)
+        for connexion in connexions:
+            try:
+                connexion.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     # -- scripting
     def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
@@ -281,6 +308,9 @@ class ServeurFactice:
             http.send_header(k, v)
         http.end_headers()
         http.wfile.write(corps_sortie)
+        if self.couper_apres == (http.command, chemin):
+            http.wfile.flush()
+            threading.Thread(target=self.couper, daemon=True).start()
 
     @staticmethod
     def _diffuser(http, r):

@@ -62,14 +62,22 @@ function valeursDesServices() {
     jour: null,
     statut: null,
     membres: [],
+    // The clan board's figures: "attente", "ok" (read), "garde" (kept, since `clanQuand`), "hors" (none).
+    clanLu: 'attente',
+    clanQuand: 0,
     messages: [],
     look: null,
     objectifClan: null,
     recordsClan: null,
     seul: null,
+    // The solo record's figures, as `clanLu`.
+    seulLu: 'attente',
     salle: null,
     // "attente" until the lobby's first read, "hors" when it failed with no lobby drawn yet.
     salleLue: 'attente',
+    // When the lobby's figures on screen were read, once a later read failed (0 while live).
+    salleQuand: 0,
+    salleLueA: 0,
     enGameDuJour: null,
     membre: null,
     semaine: { lu: 'attente', gardeQuand: 0, raw: null, jours: JOURS_SEMAINE.map((j) => ({ j, secondes: 0 })), argent: null, declare: 0, rangSalle: null },

@@ -347,11 +347,26 @@ function nomTrophee(t) {
 export function chiffreDuCompte(modele, ici, joursSemaine = [], aujourdhui = '') {
   const duJour = Array.isArray(joursSemaine) ? joursSemaine.find((d) => d?.date === aujourdhui) : null;
   const compte = Math.max(nombreOu(modele?.observe, 0), nombreOu(duJour?.seconds, 0));
-  return compte - nombreOu(ici, 0) >= 60 ? compte : null;
+  return compteDevantCePC(compte, ici) ? compte : null;
 }
+
+// Whether the account's figure of today is a minute or more above this PC's.
+const compteDevantCePC = (compte, ici) => nombreOu(compte, 0) - nombreOu(ici, 0) >= 60;
+
+// This PC's count of today as the QG dial shows it (whole minutes), from today's model.
+export const secondesDeCePC = (modele) => Math.floor(nombreOu(modele?.compte, 0) / 60) * 60;
 
 // "On this PC · your account: 4 h 02 today, all your PCs" under a figure of this PC's.
 export const ligneDuCompte = (secondes) => tr('On this PC · your account: %@ today, all your PCs', dureeBas(secondes));
+
+// The other side: where a screen shows the account's figure of today (the week's day, the
+// lobby), this PC's own figure when the account counts a minute more, to say beside it; else null.
+export function chiffreDeCePC(compte, ici) {
+  return compteDevantCePC(compte, ici) ? Math.max(0, nombreOu(ici, 0)) : null;
+}
+
+// "All your PCs · on this PC: 0 min today" under a figure of the account's.
+export const ligneDeCePC = (secondes) => tr('All your PCs · on this PC: %@ today', dureeBas(secondes));
 
 export function tropheesDuJour(liste, aujourdhui) {
   const trophees = Array.isArray(liste) ? liste : [];

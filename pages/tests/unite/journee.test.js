@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import {
   _oublierLieuPerdu, appliquerStatut, avecEnCours, choixAbsence, classer, construireJournee, ecartDevant, fusionner, membreVue,
   minutesSansPause, momentDeSession, paliersAtteints, phaseDuStatut, texteNiveau, tropheesDuJour, chiffreDuCompte, ligneDuCompte,
+  chiffreDeCePC, ligneDeCePC, secondesDeCePC,
 } from '../../src/shared/journee.js';
 import { charger, pontFactice } from './aide.js';
 import { appEnDirect } from '../../src/principale/logique/aujourdhui/etat.js';
@@ -50,6 +51,24 @@ describe('counted time of the day', () => {
     const jeu = construireJournee({ journee: { seconds: 0 }, jeu: { today: { date: '2026-05-13', seconds: 5 * 3600 } } }, midi);
     expect(chiffreDuCompte(jeu, 0, jours, '2026-05-13')).toBe(5 * 3600);
     expect(chiffreDuCompte(m, 0, null, '2026-05-13')).toBeNull();
+  });
+
+  // Seen in the real window: the week's bar, the hour-by-hour row and the lobby gave the account's
+  // 4 h 02 of today with no word, beside 0 min on the QG.
+  it.each([
+    ['the account a minute ahead: this PC\'s figure is told', 4 * 3600 + 120, 0, 0],
+    ['this PC a little behind', 4 * 3600 + 120, 4 * 3600, 4 * 3600],
+    ['59 s apart: one figure, no word', 4 * 3600 + 59, 4 * 3600, null],
+    ['this PC ahead (not yet sent)', 3600, 4000, null],
+    ['no account figure', undefined, 0, null],
+  ])('where a screen shows the account\'s figure: %s', (_, compte, ici, attendu) => {
+    expect(chiffreDeCePC(compte, ici)).toBe(attendu);
+  });
+
+  it('this PC\'s figure is the dial\'s, in whole minutes, and its line says whose the figure above is', () => {
+    expect(secondesDeCePC({ compte: 119 })).toBe(60);
+    expect(secondesDeCePC(null)).toBe(0);
+    expect(ligneDeCePC(0).replace(/\u00a0/g, ' ')).toBe('All your PCs · on this PC: 0 min today');
   });
 
   it('adds apps by name across devices, positive only, longest first', () => {

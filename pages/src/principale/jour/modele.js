@@ -111,6 +111,7 @@ function normaliser(r) {
   const liste = (v) => (Array.isArray(v) ? v.filter((x) => x && typeof x === 'object') : []);
   return {
     date: r?.date ?? '',
+    seconds: nombre(r?.seconds),
     sessions: liste(r?.sessions),
     lostSpans: liste(r?.lostSpans),
     calls: liste(r?.calls),
@@ -229,6 +230,16 @@ function appDevantA(front, t) {
   return front.find((f) => f.start <= t && t < f.end) ?? null;
 }
 
+// A past day keeps its stored total when some of its sessions could not be read back (the
+// core leaves them out of the record and keeps the total): the part of that total without
+// its sessions, from a minute on. Today's record is still being written, so it has none.
+export function tempsSansDetail(r, maintenant) {
+  if (maintenant !== null) return 0;
+  const detaille = r.sessions.reduce((t, s) => t + Math.max(0, nombre(s.seconds)), 0);
+  const reste = nombre(r.seconds) - detaille;
+  return reste >= 60 ? reste : 0;
+}
+
 // options: vif (a live session), perduVif (a live lost span), appels, maintenant (s), jetons
 // (quarter → tokens), objectif (s), ventes [{at, eur}], argent, declare (s), garder, axe.
 export function modeleDuJour(enregistrement, options = {}) {
@@ -250,7 +261,9 @@ export function modeleDuJour(enregistrement, options = {}) {
   const reds = r.redScreens.map((x) => nombre(x.start)).sort((a, b) => a - b);
   const redDelays = Object.fromEntries(r.redScreens.filter((x) => typeof x.delay === 'number' && x.delay !== 180).map((x) => [x.start, x.delay]));
   const falls = chutes(lost, r.redScreens);
-  const gaps = trous(work, calls, lost);
+  const undetailed = tempsSansDetail(r, now);
+  // Where the sessions of counted time are missing, no gap can be told to be time away.
+  const gaps = undetailed > 0 ? [] : trous(work, calls, lost);
   const travaille = total(work);
   const goal = nombre(options.objectif);
   let won = null;
@@ -278,7 +291,7 @@ export function modeleDuJour(enregistrement, options = {}) {
     ...lost.map((p) => ({ start: p.start, end: p.end, kind: 'lost', place: p.place ?? null })),
     ...calls.map((p) => ({ ...p, kind: 'call' })),
   ];
-  const blocs = fusionner(work, 599);
+  const blocs = undetailed > 0 ? [] : fusionner(work, 599);
   for (let i = 1; i < blocs.length; i++) {
     for (const a of soustraire({ start: blocs[i - 1].end, end: blocs[i].start }, [...lost, ...calls])) {
       if (a.end - a.start >= 1200) band.push({ ...a, kind: 'away' });
@@ -295,7 +308,7 @@ export function modeleDuJour(enregistrement, options = {}) {
     best: meilleureSerie(work, falls),
     tokens: Object.entries(jetons).filter(([, t]) => nombre(t?.claude) + nombre(t?.codex) > 0).map(([q, t]) => ({ q: Number(q), ...t })),
     sales: ventes, cash, salesCount: ventes.length, manual: nombre(options.declare), goal,
-    workSeconds: Math.max(0, travaille - r.messagingOverSeconds),
+    workSeconds: Math.max(0, travaille - r.messagingOverSeconds) + undetailed, undetailed,
     callSeconds: calls.reduce((t, c) => t + chevauchement(c, work), 0),
     lostSeconds: Math.max(r.wasted, total(lost)),
     first, last, won, startApp, lastApp,
@@ -360,11 +373,15 @@ export function lignes(m) {
 // ---------- texts of the day ----------
 
 export function resume(m) {
+  if (m.first === null && m.undetailed > 0) return ligneSansDetail(m);
   if (m.first === null) return m.now !== null ? tr('Your day takes shape from your first minute of work.') : tr('Nothing counted that day on this PC.');
   let t = m.now !== null ? tr('counted since %@', heureDe(m.first)) : tr('counted from %@ to %@', heureDe(m.first), heureDe(m.last));
   if (m.callSeconds >= 60) t += tr(', %@ of it on calls', duree(m.callSeconds));
   return t;
 }
+
+// The counted time whose sessions could not be read back: counted, drawn nowhere on the band.
+export const ligneSansDetail = (m) => tr('%@ counted without detail: its sessions could not be read back on this PC.', duree(m.undetailed));
 
 export function pauses(m) {
   const longues = m.gaps.filter((g) => g.seconds >= 1200).sort((a, b) => b.seconds - a.seconds).map((g) => tr('%@ at %@', duree(g.seconds), heureDe(g.start)));

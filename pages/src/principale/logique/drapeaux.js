@@ -12,6 +12,13 @@ export function lireFonctions(reponse) {
   return Object.fromEntries(NOMS_FONCTIONS.map((n) => [n, f[n] === true]));
 }
 
+// A flag not known yet: the config was never read (this run, nor kept from an earlier one).
+export const drapeauInconnu = (fonctions, nom) => typeof fonctions?.[nom] !== 'boolean';
+
+// The lobby's tab: with its flag on, and while the flags are unknown (offline before any
+// read, the lobby then says it needs the network rather than vanish).
+export const avecSalle = (fonctions) => fonctions?.room === true || drapeauInconnu(fonctions, 'room');
+
 export function invitationsPourClan(reponse) {
   const v = reponse?.clanInvitesNeeded ?? reponse?.features?.clanInvitesNeeded;
   return typeof v === 'number' && Number.isFinite(v) && v > 0 ? Math.floor(v) : 0;

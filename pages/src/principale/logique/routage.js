@@ -1,6 +1,7 @@
 // Page names ("ouvrir-page" payloads and "kavro-ouvrir" details) and the
 // keyboard shortcuts, as pure decisions the frame then applies.
 import { tr } from '../../shared/traduction.js';
+import { avecSalle } from './drapeaux.js';
 
 export const ECRANS = ['today', 'clan', 'salle', 'week', 'season', 'profil', 'set'];
 
@@ -36,7 +37,7 @@ export function routerPage(nom, ctx) {
 export function ecranDuRaccourci(e, ctx) {
   if (!e.ctrlKey || e.altKey || e.shiftKey || ctx.arrivee || ctx.forcee || ctx.entree) return null;
   if (e.key === ',') return 'set';
-  const ordre = ctx.fonctions?.room ? ['today', 'clan', 'salle', 'week', 'season'] : ['today', 'clan', 'week', 'season'];
+  const ordre = avecSalle(ctx.fonctions) ? ['today', 'clan', 'salle', 'week', 'season'] : ['today', 'clan', 'week', 'season'];
   const n = /^[1-5]$/.test(e.key) ? Number(e.key) : 0;
   return n ? ordre[n - 1] ?? null : null;
 }
@@ -47,7 +48,7 @@ export function onglets(fonctions) {
   return [
     { ecran: 'today', titre: tr('HQ') },
     { ecran: 'clan', titre: tr('Clan') },
-    ...(fonctions?.room ? [{ ecran: 'salle', titre: tr('Lobby') }] : []),
+    ...(avecSalle(fonctions) ? [{ ecran: 'salle', titre: tr('Lobby') }] : []),
     { ecran: 'week', titre: tr('Progress') },
   ];
 }

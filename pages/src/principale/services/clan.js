@@ -3,7 +3,7 @@ import { page } from '../magasin.svelte.js';
 import { appeler, essayer, poster } from './canal.js';
 import { autorise, lireGarde, oublierLimites } from './lecture.js';
 import { lignesDe } from './gardes.js';
-import { ecrireCopie, lireCopie } from './copies.js';
+import { derniereCopie, ecrireCopie, lireCopie } from './copies.js';
 import { charge } from '../magasin.svelte.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../shared/jours.js';
 import { minutesTexte, prenom } from '../../shared/formats.js';
@@ -121,6 +121,14 @@ export function texteDuChat(texte) {
   return [...String(texte ?? '').trim()].slice(0, 500).join('');
 }
 
+// The state of a data set whose read failed: drawn from its copy (dated), still showing the
+// figures it had (dated by the last copy written, when they came from the kept state), or none.
+export function etatGarde(copie, aDesChiffres, avant = {}) {
+  if (copie) return { lu: 'garde', quand: copie.quand };
+  if (!aDesChiffres) return { lu: 'hors', quand: 0 };
+  return { lu: 'garde', quand: avant.lu === 'garde' && avant.quand ? avant.quand : derniereCopie() };
+}
+
 let clanDesLimites = null;
 
 export async function relireMonClan({ maintenant = new Date() } = {}) {
@@ -143,8 +151,12 @@ export async function relireMonClan({ maintenant = new Date() } = {}) {
     tableaux = { d: d.v, w: w.ok ? w.v : null, s: s.ok ? s.v : null };
     ecrireCopie(`clan.${id}`, jour, tableaux);
     charge('clan');
+    Object.assign(page, { clanLu: 'ok', clanQuand: 0 });
   } else {
-    tableaux = lireCopie(`clan.${id}`, jour)?.raw ?? null;
+    const copie = lireCopie(`clan.${id}`, jour);
+    tableaux = copie?.raw ?? null;
+    const g = etatGarde(copie, page.membres.length > 0, { lu: page.clanLu, quand: page.clanQuand });
+    Object.assign(page, { clanLu: g.lu, clanQuand: g.quand });
   }
   if (tableaux) {
     const lignes = (v) => lignesDe(v, 'members', 'rows') ?? [];
@@ -192,19 +204,35 @@ export async function ecrireAuClan(texte, toast) {
   return true;
 }
 
+// The clan's name as the server has it now: the look read back, else the account's clan.
+export const nomDuClanServeur = () => page.look?.name || page.club?.nom || '';
+
+// Why a look was not saved: our own words for an expired sign-in or a refusal, else the
+// server's text; "Try again" when no reply came.
+export function texteLookRefuse(erreur) {
+  const statut = erreur?.statut;
+  if (!statut) return [tr('Not saved. Try again.')];
+  if (statut === 401) return [tr('Not saved: your sign-in has expired. Sign in again in Settings, then try again.')];
+  if (statut === 403) return [tr('Not saved: only the clan’s chief can change that.')];
+  return [tr('Not saved: {e}'), { e: erreur?.erreur ?? '' }];
+}
+
 export async function enregistrerLook(look, toast) {
   const id = page.club?.id;
   if (!id) return false;
-  if (typeof look?.name === 'string' && look.name !== page.club?.nom) {
+  // The name goes out only when it differs from the server's: never again at each later save.
+  if (typeof look?.name === 'string' && look.name !== nomDuClanServeur()) {
     const r = await poster('clan-rename', { id, name: look.name });
     if (!r.ok) {
-      toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
+      toast?.(...texteLookRefuse(r.erreur));
       return false;
     }
+    page.club = { ...page.club, nom: look.name };
+    page.look = { ...(page.look ?? {}), name: look.name };
   }
   const r = await poster('api/clan/look', { clan: id, ...look });
   if (!r.ok) {
-    toast?.(r.erreur?.statut ? tr('Not saved: {e}') : tr('Not saved. Try again.'), { e: r.erreur?.erreur ?? '' });
+    toast?.(...texteLookRefuse(r.erreur));
     return false;
   }
   page.look = { ...(page.look ?? {}), ...look };

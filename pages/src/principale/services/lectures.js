@@ -24,18 +24,35 @@ export async function lireSeul({ maintenant = new Date() } = {}) {
   if (d.ok) {
     page.seul = { d: d.v, s: s.ok ? s.v : null, m: m.ok ? m.v : null };
     ecrireCopie('seul', '', page.seul);
+    page.seulLu = 'ok';
   } else if (!page.seul) {
     page.seul = lireCopie('seul', '')?.raw ?? null;
+    page.seulLu = page.seul ? 'garde' : 'hors';
+  } else if (page.seulLu !== 'ok') {
+    page.seulLu = 'garde';
   }
 }
 
+// The lobby: its figures of today are kept, so that offline it is still drawn, dated.
 export async function relireSalle({ maintenant = Date.now() } = {}) {
   const r = await lireGarde('api/room');
+  const jour = cleDuJour(new Date(maintenant));
   if (r.ok) {
     page.salle = salleDepuisReponse(r.v, page.salle, maintenant);
     // A reply without a sprint turns the sprint off until the next config read.
     if (page.salle.sansSprint) page.fonctions.sprint = false;
     charge('salle');
+    ecrireCopie('salle', jour, r.v, maintenant);
+    Object.assign(page, { salleLueA: maintenant, salleQuand: 0 });
+  } else if (page.salle) {
+    // The figures on screen stay, dated by their read.
+    page.salleQuand = page.salleLueA;
+  } else {
+    const c = lireCopie('salle', jour);
+    if (c) {
+      page.salle = salleDepuisReponse(c.raw, null, c.quand);
+      Object.assign(page, { salleLueA: c.quand, salleQuand: c.quand });
+    }
   }
   page.salleLue = r.ok || page.salle ? 'ok' : 'hors';
   return r.ok;
@@ -137,7 +154,8 @@ export async function lireSaison() {
 }
 
 export async function relireTrophees() {
-  if (!page.fonctions.trophies2) return;
+  // Unknown flags (offline before any config read): the copy, or the state of having none.
+  if (page.fonctions.trophies2 === false) return;
   const r = await lireGarde('api/trophies');
   if (r.ok) {
     page.trophees = { lu: 'ok', tropheesGarde: 0, liste: lignesDe(r.v, 'trophies'), raw: r.v };

@@ -9,6 +9,7 @@ import { cleDuJour, decalageMinutes, lundiDeLaSemaine } from '../../shared/jours
 import { lireStockageJson, ecrireStockage } from '../../shared/stockage.js';
 import { ajouterVue, CLE_VUES, erreurEscouade, escouadeCourante, escouadesDeLaReponse, finDue } from '../../shared/escouade.js';
 import { fusionnerParRang, ligneDeClassement } from '../logique/salle/salle.js';
+import { ecrireCopie, lireCopie } from './copies.js';
 import { bornesDeLaPeriode, ordonnerClans } from '../logique/salle/clans.js';
 import { etatDuStatut } from '../logique/aujourdhui/etat.js';
 import { tr } from '../../shared/traduction.js';
@@ -20,7 +21,7 @@ function moiDe(v, lignes) {
   const m = v?.me ?? v?.you;
   const mienne = lignes.find((l) => l.moi);
   return {
-    rang: typeof m?.rank === 'number' ? m.rank : mienne?.rang ?? null,
+    rang: typeof m?.rank === 'number' && m.rank > 0 ? m.rank : mienne?.rang || null,
     de: nombre(v?.total ?? v?.of ?? m?.of, lignes.length),
     secondes: nombre(m?.realSeconds ?? m?.seconds, mienne?.secondes ?? 0),
     classe: m?.ranked !== false,
@@ -33,9 +34,14 @@ const jobDuLobby = () => (page.salle?.lobby?.genre === 'metier' && page.salle.lo
 export async function lireAutour({ forcer = false, top = false } = {}) {
   if (!autorise('salle.autour', 60, { forcer: forcer || top })) return page.autour;
   const r = await lireGarde('api/ranking/around', { kind: 'room', period: 'week', ...jobDuLobby(), ...(top ? { offset: 0, limit: 20 } : {}) });
-  if (r.ok) {
-    const lignes = lignesDe(r.v).filter((l) => l && typeof l === 'object').map(ligneDeClassement);
-    page.autour = { lignes, moi: moiDe(r.v, lignes), top };
+  // The week's ranking around the user is kept for its week; offline it is drawn from that.
+  const lundi = lundiDeLaSemaine(new Date());
+  let v = r.ok ? r.v : null;
+  if (v && !top) ecrireCopie('autour', lundi, v);
+  if (!v && !page.autour) v = lireCopie('autour', lundi)?.raw ?? null;
+  if (v) {
+    const lignes = lignesDe(v).filter((l) => l && typeof l === 'object').map(ligneDeClassement);
+    page.autour = { lignes, moi: moiDe(v, lignes), top };
   }
   return page.autour;
 }

@@ -43,6 +43,28 @@ export const verifications = enJournee([
     verifier(duree && temps.includes(duree), `${duree} among the week's figures ${JSON.stringify(temps)}`);
   }],
 
+  // Seen in the real window: with no session on this PC, the week's bar, the hour-by-hour row and the
+  // lobby gave the account's 4 h 02 of today with no word, and the lobby drew "Toi" with the in-game ring.
+  ['main page: where the week, the hours and the lobby show the account\'s figure of today, this PC\'s is told beside it', async ({ page, adresse, captures }) => {
+    await installerPontPrincipal(page, { commandes: { journee_du_jour: { date: '$jour', seconds: 0, sessions: [] }, etat_compteur: etatDuCompteur({ etat: 'off' }) } });
+    await page.goto(adresse + '/');
+    await page.locator('[data-test=aujourdhui] [data-test=chiffre-du-compte]').waitFor();
+    const ligne = /^Tous tes PC · sur ce PC : 0 min aujourd'hui$/;
+    await page.keyboard.press('Control+4');
+    await page.locator('[data-test=vue-barres]').click();
+    await page.locator('[data-test=vue-barres-contenu] [data-test=chiffre-de-ce-pc]').waitFor();
+    verifier(ligne.test((await texte(page, '[data-test=vue-barres-contenu] [data-test=chiffre-de-ce-pc]')).replace(/\u00a0/g, ' ')), 'the week');
+    await page.locator('[data-test=voir-heures]').click();
+    await page.locator('[data-test=vue-heures-contenu] [data-test=chiffre-de-ce-pc]').waitFor();
+    verifier(ligne.test((await texte(page, '[data-test=vue-heures-contenu] [data-test=chiffre-de-ce-pc]')).replace(/\u00a0/g, ' ')), 'the hours');
+    await page.locator('[data-test=onglet-salle]').click();
+    await page.locator('[data-test=salle] [data-test=chiffre-de-ce-pc]').waitFor();
+    verifier(ligne.test((await texte(page, '[data-test=salle] [data-test=chiffre-de-ce-pc]')).replace(/\u00a0/g, ' ')), 'the lobby');
+    const siege = page.locator('[data-test=places] [data-test=ma-place-salle]');
+    verifier(await siege.evaluate((e) => e.classList.contains('ailleurs') && getComputedStyle(e).outlineStyle === 'dashed'), 'the user\'s seat is drawn as on another PC');
+    await capture(page, captures, 'principale-salle-compte-et-ce-pc');
+  }],
+
   ...[
     ['running', '?fige=1', 'run', /^EN GAME · \d+ (MIN|H \d\d) sur Code$/, 'Mettre en pause', true, /^pour tes 8 h 00(, vers \d+ h \d\d à ce rythme| aujourd'hui)$/],
     ['paused', '?fige=1&etat=pause', 'pause', /^EN PAUSE$/, 'Reprendre la session', true, /^pour tes 8 h 00\. En pause, rien ne compte\.$/],

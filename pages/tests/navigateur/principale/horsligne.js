@@ -65,9 +65,48 @@ export const verifications = enJournee([
     const mois = await texte(page, '[data-test=vue-mois-contenu]');
     verifier(!/seul dans ton clan|un pote/.test(mois), `no "alone" card for a clan whose month was never read: ${mois}`);
     await capture(page, captures, 'principale-hors-ligne-mois-jamais-lu');
+    // The start-up read the lobby and kept it: with it forgotten, nothing of the lobby is kept.
+    await page.evaluate(() => Object.keys(localStorage).filter((k) => /\.(salle|autour)$/.test(k)).forEach((k) => localStorage.removeItem(k)));
     await apercu(page, adresse, `?page=salle${HORS}`);
     await page.locator('[data-test=salle-hors]').waitFor();
     verifier((await texte(page, '[data-test=salle-hors]')).startsWith('Le lobby a besoin du réseau'), 'the lobby says it needs the network');
     await capture(page, captures, 'principale-hors-ligne-salle');
+  }],
+
+  ['main page: offline before any read, the QG, the clan and the lobby show no figure they do not have', async ({ page, adresse, captures }) => {
+    // A fresh page whose server never answered: no copy, no flags, no level.
+    await apercu(page, adresse, `?page=today${HORS}`);
+    await page.locator('[data-test=trophees-sans-chiffres]').waitFor();
+    const qg = await texte(page, '[data-test=aujourdhui]');
+    // (Preview's today model still has a level offline; the real window's level is checked end to end.)
+    for (const faux of ['Ta première journée commence', 'Pas encore de série', '0 sur 76']) verifier(!qg.includes(faux), `the QG says "${faux}": ${qg}`);
+    verifier((await texte(page, '[data-test=serie-sans-chiffres]')) === 'Ta série s’affiche dès que le serveur répond.', 'the streak says it has none');
+    verifier((await texte(page, '[data-test=course-sans-chiffres]')) === 'La course de ton clan s’affiche dès que le serveur répond.', 'the race says it has none');
+    verifier(await page.locator('[data-test=course-ligne]').count() === 0, 'no race rows');
+    await capture(page, captures, 'principale-hors-ligne-qg-jamais-lu');
+    // The Lobby tab stays, and its screen says it needs the network.
+    await page.locator('[data-test=onglet-salle]').click();
+    await page.locator('[data-test=salle-hors]').waitFor();
+    await page.locator('[data-test=onglet-clan]').click();
+    await page.locator('[data-test=tableau-sans-chiffres]').waitFor();
+    verifier((await texte(page, '[data-test=tableau-sans-chiffres]')) === 'Le tableau de ton clan s’affiche dès que le serveur répond.', 'the board says it has none');
+    verifier(await page.locator('[data-test=total-clan]').count() === 0, 'no clan total');
+    // The member count the core kept with its clan list, never the one of an empty board.
+    verifier(!(await texte(page, '[data-test=faits-clan]')).includes('1 membre'), 'no count of one member');
+    verifier(await page.locator('[data-test=ligne-membre]').count() === 0, 'no board rows');
+    await capture(page, captures, 'principale-hors-ligne-clan-jamais-lu');
+  }],
+
+  ['main page: the lobby offline after a read keeps its figures with their age, and still ranks the user', async ({ page, adresse, captures }) => {
+    await apercu(page, adresse, '?page=salle');
+    await page.locator('[data-test=classe-semaine]').waitFor();
+    const place = await texte(page, '[data-test=ma-place]');
+    await apercu(page, adresse, `?page=salle${HORS}`);
+    await page.locator('[data-test=salle] [data-test=garde]').waitFor();
+    verifier((await texte(page, '[data-test=salle] [data-test=garde]')).startsWith('Hors ligne · chiffres au dernier passage'), 'the lobby\'s age');
+    verifier((await texte(page, '[data-test=ma-place]')) === place, 'the place kept');
+    const classement = await texte(page, '[data-test=classement]');
+    verifier(!classement.includes('PAS ENCORE CLASSÉ') && classement.includes('Comptées par Kavro cette semaine'), `the ranking still ranks the user: ${classement}`);
+    await capture(page, captures, 'principale-hors-ligne-salle-gardee');
   }],
 ]);

@@ -128,6 +128,10 @@ describe.each(FUSEAUX)('today screen in %s', (fuseau) => {
       expect(estPremierJour({ minutes: 0, etat: 'off', niveau: 1, joursPasses: [0, 60] })).toBe(false);
       expect(estPremierJour({ minutes: 0, etat: 'off', niveau: 2, joursPasses: [] })).toBe(false);
       expect(estPremierJour({ minutes: 1, etat: 'off', niveau: 0, joursPasses: [] })).toBe(false);
+      // Offline before any read: no level and no figures tell a first day from any other.
+      expect(estPremierJour({ minutes: 0, etat: 'off', niveau: undefined, joursPasses: [], chiffresLus: false })).toBe(false);
+      expect(estPremierJour({ minutes: 0, etat: 'off', niveau: undefined, joursPasses: [], chiffresLus: true })).toBe(true);
+      expect(estPremierJour({ minutes: 0, etat: 'off', niveau: 1, joursPasses: [], chiffresLus: false })).toBe(true);
     });
   });
 

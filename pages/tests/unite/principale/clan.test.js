@@ -213,6 +213,8 @@ describe('head', () => {
   it('a house clan of 20 with capacity 20 is full; the week rank comes second', () => {
     expect(faitsDuClan({ n: 20, maison: { capacite: 20 }, rangSemaine: 3 }).map((f) => f.texte)).toEqual(['20 membres sur 20', '3e des clans', 'Complet']);
     expect(faitsDuClan({ n: 1, entree: 'cand', rangSaison: 1 }).map((f) => f.texte)).toEqual(['1 membre', 'Sur candidature', '1er des clans cette saison']);
+    // Nothing read yet (offline from the start): no member count is made up.
+    expect(faitsDuClan({ n: null, entree: 'inv' }).map((f) => f.texte)).toEqual(['Sur invitation']);
   });
   it('the house arrival line within 24 h', () => {
     const maintenant = Date.now();

@@ -4,6 +4,7 @@ import {
   couperAMaintenant, detailDuQuart, libelleJetons, pireHeure, modeleDuJourGarde,
 } from '../../../src/principale/jour/modele.js';
 import { lireJours, lireQuarts } from '../../../src/principale/jour/lecteur.svelte.js';
+import { chiffresDuJour } from '../../../src/principale/ecrans/progression/jour.js';
 import { nouveauDepart } from './aide.js';
 import { cleDuJour } from '../../../src/shared/jours.js';
 
@@ -91,6 +92,35 @@ describe('models kept for past days', () => {
     const a = modeleDuJourGarde(r, { maintenant: h(10), objectif: 3600 });
     const b = modeleDuJourGarde(r, { maintenant: h(10, 30), objectif: 3600 });
     expect([a.now, a.workSeconds, b.now, b.workSeconds]).toEqual([h(10), 3600, h(10, 30), 5400]);
+  });
+});
+
+describe('a day whose stored total outlives some of its sessions', () => {
+  const espaces = (t) => String(t).replace(/[\u00a0\u202f]/g, ' ');
+  // 09:00–10:00 and 13:00–13:30 were stored; the 10:30–11:00 session no longer reads back.
+  const lue = (debut, fin) => ({ start: debut, end: fin, seconds: fin - debut, intervals: [{ start: debut, end: fin }] });
+  const deux = [lue(h(9), h(10)), lue(h(13), h(13, 30))];
+  test.each([
+    ['one unreadable session', 7200, deux, APRES, { travail: '2 h 00', sansDetail: 1800, vide: '', absent: '' }],
+    ['every session unreadable', 3600, [], APRES, { travail: '1 h 00', sansDetail: 3600, vide: '', absent: '' }],
+    ['every session read', 5400, deux, APRES, { travail: '1 h 30', sansDetail: 0, vide: '', absent: '3 h 00' }],
+    ['a total of 59 s more is no missing session', 5459, deux, APRES, { travail: '1 h 30', sansDetail: 0, vide: '', absent: '3 h 00' }],
+    ['today, whose record is still written', 7200, deux, h(15), { travail: '1 h 30', sansDetail: 0, vide: '', absent: '3 h 00' }],
+    ['nothing stored', 0, [], APRES, { travail: '0 min', sansDetail: 0, vide: 'Ce jour-là n\'a pas été compté sur ce PC.', absent: '' }],
+  ])('%s', (_, seconds, sessions, maintenant, attendu) => {
+    const m = modeleDuJour(record({ seconds, sessions }), { maintenant });
+    const c = chiffresDuJour(m, { aujourdhui: maintenant !== APRES });
+    expect({ travail: espaces(c.compte), sansDetail: m.undetailed, vide: c.vide, absent: espaces(c.absent) }).toEqual(attendu);
+    // The missing half hour is never drawn, nor told, as time away from the PC.
+    if (m.undetailed > 0) {
+      expect(m.band.filter((b) => b.kind === 'away')).toEqual([]);
+      expect(lignes(m).filter((l) => l.kind === 'absence')).toEqual([]);
+    }
+  });
+  test('the undetailed time says so, also on a day with no session left', () => {
+    expect(espaces(resume(modeleDuJour(record({ seconds: 3600 }), { maintenant: APRES })))).toBe('1 h 00 comptées sans détail : leurs sessions n\'ont pas pu être relues sur ce PC.');
+    expect(espaces(chiffresDuJour(modeleDuJour(record({ seconds: 7200, sessions: deux }), { maintenant: APRES }), { aujourdhui: false }).sansDetail))
+      .toBe('30 min comptées sans détail : leurs sessions n\'ont pas pu être relues sur ce PC.');
   });
 });
 

@@ -41,7 +41,10 @@ describe('shortcuts', () => {
     expect(['1', '2', '3', '4', '5'].map((k) => ecranDuRaccourci(e(k), ctx()))).toEqual(['today', 'clan', 'salle', 'week', 'season']);
   });
   test('room off: the lobby leaves the sequence, Ctrl+5 does nothing', () => {
-    expect(['1', '2', '3', '4', '5'].map((k) => ecranDuRaccourci(e(k), ctx({ fonctions: {} })))).toEqual(['today', 'clan', 'week', 'season', null]);
+    expect(['1', '2', '3', '4', '5'].map((k) => ecranDuRaccourci(e(k), ctx({ fonctions: { room: false } })))).toEqual(['today', 'clan', 'week', 'season', null]);
+  });
+  test('flags never read (offline from the start): the lobby keeps its place, to say it needs the network', () => {
+    expect(['1', '2', '3', '4', '5'].map((k) => ecranDuRaccourci(e(k), ctx({ fonctions: {} })))).toEqual(['today', 'clan', 'salle', 'week', 'season']);
   });
   test.each([
     [e(','), ctx(), 'set'],
@@ -56,7 +59,9 @@ describe('shortcuts', () => {
 });
 
 test('tabs: Lobby only with the room flag; Progression stays marked on the season screen', () => {
-  expect(onglets({}).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Progression']);
+  expect(onglets({ room: false }).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Progression']);
+  // Flags not read yet (offline before any read): the Lobby tab stays.
+  expect(onglets({}).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Lobby', 'Progression']);
   expect(onglets({ room: true }).map((o) => o.titre)).toEqual(['QG', 'Clan', 'Lobby', 'Progression']);
   expect(ongletMarque('week', 'season')).toBe(true);
 });

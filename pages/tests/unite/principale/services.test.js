@@ -1,6 +1,9 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCopie } from '../../../src/principale/services/copies.js';
-import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan } from '../../../src/principale/services/clan.js';
+import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan, enregistrerLook, relireMonClan } from '../../../src/principale/services/clan.js';
+import { lireAutour } from '../../../src/principale/services/salle.js';
+import { rangDeLaSemaine } from '../../../src/principale/logique/salle/salle.js';
+import { etatDuClan } from '../../../src/principale/logique/chiffres.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
 import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireSalle, relireTrophees } from '../../../src/principale/services/lectures.js';
 import { carteDesAmis } from '../../../src/principale/ecrans/progression/mois.js';
@@ -162,6 +165,73 @@ describe('reads with copies and shape guards', () => {
   ])('the level in etat_compte: %s', (_, champs, avant, niveau) => {
     ecrireCopie('niveau', '', { niveau: 8, points: 150 });
     expect(garderNiveau({ connecte: true, code: 'MOI', ...champs }, avant).niveau).toBe(niveau);
+  });
+
+  test('offline before any read: the clan board, the trophies (flags unknown) and the lobby have no figures, and say so', async () => {
+    nouveauDepart({ horsLigne: true });
+    Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
+    expect(page.fonctions).toEqual({});
+    await Promise.all([relireMonClan(), relireTrophees(), relireSalle(), lireAutour({ forcer: true })]);
+    expect({ clan: etatDuClan(page), membres: page.membres, trophees: page.trophees.lu, salle: page.salleLue, autour: page.autour })
+      .toEqual({ clan: 'hors', membres: [], trophees: 'hors', salle: 'hors', autour: null });
+  });
+
+  test('offline after a read: the clan board and the lobby come back from their copies, dated; the ranking still ranks the user', async () => {
+    nouveauDepart();
+    Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
+    await Promise.all([relireMonClan(), relireSalle(), lireAutour({ forcer: true })]);
+    const [membres, salle, rang] = [page.membres.length, page.salle, rangDeLaSemaine(page.autour)];
+    expect([page.clanLu, membres > 1, rang]).toEqual(['ok', true, 8]);
+    // The page reloaded offline.
+    nouveauDepart({ horsLigne: true });
+    Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
+    await Promise.all([relireMonClan(), relireSalle(), lireAutour({ forcer: true })]);
+    expect([page.clanLu, page.membres.length, page.clanQuand > 0]).toEqual(['garde', membres, true]);
+    expect([page.salle?.rang, page.salle?.de, page.salleQuand > 0]).toEqual([salle.rang, salle.de, true]);
+    expect(rangDeLaSemaine(page.autour)).toBe(8);
+    // A read failing after a live one keeps the figures on screen, dated by that read.
+    poserCanal(canalEchantillons());
+    await relireSalle({ maintenant: 1234 });
+    poserCanal(canalEchantillons({ horsLigne: true }));
+    await relireSalle();
+    expect(page.salleQuand).toBe(1234);
+  });
+
+  test.each([
+    ['the reply\'s own rank', { moi: { rang: 8 }, lignes: [] }, 8],
+    ['no rank in the reply, the user\'s row ranks them', { moi: { rang: null }, lignes: [{ rang: 7, moi: false }, { rang: 8, moi: true }] }, 8],
+    ['a rank of 0 is none', { moi: { rang: 0 }, lignes: [{ rang: 8, moi: true }] }, 8],
+    ['neither: not ranked yet', { moi: { rang: null }, lignes: [{ rang: 1, moi: false }] }, null],
+    ['no ranking read', null, null],
+  ])('the week\'s rank of the user: %s', (_, autour, rang) => expect(rangDeLaSemaine(autour)).toBe(rang));
+
+  test('the look: the name goes out once, only when it differs from the server\'s; a 401 is told in our own words', async () => {
+    const toasts = [];
+    const toast = (t, v) => toasts.push(v ? t.replace(/\{(\w+)\}/g, (_, k) => v[k]) : t);
+    const c = nouveauDepart();
+    Object.assign(page, { club: { id: 'clan-forge', nom: 'Forge' }, look: { name: 'Forge', motto: '' } });
+    const renommages = () => c.chemins().filter((x) => x === 'POST clan-rename').length;
+    for (const [look, attendus] of [
+      [{ name: 'Forge', motto: 'a' }, 0],
+      [{ name: 'Forge 2', motto: 'a' }, 1],
+      [{ name: 'Forge 2', motto: 'b' }, 1],
+      [{ name: 'Forge 2', banner: 'nuit' }, 1],
+    ]) {
+      expect(await enregistrerLook(look, toast)).toBe(true);
+      expect(renommages()).toBe(attendus);
+    }
+    expect(page.club.nom).toBe('Forge 2');
+    for (const [statut, erreur, texte] of [
+      [401, 'unauthorized', 'Pas enregistré : ta connexion a expiré. Reconnecte-toi dans Réglages, puis réessaie.'],
+      [403, 'forbidden', 'Pas enregistré : seul le chef du clan peut changer ça.'],
+      [422, 'Nom déjà pris', 'Pas enregistré : Nom déjà pris'],
+      [null, 'network', 'Pas enregistré. Réessaie.'],
+    ]) {
+      nouveauDepart({ serveur: { 'POST clan-rename': { $refus: { erreur, statut, raison: null } } } });
+      Object.assign(page, { club: { id: 'clan-forge', nom: 'Forge' }, look: null });
+      expect(await enregistrerLook({ name: 'Autre' }, toast)).toBe(false);
+      expect(toasts.at(-1)).toBe(texte);
+    }
   });
 
   test('a reply of the wrong shape is a failure: the store keeps its value and the copy is drawn', async () => {

@@ -3,6 +3,7 @@
 import { dureeBas } from '../../../shared/formats.js';
 import { dateDeCle } from '../../../shared/jours.js';
 import { s, euros } from '../../logique/progression/textes.js';
+import { ligneSansDetail } from '../../jour/modele.js';
 import { trCle, tr } from '../../../shared/traduction.js';
 
 export const JOURS_EN_ARRIERE = 27;
@@ -22,7 +23,7 @@ export const flechesDuJour = (decalage) => ({ avant: decalage < JOURS_EN_ARRIERE
 // The figures of the day view from the day model. valeurHeure: € per hour (0 when unknown);
 // jourDeTravail: the profile's work days include it.
 export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail = true } = {}) {
-  const vide = m.first === null;
+  const vide = m.first === null && !(m.undetailed > 0);
   let perdu;
   if (m.lostSeconds < 60) perdu = tr('No minute lost, nothing taken off your total.');
   else {
@@ -45,6 +46,7 @@ export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail =
     // Under "Sur quoi" when no app has a minute.
     sansApps: m.lanes.some((l) => l.minutes > 0) ? '' : aujourdhui ? tr('Your apps show here from your first counted minute.') : tr('No app counted that day on this PC.'),
     absent: absent >= 60 ? dureeBas(absent) : '',
+    sansDetail: m.undetailed > 0 ? ligneSansDetail(m) : '',
     ventes: m.salesCount > 0 ? trCle('%lld sales noted', m.salesCount) : '',
     encaisse: m.cash > 0 ? tr('%@ cashed in', tr('€%@', euros(m.cash))) : tr('Nothing cashed in'),
   };

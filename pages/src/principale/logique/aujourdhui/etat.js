@@ -54,8 +54,11 @@ export function marqueKD(travail, perdu) {
 }
 
 // The first day: nothing worked, off, level at most 1, no earlier day with time.
-export function estPremierJour({ minutes, etat, niveau, joursPasses }) {
+// `chiffresLus`: whether any of the account's figures were read (or kept); without them and
+// without a level, nothing tells a first day from a day offline before any read.
+export function estPremierJour({ minutes, etat, niveau, joursPasses, chiffresLus = true }) {
   if (minutes > 0 || etat !== 'off') return false;
   if (typeof niveau === 'number' && niveau > 1) return false;
+  if (typeof niveau !== 'number' && !chiffresLus) return false;
   return !(joursPasses ?? []).some((s) => s > 0);
 }

@@ -21,9 +21,12 @@ export function totauxDuClan(membres, periode) {
 }
 
 // The facts: house clan capacity or the entry mode, the week's rank second, the season's rank.
+// `n` null: the member count is not known (nothing read yet), so none is told.
 export function faitsDuClan({ n, maison = null, entree = 'inv', rangSemaine = null, rangSaison = null }) {
   const faits = [];
-  if (maison) {
+  if (n === null) {
+    faits.push({ texte: ENTREES[entree] ?? ENTREES.inv });
+  } else if (maison) {
     faits.push({ texte: trCle('%lld members of %@', n, maison.capacite), info: tr('Places of the clan of the week: when it is full, the next one opens on its own') });
     faits.push({ texte: n >= maison.capacite ? tr('Full') : tr('Open to newcomers') });
   } else {

@@ -128,6 +128,10 @@ export function ligneDeClassement(r) {
   };
 }
 
+// The user's rank in the week's ranking around them: the reply's, else that of their own row
+// (a kept ranking that lists the user ranks them).
+export const rangDeLaSemaine = (autour) => (autour?.moi?.rang > 0 ? autour.moi.rang : autour?.lignes?.find((l) => l.moi)?.rang || null);
+
 // "Voir les <n> suivants", "Voir le dernier", "Voir les <n> derniers" for the next page of 50.
 export function texteSuivants(charges, total) {
   const reste = total - charges;
