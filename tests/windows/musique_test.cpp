@@ -144,11 +144,11 @@ TEST_F(Musique, LesRefusDuServeur) {
     EXPECT_EQ(r.error(), erreur);
     EXPECT_EQ(fichiers(), std::vector<std::string>{}) << "nothing written";
   }
-  // An address that cannot be reached gives the client's own text.
+  // An address that cannot be reached is told in Kavro's own words, never the HTTP client's.
   coeur = creer_coeur("http://127.0.0.1:9");
   auto r = musique_piste(*coeur, "s3-aquarius");
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().find("127.0.0.1"), std::string::npos) << r.error();
+  EXPECT_EQ(r.error(), "the server could not be reached");
   coeur = creer_coeur("ftp://serveur");
   EXPECT_EQ(musique_piste(*coeur, "s3-aquarius"), std::unexpected("Enter a valid server URL"));
 }
