@@ -68,6 +68,8 @@ void terminer_installation(const ContexteMaj& c, const Manifeste& m, const Resul
       e.archiveRefusee = ArchiveRefusee{m.version, m.sha256.value_or("")};
     e.progression = relance;
   });
+  // The refusal outlives this run: the automatic task of a later start leaves that version alone.
+  if (!issue && refus_du_contenu(issue.error())) noter_refus(c, m.version);
   if (installee && c.demander_sortie) c.demander_sortie(0);
 }
 

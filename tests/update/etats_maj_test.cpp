@@ -42,6 +42,11 @@ TEST_F(EtatsMaj, UneArchiveRefuseeNEstPasRetentee) {
   EXPECT_TRUE(e.disponible) << "still the release offered";
   EXPECT_EQ(serialiser_etat_maj(e)["archiveRefusee"], Json({{"version", "1.24.0"}}));
   ASSERT_EQ(archives_demandees(), 1u);
+  // After a restart (the state's refusal and error gone), the automatic task still leaves that version alone.
+  EtatMaj apres_redemarrage = copier_etat_maj();
+  apres_redemarrage.archiveRefusee.reset();
+  apres_redemarrage.erreur.reset();
+  EXPECT_EQ(decider_maj(contexte, apres_redemarrage, m, false).genre, GenreDecision::trop_d_essais);
 
   // Asked again, by the user or by the automatic task: refused at once, nothing downloaded.
   r = installer_maj(contexte);
