@@ -231,6 +231,22 @@ window.__KAVRO__.invoke(cmd, args).then(
 """
 
 
+# Reading and clicking the page by a CSS selector.
+TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
+COMPTE = "return document.querySelectorAll(arguments[0]).length;"
+CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
+
+
+def texte(pilote, selecteur):
+    """The element's shown text with its no-break spaces made plain ('' when it is not there)."""
+    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ")
+
+
+def cliquer(pilote, selecteur):
+    """Clicks the element; fails when it is not there."""
+    assert pilote.script(CLIQUER, selecteur), selecteur
+
+
 def page_posee(pilote, document="document"):
     """Waits until `document` (a script expression: the main page's, or a frame's) runs no
     animation that ends, then for two more frames: what it shows has settled."""

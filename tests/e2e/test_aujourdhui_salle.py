@@ -12,12 +12,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte  # noqa: E402
+from kavro_e2e import COMPTE, cliquer, texte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
-TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
-COMPTE = "return document.querySelectorAll(arguments[0]).length;"
-CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 
 # One "compteur" event with a day count of its own (so that the dial's time changes), then
 # the time until the dial shows that count ("5 h 33" in French, "5h33" in English; read without
@@ -58,17 +56,9 @@ else new MutationObserver((l, o) => { if (pret()) { o.disconnect(); peint(); } }
 """
 
 
-def cliquer(pilote, selecteur):
-    assert pilote.script(CLIQUER, selecteur), selecteur
-
-
 def photo(bureau, pid, nom):
     """The real window once the page has painted its last change."""
     capture_fenetre(bureau, pid, nom)
-
-
-def texte(pilote, selecteur):
-    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ")
 
 
 def main():

@@ -17,21 +17,11 @@ from datetime import date, timedelta
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre, demarrer_connecte,  # noqa: E402
                        geometries_kavro)
+from kavro_e2e import COMPTE, cliquer, texte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
-TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
-COMPTE = "return document.querySelectorAll(arguments[0]).length;"
-CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 CLAN = "Café Crème L'Été"
-
-
-def texte(pilote, selecteur):
-    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ")
-
-
-def cliquer(pilote, selecteur):
-    assert pilote.script(CLIQUER, selecteur), selecteur
 
 
 def tableau_de(n, maintenant=None):

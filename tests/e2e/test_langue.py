@@ -15,12 +15,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, demarrer_connecte, INVOQUER  # noqa: E402
+from kavro_e2e import COMPTE, cliquer  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
-TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
-COMPTE = "return document.querySelectorAll(arguments[0]).length;"
-CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 # A field of a Svelte page takes a value through its input event.
 SAISIR = """const e = document.querySelector(arguments[0]);
 if (!e) return false;
@@ -35,14 +33,6 @@ with open(os.path.join(os.path.dirname(__file__), "..", "..", "pages", "src", "s
 # Every request the driven screens send with a language.
 ATTENDUES = {("POST", "login"), ("GET", "clan-chat"), ("GET", "open-clans"), ("POST", "open-clan-join"),
              ("POST", "api/account/reset/request"), ("POST", "register"), ("POST", "api/account/verify/send")}
-
-
-def texte(pilote, selecteur):
-    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ")
-
-
-def cliquer(pilote, selecteur):
-    assert pilote.script(CLIQUER, selecteur), selecteur
 
 
 def saisir(pilote, selecteur, valeur):

@@ -9,11 +9,8 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre, capture,  # noqa: E402
                        geometries_kavro, lancer)
+from kavro_e2e import cliquer  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
-
-
-def cliquer(pilote, selecteur):
-    assert pilote.script("const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;", selecteur), selecteur
 
 
 def attribut(pilote, selecteur, nom):

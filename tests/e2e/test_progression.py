@@ -15,21 +15,16 @@ from datetime import date, datetime, timedelta
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
                        fuseau_a_l_heure)
+from kavro_e2e import COMPTE, cliquer, texte as texte_de  # noqa: E402
 from serveur_factice import ServeurFactice, resoudre  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
-TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
-COMPTE = "return document.querySelectorAll(arguments[0]).length;"
-CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 ECHAP = "window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })); return 1;"
 
 
-def cliquer(pilote, selecteur):
-    assert pilote.script(CLIQUER, selecteur), selecteur
-
-
 def texte(pilote, selecteur):
-    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ").replace("\u202f", " ")
+    """The shown text with its narrow no-break spaces made plain too."""
+    return texte_de(pilote, selecteur).replace("\u202f", " ")
 
 
 def present(pilote, selecteur):

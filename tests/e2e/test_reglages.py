@@ -11,24 +11,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre, binaire, demarrer_connecte  # noqa: E402
+from kavro_e2e import cliquer, texte  # noqa: E402
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
 
-TEXTE = "const e = document.querySelector(arguments[0]); return e ? e.innerText : null;"
-CLIQUER = "const e = document.querySelector(arguments[0]); if (e) e.click(); return !!e;"
 ATTRIBUT = "const e = document.querySelector(arguments[0]); return e ? e.getAttribute(arguments[1]) : null;"
 RACCOURCI = "window.dispatchEvent(new KeyboardEvent('keydown', { key: arguments[0], ctrlKey: true })); return 1;"
 
 PANNEAUX = ["metier", "objectif", "clan", "alarme", "compte", "ecrire"]
 VOLETS = ["timer", "sound", "alerts", "lang", "privacy", "account", "updates", "help"]
-
-
-def texte(pilote, selecteur):
-    return (pilote.script(TEXTE, selecteur) or "").replace("\u00a0", " ")
-
-
-def cliquer(pilote, selecteur):
-    assert pilote.script(CLIQUER, selecteur), selecteur
 
 
 def attribut(pilote, selecteur, nom):
