@@ -59,6 +59,10 @@ function valeursDuCadre() {
 function valeursDesServices() {
   return {
     profil: null,
+    // What the profile's values are: "attente" (none read: nothing, or answers typed in the
+    // arrival), "ok" (read this run), "garde" (an earlier read: its copy or the kept state),
+    // "hors" (this run's read failed and nothing was ever read).
+    profilLu: 'attente',
     jour: null,
     statut: null,
     membres: [],

@@ -1,7 +1,7 @@
 // The end of the arrival: settings, profile, the first session and the clan decision.
 import { page } from '../magasin.svelte.js';
 import { ecrirePref, essayer } from '../services/canal.js';
-import { enregistrerProfil } from '../services/profil.js';
+import { ecrireLeProfil } from '../services/profil.js';
 import { copierInvitation, creerMonClan, rejoindreParCode, relireMonClan } from '../services/clan.js';
 import { lireCompte } from '../services/compte.js';
 import { session } from '../services/ecritures.js';
@@ -30,7 +30,9 @@ export async function finirArrivee(choix, toast, { ouvrir = (e) => { page.ouvert
   if (etapes.includes('ob3') && profil) {
     await essayer('changer_reglage_compteur', { nom: 'distractingSites', valeur: sitesDesVoleurs(profil.dists) });
   }
-  await enregistrerProfil(toast);
+  // Written only where the account has none or over the profile read this run: a profile
+  // found now, never read before, is the account's own and stays as it is.
+  await ecrireLeProfil(toast);
   await ecrirePref('finale_arrivee_faite', true);
   if (profil) await ecrirePref('objectifJour', OBJECTIFS_H[profil.goal] ?? 8);
   page.arrivee = false;

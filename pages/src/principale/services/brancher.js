@@ -86,12 +86,20 @@ async function compteOuArrivee({ gardee = null, preouverte = false } = {}) {
     c = await lireCompte();
     if (genre === 'compte' && c?.connecte) return { compte: c, nouveau: true };
     page.arrivee = false;
+    // The answers typed before a sign-in are not the account's profile.
+    if (page.profilLu === 'attente') page.profil = null;
   }
   return { compte: c, nouveau: false };
 }
 
-async function ouvrirArriveeSiBesoin(compte) {
-  if (!page.fonctions.profile || page.profil?.existe !== false) return;
+// The profile's arrival opens only when this run's read answered that the account has no
+// profile: never on a failed read, nor on values kept or typed before.
+export function arriveeDuProfilAOuvrir(lecture, fonctions) {
+  return fonctions?.profile === true && lecture === 'aucun';
+}
+
+async function ouvrirArriveeSiBesoin(compte, lecture) {
+  if (!arriveeDuProfilAOuvrir(lecture, page.fonctions)) return;
   if ((await lirePreference('finale_arrivee_faite', false)) === true) return;
   let revenant = false;
   const aujourdhui = cleDuJour();
@@ -122,8 +130,8 @@ export async function branche({ toast } = {}) {
     poserBase(compte.serveur);
   }
   if (nouveau) await finirArrivee(page.choixArrivee ?? { etapes: page.etapesArrivee, compteCree: true }, toast);
-  await lireProfil();
-  if (!nouveau) await ouvrirArriveeSiBesoin(compte);
+  const lecture = await lireProfil();
+  if (!nouveau) await ouvrirArriveeSiBesoin(compte, lecture);
   const connecte = compte?.connecte === true;
   const siConnecte = (f) => (connecte ? f() : Promise.resolve());
   // What the first screen shows first; the rest in two waves a moment apart, so the

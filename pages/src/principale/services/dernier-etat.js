@@ -14,12 +14,18 @@ const DU_COMPTE = ['compte', 'moi', 'aUnClan', 'club', 'fonctions', 'version', '
 const DU_JOUR = ['jour', 'declare', 'argentJour', 'tokensDuJour', 'membres', 'autour', 'escouade'];
 const DE_LA_SEMAINE = ['semaine'];
 
+// The profile is kept only when it was read (this run or before), with what was read:
+// never ("attente"), a failed read ("hors"), or read ("ok", "garde"). A profile never read
+// (the arrival's answers, or nothing) must not come back as the account's.
+const PROFIL_LU = ['ok', 'garde'];
+
 // The state to keep, or null without a signed-in account.
 export function etatAGarder(p, maintenant = new Date()) {
   if (p.compte?.connecte !== true || !p.compte.code) return null;
-  const valeurs = {};
+  const valeurs = { profilLu: typeof p.profilLu === 'string' ? p.profilLu : 'attente' };
   for (const cle of [...DU_COMPTE, ...DU_JOUR, ...DE_LA_SEMAINE]) {
     if (p[cle] === undefined) continue;
+    if (cle === 'profil' && !PROFIL_LU.includes(valeurs.profilLu)) continue;
     let texte;
     try {
       texte = JSON.stringify(p[cle]);
@@ -49,7 +55,13 @@ export function restaurerEtat(p, maintenant = new Date()) {
   if (etat.jour === cleDuJour(maintenant)) cles.push(...DU_JOUR);
   if (etat.lundi === lundiDeLaSemaine(maintenant)) cles.push(...DE_LA_SEMAINE);
   for (const cle of cles) {
+    if (cle === 'profil') continue;
     if (cle in etat.valeurs) p[cle] = etat.valeurs[cle];
+  }
+  // A kept profile that does not say it was read (an older kept state) is left out.
+  if (PROFIL_LU.includes(etat.valeurs.profilLu) && etat.valeurs.profil && typeof etat.valeurs.profil === 'object') {
+    p.profil = etat.valeurs.profil;
+    p.profilLu = 'garde';
   }
   return etat.code;
 }

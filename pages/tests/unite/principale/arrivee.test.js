@@ -148,6 +148,7 @@ describe('finishing the arrival', () => {
     const c = nouveauDepart(surcharges);
     globalThis.window = { ...(globalThis.window ?? {}) };
     page.profil = profilDepuisServeur({ job: 'saas', hoursGoal: 6, stealers: ['phone'] });
+    page.profilLu = 'ok';
     page.fonctions = { room: true };
     const toasts = [];
     return { c, toasts, toast: (g, v) => toasts.push({ g, v }) };
@@ -170,6 +171,23 @@ describe('finishing the arrival', () => {
     expect(commandes(c)).toContain('demarrer_session');
     const prefs = c.appels.filter((a) => a.cmd === 'changer_preference').map((a) => a.args);
     expect(prefs).toEqual([{ nom: 'finale_arrivee_faite', valeur: true }, { nom: 'objectifJour', valeur: 6 }]);
+  });
+  // The arrival's answers were typed over a profile this run never read (a failed read,
+  // a kept state): the account's own profile, found on the way, is never written over.
+  test.each([
+    ['the account has a profile: it is taken and kept, nothing written', { exists: true, job: 'immo', hoursGoal: 10 }, ['GET api/profile'], 'immo', ''],
+    ['the server says none: the answers are written', { exists: false }, ['GET api/profile', 'POST api/profile'], 'saas', ''],
+    ['no answer: nothing written, the toast says so', { $refus: { erreur: 'Operation timed out', statut: null } }, ['GET api/profile'], 'saas', 'Pas enregistré. Réessaie.'],
+    ['a reply of the wrong shape is no answer', [1, 2], ['GET api/profile'], 'saas', 'Pas enregistré. Réessaie.'],
+  ])('finishing over a profile not read this run: %s', async (_, reponse, ecrits, job, toastAttendu) => {
+    const { c, toasts, toast } = commencer({ serveur: { 'GET api/profile': reponse } });
+    page.profilLu = 'hors';
+    await finirArrivee({ etapes: ['ob1', 'ob2', 'ob4', 'ob7'], start: 'salle' }, toast);
+    expect(commandes(c).filter((x) => x.includes('api/profile'))).toEqual(ecrits);
+    expect(JOBS[page.profil.job]).toBe(job);
+    expect(toasts.some((t) => t.g === toastAttendu)).toBe(toastAttendu !== '');
+    const poste = c.appels.find((a) => a.cmd === 'api' && a.args.methode === 'POST');
+    if (poste) expect(poste.args.corps).toMatchObject({ job: 'saas', hoursGoal: 6, stealers: ['phone'] });
   });
   test('sites of the stealers', () => {
     expect(sitesDesVoleurs(['social']).split(', ')).toHaveLength(13);

@@ -14,7 +14,7 @@ const midi = (jour) => new Date(`${jour}T12:00:00`);
 function storeConnecte() {
   Object.assign(page, {
     compte: COMPTE, moi: { ...page.moi, nom: 'Camille Durand', ini: 'CD' }, aUnClan: true, fonctions: { room: true },
-    profil: { existe: true, heuresObjectif: 7 }, jour: { compte: 5400, objectif: 25200 }, declare: { secondes: 600 },
+    profil: { existe: true, heuresObjectif: 7 }, profilLu: 'ok', jour: { compte: 5400, objectif: 25200 }, declare: { secondes: 600 },
     semaine: { lu: 'ok', raw: { seconds: 36000 } },
   });
 }

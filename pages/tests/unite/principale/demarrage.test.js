@@ -2,6 +2,9 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import { branche, brancher, chaque, DECALAGES, ECART_LECTURES_MS } from '../../../src/principale/services/brancher.js';
 import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
 import { reessayerReseau } from '../../../src/principale/services/compte.js';
+import { profilVide } from '../../../src/principale/arrivee/profil.js';
+import { CLE_DERNIER_ETAT } from '../../../src/principale/services/dernier-etat.js';
+import { cleDuJour, lundiDeLaSemaine } from '../../../src/shared/jours.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
 // These checks read the French texts of the pages.
@@ -137,6 +140,55 @@ describe('start-up', () => {
     b.arreter();
     vi.useRealTimers();
   }, 20000); // an hour of timers: about 1.5 s alone, past 5 s on a busy machine
+});
+
+// What start-up does with each answer of the profile read. The player signed in through the
+// arrival, which put its placeholder (no profile) in the store; or the page came back from a
+// kept state. The profile's arrival opens for "none" alone.
+describe('the profile read\'s outcomes', () => {
+  const MOI = { connecte: true, code: 'MOI00001', nom: 'Camille Durand', serveur: 'https://kavro.app' };
+  const refus = (erreur, statut = null) => ({ $refus: { erreur, statut, raison: null, inconnue: false } });
+  const garde = (valeurs) => localStorage.setItem(CLE_DERNIER_ETAT, JSON.stringify({
+    v: 1, code: 'MOI00001', jour: cleDuJour(new Date()), lundi: lundiDeLaSemaine(new Date()), valeurs: { compte: MOI, fonctions: { profile: true }, ...valeurs },
+  }));
+
+  test.each([
+    ['a profile', { exists: true, job: 'saas' }, null, true],
+    ['none', { exists: false }, null, false],
+    ['failed: a server error', refus('HTTP 503', 503), null, false],
+    ['failed: no network', refus('Could not connect to server'), null, false],
+    ['timed out', refus('Operation timed out after 10000 milliseconds'), null, false],
+    ['a reply of the wrong shape', 'Bad Gateway', null, false],
+    ['restored: the placeholder kept by an older page, the read failing', refus('HTTP 503', 503), { profil: profilVide() }, false],
+    ['restored: "none" read on an earlier run, the read failing', refus('Operation timed out'), { profil: { ...profilVide(), existe: false }, profilLu: 'ok' }, false],
+    ['restored: "none" read on an earlier run, and again now', { exists: false }, { profil: { ...profilVide(), existe: false }, profilLu: 'ok' }, false],
+  ])('%s', async (quoi, reponse, restaure, existe) => {
+    stockageMemoire();
+    let connecte = restaure !== null;
+    const c = nouveauDepart({
+      commandes: { preferences: {}, etat_compte: () => (connecte ? MOI : { connecte: false, serveur: MOI.serveur }) },
+      serveur: { 'GET api/profile': reponse },
+    });
+    if (restaure) {
+      garde(restaure);
+      c.enDirect = true;
+    }
+    const fin = branche({ toast: () => {} });
+    if (!restaure) {
+      // Sign-in through the arrival's form.
+      await attendreQue(() => page.arrivee === true);
+      page.profil = profilVide();
+      connecte = true;
+      resoudreArrivee('connexion');
+    }
+    await fin;
+    const aucun = quoi === 'none' || quoi.endsWith('and again now');
+    expect(page.arrivee).toBe(aucun);
+    if (aucun) expect(page.etapesArrivee).toEqual(['ob1', 'ob2', 'ob3', 'ob4']);
+    expect(page.profilLu).toBe(typeof reponse === 'object' && !('$refus' in reponse) ? 'ok' : restaure?.profilLu === 'ok' ? 'garde' : 'hors');
+    if (page.profilLu === 'ok') expect(page.profil.existe).toBe(existe);
+    expect(c.chemins().filter((x) => x === 'POST api/profile')).toEqual([]);
+  });
 });
 
 describe('retry', () => {
