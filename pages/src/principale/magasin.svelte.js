@@ -90,6 +90,8 @@ function valeursDesServices() {
     photo: '',
     verdict: null,
     argentJour: null,
+    // The day's cash figures, as `clanLu`: a card without them says so, never "0 €".
+    argentLu: 'attente',
     declare: { secondes: 0, reste: DECLARE_MAX_SECONDES, entrees: [], ajoute: 0, plafonne: false, rendu: 0, renduMax: 0 },
     parrainage: null,
     maitrise: null,

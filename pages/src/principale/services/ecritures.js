@@ -19,7 +19,10 @@ export async function encaisser(montant, direAuClan, toast, { celebrer = () => {
     return false;
   }
   const d = r.v?.day && typeof r.v.day === 'object' ? r.v.day : r.v;
-  if (d && typeof d === 'object') page.argentJour = { eur: Number(d.eur) || 0, unites: Number(d.units) || 0, mot: d.word ?? '' };
+  if (d && typeof d === 'object') {
+    page.argentJour = { eur: Number(d.eur) || 0, unites: Number(d.units) || 0, mot: d.word ?? '' };
+    page.argentLu = 'ok';
+  }
   const ventes = lireStockageJson('kavro.ventes.v1') ?? {};
   ventes[jour] = [...(Array.isArray(ventes[jour]) ? ventes[jour] : []), { at: Math.floor(maintenant.getTime() / 1000), eur: Math.round(eur) }];
   ecrireStockage('kavro.ventes.v1', JSON.stringify(ventes));

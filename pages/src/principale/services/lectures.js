@@ -193,8 +193,12 @@ export async function lireArgentJour({ maintenant = new Date() } = {}) {
       if (r.ok) {
         const d = r.v.day && typeof r.v.day === 'object' ? r.v.day : r.v;
         page.argentJour = { eur: nombreOu(d.eur, 0), unites: nombreOu(d.units, 0), mot: d.word ?? '' };
+        page.argentLu = 'ok';
       } else if (r.erreur?.statut === 404) {
         page.fonctions.money = false;
+      } else if (page.argentLu !== 'ok') {
+        // Today's figures kept from an earlier start of the day stay, marked as kept.
+        page.argentLu = page.argentJour ? 'garde' : 'hors';
       }
     }));
   }
