@@ -8,7 +8,7 @@ import { nomDeLieu } from '../../../src/principale/logique/clan/lieux.js';
 import { teteDuChat, texteEncaissement, actionsDuMessage } from '../../../src/principale/logique/clan/chat.js';
 import { choisirVue } from '../../../src/principale/ecrans/clan/vue.js';
 import { objectifDuClan, lundiACelebrer, vusApres, recordsDuClan } from '../../../src/principale/logique/clan/objectif.js';
-import { faitsDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee } from '../../../src/principale/logique/clan/tete.js';
+import { faitsDuClan, entreeDuClan, ligneArriveeMaison, erreurCapitaine, texteDemandeEnvoyee } from '../../../src/principale/logique/clan/tete.js';
 import { creerChercheur } from '../../../src/principale/ecrans/clan/chercheur.js';
 import { axeDesBandes, graduations, modeleDeBande, duelDeLaSemaine, tropheesDeLaSalle, carteDeJoueur } from '../../../src/principale/logique/clan/tiroir.js';
 import { ordonnerClans } from '../../../src/principale/logique/salle/clans.js';
@@ -215,6 +215,17 @@ describe('head', () => {
     expect(faitsDuClan({ n: 1, entree: 'cand', rangSaison: 1 }).map((f) => f.texte)).toEqual(['1 membre', 'Sur candidature', '1er des clans cette saison']);
     // Nothing read yet (offline from the start): no member count is made up.
     expect(faitsDuClan({ n: null, entree: 'inv' }).map((f) => f.texte)).toEqual(['Sur invitation']);
+  });
+  // The clans list's "open: false" says neither "on invitation" nor "on application": without
+  // the clan's own look (offline) the header says no entry mode rather than a made-up one.
+  it.each([
+    ['the look says on application', { entry: 'cand' }, { ouvert: false }, ['4 membres', 'Sur candidature']],
+    ['the look says open', { entry: 'open' }, { ouvert: false }, ['4 membres', 'Ouvert à tous']],
+    ['no look, the list says open', null, { ouvert: true }, ['4 membres', 'Ouvert à tous']],
+    ['no look, the list says not open', null, { ouvert: false }, ['4 membres']],
+    ['a look without an entry mode', { motto: 'x' }, { ouvert: false }, ['4 membres']],
+  ])('entry mode: %s', (_, look, clan, faits) => {
+    expect(faitsDuClan({ n: 4, entree: entreeDuClan(look, clan) }).map((f) => f.texte)).toEqual(faits);
   });
   it('the house arrival line within 24 h', () => {
     const maintenant = Date.now();

@@ -20,18 +20,25 @@ export function totauxDuClan(membres, periode) {
   };
 }
 
+// The entry mode the header tells: the clan's own look says it; without it (not read yet,
+// offline) only a clan the list says is open is known to be open: "on invitation" and "on
+// application" are not told apart there, so nothing is said.
+export const entreeDuClan = (look, clan) => (Object.hasOwn(ENTREES, look?.entry ?? '') ? look.entry : clan?.ouvert === true ? 'open' : null);
+
 // The facts: house clan capacity or the entry mode, the week's rank second, the season's rank.
-// `n` null: the member count is not known (nothing read yet), so none is told.
-export function faitsDuClan({ n, maison = null, entree = 'inv', rangSemaine = null, rangSaison = null }) {
+// `n` null: the member count is not known (nothing read yet), so none is told; `entree`
+// null: nor is the entry mode.
+export function faitsDuClan({ n, maison = null, entree = null, rangSemaine = null, rangSaison = null }) {
   const faits = [];
+  const texteEntree = entree !== null && Object.hasOwn(ENTREES, entree) ? ENTREES[entree] : null;
   if (n === null) {
-    faits.push({ texte: ENTREES[entree] ?? ENTREES.inv });
+    if (texteEntree) faits.push({ texte: texteEntree });
   } else if (maison) {
     faits.push({ texte: trCle('%lld members of %@', n, maison.capacite), info: tr('Places of the clan of the week: when it is full, the next one opens on its own') });
     faits.push({ texte: n >= maison.capacite ? tr('Full') : tr('Open to newcomers') });
   } else {
     faits.push({ texte: trCle('%lld members', n) });
-    faits.push({ texte: ENTREES[entree] ?? ENTREES.inv });
+    if (texteEntree) faits.push({ texte: texteEntree });
   }
   if (rangSemaine) faits.splice(1, 0, { texte: tr('%@ of the clans', ordinal(rangSemaine)), info: tr('Your clan’s rank this week, in hours per member') });
   if (rangSaison) faits.push({ texte: tr('%@ of the clans this season', ordinal(rangSaison)) });
