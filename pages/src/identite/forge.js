@@ -21,8 +21,24 @@ export const COUCHES = [
   { champ: 'color3', nom: 'Emblème', sous: 'le dessin du centre' },
 ];
 
-const ENTREES = { open: 'Ouvert', ask: 'Sur demande', request: 'Sur demande', req: 'Sur demande', inv: 'Sur invitation', invite: 'Sur invitation' };
+// "cand" is the clan look's own word for a clan one applies to.
+const ENTREES = { open: 'Ouvert', ask: 'Sur demande', request: 'Sur demande', req: 'Sur demande', cand: 'Sur demande', inv: 'Sur invitation', invite: 'Sur invitation' };
 export const libelleEntree = (entry) => (Object.hasOwn(ENTREES, entry) ? ENTREES[entry] : '');
+
+// The section "Nom et devise": the player's clan as its own look tells it (given by the host),
+// else its entry in the showcase; without either, the fields say they are not there yet
+// rather than that the clan has none.
+export function champsDuNom({ ctx = {}, clans = [], clan = '', nomClan = '' } = {}) {
+  const entree = ctx.clanLook ?? (Array.isArray(clans) ? clans : []).find((c) => c && (c.id === clan || c.id === ctx.clanId)) ?? null;
+  return {
+    vide: entree ? 'rien pour l\'instant' : 's\'affiche dès que le serveur répond',
+    champs: [
+      ['Nom', entree?.name || nomClan, '22 lettres max'],
+      ['Devise', entree ? entree.motto || entree.description : '', 'la phrase sous le nom, 80 lettres max'],
+      ['Entrée', libelleEntree(entree?.entry), 'ouvert à tous, sur demande ou sur invitation'],
+    ],
+  };
+}
 
 export const METAUX = {
   fer: { nom: 'Fer', texte: 'À tous les clans' },

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  avecLettres, avecStyle, basculerDecor, brouillonDe, corpsBlason, couleurLumiere, couleurRoue, hexVersHsv, initialesClan, lettresSaisies,
+  avecLettres, avecStyle, basculerDecor, brouillonDe, champsDuNom, corpsBlason, couleurLumiere, couleurRoue, hexVersHsv, initialesClan, lettresSaisies,
   lireCode, marqueurLumiere, marqueurRoue, nomIle, surprise, vif,
 } from '../../src/identite/forge.js';
 import { aEnvoyer, glisser, marqueurZoom, placerSurvol, pointLocal, recadrer, zoomDeBarre, boiteDans } from '../../src/identite/cadrage.js';
@@ -188,5 +188,21 @@ describe('framing boxes and pointers in a zoomed screen', () => {
     expect(aEnvoyer(bougee)).toBe(false);
     expect(aEnvoyer(recadrer({ data: 'data:image/jpeg;base64,AAAA', crop: {}, saved: false }, { zoom: 2 }))).toBe(true);
     expect(aEnvoyer({ data: 'data:image/jpeg;base64,AAAA', saved: true })).toBe(false);
+  });
+});
+
+// "Nom et devise" tells the player's clan from its own look; the showcase may not list it, or
+// list it without its motto. Nothing known: the fields say so, not that the clan has none.
+describe('the section "Nom et devise"', () => {
+  const vitrine = [{ id: 'forge', name: 'Forge', entry: 'inv' }, { id: 'loups', name: 'Loups', motto: 'Au charbon', entry: 'open' }];
+  it.each([
+    ['the clan\'s own look', { clanId: 'forge', clanLook: { name: 'Forge', motto: 'On ne lâche rien', entry: 'cand' } }, vitrine, ['Forge', 'On ne lâche rien', 'Sur demande'], 'rien pour l\'instant'],
+    ['a look without a motto', { clanId: 'forge', clanLook: { name: 'Forge', motto: '', entry: 'open' } }, [], ['Forge', '', 'Ouvert'], 'rien pour l\'instant'],
+    ['no look: the showcase\'s entry', { clanId: 'loups' }, vitrine, ['Loups', 'Au charbon', 'Ouvert'], 'rien pour l\'instant'],
+    ['nothing read', { clanId: 'forge' }, [], ['Forge', '', ''], 's\'affiche dès que le serveur répond'],
+  ])('%s', (_, ctx, clans, valeurs, vide) => {
+    const r = champsDuNom({ ctx, clans, nomClan: 'Forge' });
+    expect(r.champs.map(([, v]) => v || '')).toEqual(valeurs);
+    expect(r.vide).toBe(vide);
   });
 });

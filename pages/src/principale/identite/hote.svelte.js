@@ -440,10 +440,10 @@ export function installerHote(fenetre = typeof window !== 'undefined' ? window :
   if (!canal().enDirect && parametresApercu.param?.('identite') === 'deblocage') ouvrirCelebration();
   $effect.root(() => {
     $effect(() => {
-      void [page.horsLigne, page.garde281];
-      // Only these two: what pousser reads (the status line's seconds among
-      // them) would otherwise push every second, and each push redraws the
-      // frames' medals.
+      void [page.horsLigne, page.garde281, page.look];
+      // Only these (the clan's look, read at most each 5 min, names the forge's fields):
+      // what pousser reads (the status line's seconds among them) would otherwise push
+      // every second, and each push redraws the frames' medals.
       untrack(() => {
         if (cadres.size) pousser();
       });

@@ -85,6 +85,11 @@ export function contexteHote({ compte, club, look, crest, profil, secondesJour, 
     const nom = club?.nom || compte?.clan;
     if (nom) ctx.clanName = nom;
     if (Number.isInteger(look?.banner) && BANNIERES_CLAN[look.banner]) ctx.banner = BANNIERES_CLAN[look.banner];
+    // The clan's own look read back (or its copy): its name, motto and entry mode for the forge.
+    if (look && typeof look === 'object') {
+      const texte = (v) => (typeof v === 'string' ? v : '');
+      ctx.clanLook = { name: texte(look.name), motto: texte(look.motto), entry: texte(look.entry) };
+    }
   }
   if (crest && typeof crest === 'object' && crest.crest) {
     ctx.crest = crest.crest;

@@ -419,6 +419,10 @@ describe('texts and decisions', () => {
     expect(ctx.me).toEqual({ name: 'Toi', initials: 'TO', color: '#FF6A3D', job: '', todayHours: '6 h 03' });
     expect(contexteHote({ compte: { nom: '42' } }).me.initials).toBe('?');
     expect(contexteHote({ compte: {}, look: { banner: 9 } }).banner).toBeUndefined();
+    // The forge reads the clan's name, motto and entry mode from its own look.
+    expect(contexteHote({ club: { id: 'c', nom: 'Clan' }, look: { name: 'Clan', motto: 'Au charbon', entry: 'cand', banner: 1 } }).clanLook)
+      .toEqual({ name: 'Clan', motto: 'Au charbon', entry: 'cand' });
+    expect(contexteHote({ club: { id: 'c', nom: 'Clan' }, look: null }).clanLook).toBeUndefined();
   });
 
   // The player card reads "Niveau 14 · <job> · <clan>": the job's name, never its index.
