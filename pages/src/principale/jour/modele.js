@@ -128,24 +128,28 @@ function normaliser(r) {
 
 
 // App lanes: from the front spans when they cover at least half of the apps' time, else from the apps.
-export function couloirs(r, travail, { garder = [] } = {}) {
+// `sansDetail`: the day's counted seconds whose sessions could not be read back (a past day);
+// the front spans then cover only the readable part, so the lanes take the day's stored
+// per-app totals (their spans, where there are some, still drawn), and count that time too.
+export function couloirs(r, travail, { garder = [], sansDetail = 0 } = {}) {
   const secondesApps = Object.values(r.apps).reduce((t, s) => t + nombre(s), 0);
   const devant = r.front.filter((f) => !f.lost && !estCetteApplication(f.name));
-  const parFront = devant.length > 0 && total(devant) >= secondesApps / 2;
+  const parFront = sansDetail <= 0 && devant.length > 0 && total(devant) >= secondesApps / 2;
+  const parNom = new Map();
+  for (const f of devant) parNom.set(f.name, [...(parNom.get(f.name) ?? []), f]);
   let lanes;
   if (parFront) {
-    const parNom = new Map();
-    for (const f of devant) parNom.set(f.name, [...(parNom.get(f.name) ?? []), f]);
     lanes = [...parNom].map(([name, spans]) => {
       const fusion = fusionner(spans, 60);
       return { name, seconds: total(fusion), spans: fusion };
     });
   } else {
-    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estCetteApplication(name)).map(([name, s]) => ({ name, seconds: nombre(s), spans: [] }));
+    lanes = Object.entries(r.apps).filter(([name, s]) => nombre(s) > 0 && !estCetteApplication(name))
+      .map(([name, s]) => ({ name, seconds: nombre(s), spans: sansDetail > 0 ? fusionner(parNom.get(name) ?? [], 60) : [] }));
   }
   lanes.sort((a, b) => (garder.includes(b.name) - garder.includes(a.name)) || b.seconds - a.seconds || a.name.localeCompare(b.name));
   lanes = lanes.slice(0, 4);
-  let reste = Math.round(total(travail) / 60);
+  let reste = Math.round((total(travail) + Math.max(0, sansDetail)) / 60);
   for (const l of lanes) {
     l.minutes = Math.min(Math.round(l.seconds / 60), reste);
     l.seconds = l.minutes * 60;
@@ -304,7 +308,7 @@ export function modeleDuJour(enregistrement, options = {}) {
   const axe = options.axe ?? axeDuJour(day0, [...work, ...lost, ...calls], now);
   return {
     key, day0, now, work, calls, lost, reds, redDelays, falls, gaps, band,
-    lanes: couloirs(r, work, { garder: options.garder ?? [] }),
+    lanes: couloirs(r, work, { garder: options.garder ?? [], sansDetail: undetailed }),
     best: meilleureSerie(work, falls),
     tokens: Object.entries(jetons).filter(([, t]) => nombre(t?.claude) + nombre(t?.codex) > 0).map(([q, t]) => ({ q: Number(q), ...t })),
     sales: ventes, cash, salesCount: ventes.length, manual: nombre(options.declare), goal,

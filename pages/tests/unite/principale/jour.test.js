@@ -117,6 +117,22 @@ describe('a day whose stored total outlives some of its sessions', () => {
       expect(lignes(m).filter((l) => l.kind === 'absence')).toEqual([]);
     }
   });
+  // "Sur quoi" takes the day's stored per-app totals where sessions are missing: the front
+  // spans only cover the sessions still read.
+  const devant = (name, debut, fin) => ({ start: debut, end: fin, name, lost: false });
+  test.each([
+    ['every session unreadable, Code stored 1 h 00', 3600, [], { Code: 3600 }, [], [['Code', 60, 0]]],
+    ['one unreadable session, Code stored 1 h 30', 5400, [lue(h(9), h(10))], { Code: 5400 }, [devant('Code', h(9), h(10))], [['Code', 90, 3600]]],
+    ['two apps, one of them in the unreadable session', 7200, deux, { Code: 3600, Figma: 3600 },
+      [devant('Code', h(9), h(10)), devant('Figma', h(13), h(13, 30))], [['Code', 60, 3600], ['Figma', 60, 1800]]],
+    ['every session read: the front spans, as ever', 5400, deux, { Code: 5400 }, [devant('Code', h(9), h(10)), devant('Code', h(13), h(13, 30))], [['Code', 90, 5400]]],
+  ])('the apps of a past day: %s', (_, seconds, sessions, apps, front, attendu) => {
+    const m = modeleDuJour(record({ seconds, sessions, apps, front }), { maintenant: APRES });
+    const montrees = m.lanes.filter((l) => l.minutes > 0 && l.name !== 'Autres');
+    expect(montrees.map((l) => [l.name, l.minutes, l.spans.reduce((t, sp) => t + sp.end - sp.start, 0)])).toEqual(attendu);
+    expect(chiffresDuJour(m, { aujourdhui: false }).sansApps).toBe('');
+    expect(m.lanes.at(-1).minutes).toBe(0);
+  });
   test('the undetailed time says so, also on a day with no session left', () => {
     expect(espaces(resume(modeleDuJour(record({ seconds: 3600 }), { maintenant: APRES })))).toBe('1 h 00 comptées sans détail : leurs sessions n\'ont pas pu être relues sur ce PC.');
     expect(espaces(chiffresDuJour(modeleDuJour(record({ seconds: 7200, sessions: deux }), { maintenant: APRES }), { aujourdhui: false }).sansDetail))
