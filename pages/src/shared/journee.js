@@ -103,15 +103,24 @@ export const montrerEnGame = (n, cache) => bandeauEnGame(n) !== null && !cache;
 
 const PRESENCES = { working: 'travail', meeting: 'travail', call: 'appel', break: 'pause', lost: 'perdu', off: 'off' };
 
+// The user's own figure of today among the clan: the largest of the clan board's row (the
+// account's, as the server counts it) and the page's counts (the today model's, this PC's).
+// The QG's race, the tray menu and the Clan tab's "Aujourd'hui" rank the user by it, so that
+// all three give one rank, whichever of the server's reads answered.
+export const secondesDuJourDansLeClan = (...chiffres) => Math.max(0, ...chiffres.map((c) => nombreOu(c, 0)));
+
 export function membreVue(ligne, maintenant = Date.now()) {
   const presence = PRESENCES[ligne.liveState] ?? 'arret';
   const cache = ligne.hoursHidden === true;
   const depuis = typeof ligne.liveSince === 'number' ? enMs(ligne.liveSince) : null;
+  const secondes = cache ? 0 : nombreOu(ligne.periodRealSeconds, nombreOu(ligne.seconds, 0));
   return {
     id: ligne.code,
     nom: ligne.name ?? '',
     moi: ligne.isMe === true,
-    secondes: cache ? 0 : nombreOu(ligne.periodRealSeconds, nombreOu(ligne.seconds, 0)),
+    secondes,
+    // The board's own figure, kept under the live one that replaces `secondes` for the user.
+    tableau: secondes,
     serie: nombreOu(ligne.streakDays, 0),
     serieAllumee: ligne.streakTodayDone === true,
     presence,
@@ -298,7 +307,7 @@ export function appliquerStatut(modele, s, maintenantMs = Date.now()) {
   if (clan) {
     const presence = { session: 'travail', appel: 'appel', pause: 'pause', perdu: 'perdu', off: 'off' }[phase] ?? 'arret';
     const membres = clan.membres.map((m) => (m.moi ? {
-      ...m, secondes: compte, presence,
+      ...m, secondes: secondesDuJourDansLeClan(m.tableau, compte), presence,
       depuisA: phase === 'off' && typeof s.offDepuis === 'number' ? heureHM(s.offDepuis) : m.depuisA,
       app: s.app ?? m.app, site: phase === 'perdu' ? lieu : undefined,
     } : m));
@@ -427,7 +436,8 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
   }
   // The board is a list of rows (older replies wrapped it in "members").
   const lignes = Array.isArray(clanBoard) ? clanBoard : clanBoard?.members ?? clanBoard?.rows;
-  const membres = Array.isArray(lignes) ? lignes.filter((l) => l && typeof l === 'object').map((l) => membreVue(l, maintenantMs)) : null;
+  const membres = Array.isArray(lignes) ? lignes.filter((l) => l && typeof l === 'object').map((l) => membreVue(l, maintenantMs))
+    .map((m) => (m.moi ? { ...m, secondes: secondesDuJourDansLeClan(m.tableau, compte) } : m)) : null;
   const rougesServeur = duJour?.alarms;
   const ouvert = retiresRouges(journee?.redScreens, true);
   const modele = {

@@ -345,3 +345,37 @@ describe('action runner', () => {
     expect(pont.appels).toEqual([]);
   });
 });
+
+// Today's rank in the clan is one figure everywhere: the tray menu and the QG's race (from the
+// today model) and the Clan tab's "Aujourd'hui" (from the board). The account counted 4 h 02
+// today on another PC; this PC has 1 min, and the game read carries no figure of today.
+describe('one rank for today in the clan', async () => {
+  const { construireJournee, appliquerStatut, secondesDuJourDansLeClan } = await import('../../src/shared/journee.js');
+  const { construireEntree } = await import('../../src/menu/entree.js');
+  const { ordreDeCourse } = await import('../../src/principale/ecrans/aujourdhui/course.js');
+  const { trierTableau } = await import('../../src/principale/logique/clan/tableau.js');
+  const maintenant = new Date(2026, 2, 4, 15, 0).getTime();
+  const ligne = (code, secondes, isMe = false) => ({ code, name: code, isMe, seconds: secondes, periodRealSeconds: secondes, liveState: 'off' });
+  const tableau = (moi) => [ligne('LEA', 18000), ligne('MOI', moi, true), ligne('HUG', 10800), ligne('NIN', 7200)];
+
+  it.each([
+    ['the board has the account\'s 4 h 02, this PC 1 min', 14520, 60, 2],
+    ['this PC counts more than the board has yet (minutes not sent)', 7100, 7500, 3],
+    ['a new day: nobody has a figure but this PC', 0, 60, 4],
+  ])('%s', (_, moi, local, rang) => {
+    const compteEtat = { connecte: true, clan: 'Forge', clanId: 'forge' };
+    const modele = construireJournee({
+      compteEtat, journee: { seconds: local, sessions: [] }, statut: null, objectifH: 8, clanBoard: tableau(moi), jeu: { level: 3 }, joueur: null, jour: null,
+    }, maintenant);
+    const vif = appliquerStatut(modele, { etat: 'off', secondesJour: local }, maintenant);
+    // The tray menu.
+    expect(construireEntree({ modele: vif, statut: null }, true).rang).toBe(rang);
+    // The QG's race: the board's members, the user's minutes from the same figure.
+    const course = tableau(moi).map((l) => ({ code: l.code, nom: l.name, moi: l.isMe,
+      minutes: Math.floor((l.isMe ? secondesDuJourDansLeClan(l.periodRealSeconds, vif.compte, local) : l.periodRealSeconds) / 60) }));
+    expect(ordreDeCourse(course).find((m) => m.moi).rang).toBe(rang);
+    // The Clan tab's "Aujourd'hui".
+    const clan = tableau(moi).map((l) => ({ moi: l.isMe, jour: { secondes: l.isMe ? secondesDuJourDansLeClan(l.periodRealSeconds, vif.compte, local) : l.periodRealSeconds } }));
+    expect(trierTableau(clan, 'jour').findIndex((m) => m.moi) + 1).toBe(rang);
+  });
+});

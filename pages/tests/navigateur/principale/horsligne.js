@@ -1,6 +1,6 @@
 // Offline, a screen that had figures keeps them, marked with their age: the page is first seen
 // online (its copies written), then again with a server that never answers (serveur=muet).
-import { apercu, capture, enJournee, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
 
 const HORS = '&hors=noNetwork&serveur=muet';
 
@@ -95,6 +95,41 @@ export const verifications = enJournee([
     verifier(!(await texte(page, '[data-test=faits-clan]')).includes('1 membre'), 'no count of one member');
     verifier(await page.locator('[data-test=ligne-membre]').count() === 0, 'no board rows');
     await capture(page, captures, 'principale-hors-ligne-clan-jamais-lu');
+  }],
+
+  // In the real window: this PC has counted nothing today, the account 4 h 02 (the clan board's),
+  // the game read has no figure of today; the cash of the day and the clan's own look never answer.
+  ['main page: reads that failed invent nothing (the cash, the clan\'s entry mode); the race and the Clan tab give one rank for today', async ({ page, adresse, captures }) => {
+    const refus = { $refus: { erreur: 'Could not connect to server', statut: null } };
+    await installerPontPrincipal(page, {
+      commandes: {
+        journee_du_jour: { date: '$jour', seconds: 0, sessions: [] },
+        etat_compteur: { statut: 'NO SESSION', sessionEnCours: false, secondesSession: 0, secondesJour: 0, enPause: false, enAppel: false, etat: 'working', ecransRouges: 0 },
+      },
+      serveur: { 'GET api/money': refus, 'GET api/clan/look': refus },
+    });
+    for (const [lang, theme, sansArgent] of [['fr', 'dark', 'Ton cash du jour s’affiche dès que le serveur répond.'], ['en', 'light', 'Your cash of the day shows as soon as the server answers.']]) {
+      await page.setViewportSize({ width: 1200, height: 760 });
+      await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: theme });
+      await page.goto(`${adresse}/?lang=${lang}`);
+      // Loading first, then what it says once its read has failed.
+      await page.locator('[data-test=argent-sans-chiffres]', { hasText: sansArgent }).waitFor();
+      verifier(await page.locator('[data-test=argent-titre]').count() === 0, `no cash figure (${lang})`);
+      // The race ranks the user by the account's figure of today, as the Clan tab does.
+      await page.locator('[data-test=course-ligne].moi').waitFor();
+      const rangCourse = Number(await page.locator('[data-test=course-ligne].moi').getAttribute('data-rang'));
+      await capture(page, captures, `principale-lectures-coupees-qg-${lang}-${theme}`);
+      await page.locator('[data-test=onglet-clan]').click();
+      await page.locator('[data-test=tableau] [role=tab]').first().click();
+      await page.locator('[data-test=ligne-membre]').first().waitFor();
+      const lignes = await page.locator('[data-test=ligne-membre]').evaluateAll((ls) => ls.map((l) => l.classList.contains('moi')));
+      const rangClan = lignes.indexOf(true) + 1;
+      verifier(rangCourse === 2 && rangClan === 2, `one rank for today: the race ${rangCourse}, the Clan tab ${rangClan}`);
+      // Without the clan's own look, no entry mode is told.
+      const faits = await texte(page, '[data-test=faits-clan]');
+      verifier(!/Sur invitation|Sur candidature|By invitation|By application/.test(faits), `no made-up entry mode: ${faits}`);
+      await capture(page, captures, `principale-lectures-coupees-clan-${lang}-${theme}`);
+    }
   }],
 
   ['main page: the lobby offline after a read keeps its figures with their age, and still ranks the user', async ({ page, adresse, captures }) => {
