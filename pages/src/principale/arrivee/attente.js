@@ -5,10 +5,16 @@ let enAttente = null;
 
 import { viderSaisie } from './saisie.svelte.js';
 
+// The arrival already drawn with these steps (before the core answered, on a first run)
+// keeps what the user typed and the step or view they are on.
 export function ouvrirArrivee(etapes, { etape = etapes[0], porte = null } = {}) {
-  viderSaisie();
+  const dejaOuverte = page.arrivee === true && Array.isArray(page.etapesArrivee)
+    && page.etapesArrivee.length === etapes.length && page.etapesArrivee.every((e, i) => e === etapes[i]);
+  if (!dejaOuverte) {
+    viderSaisie();
+    page.etapeArrivee = etape;
+  }
   page.etapesArrivee = etapes;
-  page.etapeArrivee = etape;
   page.porteArrivee = porte;
   page.arrivee = true;
   return new Promise((resoudre) => {

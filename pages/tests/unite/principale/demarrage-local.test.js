@@ -7,6 +7,8 @@ import { REPOS, quandLaPageSeRepose, reveiller, suivreLeRepos } from '../../../s
 import { signalerLeDessin } from '../../../src/principale/dessin.js';
 import { chargerEnFond, paresseux } from '../../../src/shared/paresseux.svelte.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
+import { saisie } from '../../../src/principale/arrivee/saisie.svelte.js';
+import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
 
 const COMPTE = { connecte: true, code: 'MOI00001', nom: 'Camille Durand', serveur: 'https://kavro.app', clan: 'Forge', clanId: 'clan-forge' };
 const midi = (jour) => new Date(`${jour}T12:00:00`);
@@ -107,6 +109,20 @@ describe('a start in the application draws from the last state', () => {
     expect(page.aUnClan).toBe(false);
     expect(page.jour).toBeNull();
     expect(localStorage.getItem(CLE_DERNIER_ETAT)).toBeNull();
+  });
+
+  test('a first run: what the user does in the arrival drawn at once stays when the core says signed out', async () => {
+    const c = demarrerEnDirect({ commandes: { etat_compte: { connecte: false, serveur: 'https://kavro.app' } } });
+    branche({ toast: () => {} });
+    expect(page.arrivee).toBe(true);
+    saisie.vue = 'connexion';
+    saisie.connexionEmail = 'camille@example.com';
+    // The core has answered and start-up opened its own arrival (after the pending links).
+    await vi.waitFor(() => expect(c.appels.some((a) => a.cmd === 'invitation_en_attente')).toBe(true));
+    await new Promise((r) => setTimeout(r, 0));
+    expect(page.arrivee).toBe(true);
+    expect([saisie.vue, saisie.connexionEmail]).toEqual(['connexion', 'camille@example.com']);
+    resoudreArrivee(null);
   });
 
   test('a first run: the arrival is drawn at once; a core that says signed in closes it', async () => {
