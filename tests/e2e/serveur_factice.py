@@ -11,6 +11,8 @@ scripted per test:
         serveur.attendre_requete("GET", "api/room", apres=instant)  # waits on the log
         serveur.repondre("GET", "clans", flux=200 << 20)             # 200 MB of blanks, as fast as read
         serveur.repondre("GET", "clans", delai=3600)                 # a server that never answers
+        serveur.couper_apres = ("POST", "login")                     # gone once it has answered that
+        serveur.relancer()                                           # back, on the same address
 """
 import json
 import math
@@ -182,10 +184,27 @@ class ServeurFactice:
         self._connexions = set()
         # (method, path) of the request after whose reply the server cuts itself (see couper).
         self.couper_apres = None
+        # Set at that reply: from then on no request is answered, before the cut has closed
+        # the listening socket and the kept-alive connections.
+        self._coupe = False
+        self._fil_coupe = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
     def __enter__(self):
+        self._demarrer(0)
+        return self
+
+    def relancer(self):
+        """The server back on its address after couper(), with its log, scripts and accounts."""
+        assert self._coupe, "relancer() is for a server that was cut"
+        if self._fil_coupe:
+            self._fil_coupe.join()
+        self.couper_apres = None
+        self._coupe = False
+        self._demarrer(self.port)
+
+    def _demarrer(self, port):
         serveur = self
 
         class Gestionnaire(BaseHTTPRequestHandler):
@@ -214,13 +233,12 @@ class ServeurFactice:
                     serveur._connexions.discard(request)
                 super().shutdown_request(request)
 
-        self._http = Serveur(("127.0.0.1", 0), Gestionnaire)
+        self._http = Serveur(("127.0.0.1", port), Gestionnaire)
         self._http.daemon_threads = True
         self.port = self._http.server_address[1]
         self.base = f"http://127.0.0.1:{self.port}"
         self._fil = threading.Thread(target=self._http.serve_forever, daemon=True)
         self._fil.start()
-        return self
 
     def __exit__(self, *exc):
         self._http.shutdown()
@@ -229,6 +247,7 @@ class ServeurFactice:
     def couper(self):
         """The server gone: no new connection, and the ones its clients keep alive are closed
         (a stopped server would still answer on them)."""
+        self._coupe = True
         self.__exit__()
         with self._verrou:
             connexions = list(self._connexions)
@@ -278,6 +297,9 @@ class ServeurFactice:
 
     # -- replies
     def _traiter(self, http):
+        if self._coupe:
+            http.close_connection = True  # gone: the connection closes unanswered
+            return
         adresse = urllib.parse.urlsplit(http.path)
         chemin = urllib.parse.unquote(adresse.path).lstrip("/")
         requete = {k: v[0] if len(v) == 1 else v for k, v in urllib.parse.parse_qs(adresse.query, keep_blank_values=True).items()}
@@ -310,7 +332,9 @@ class ServeurFactice:
         http.wfile.write(corps_sortie)
         if self.couper_apres == (http.command, chemin):
             http.wfile.flush()
-            threading.Thread(target=self.couper, daemon=True).start()
+            self._coupe = True
+            self._fil_coupe = threading.Thread(target=self.couper, daemon=True)
+            self._fil_coupe.start()
 
     @staticmethod
     def _diffuser(http, r):
