@@ -1,5 +1,6 @@
 // The progression screens in preview mode (the fixtures): each view drawn, with its figures.
-import { apercu, capture, enJournee, texte, verifier } from './aide.js';
+import { apercu, capture, enJournee, installerPontPrincipal, texte, verifier } from './aide.js';
+import { momentDeLaPage } from '../navigateur.js';
 
 async function ouvrirVue(page, adresse, vue, requete = '?page=week') {
   await apercu(page, adresse, requete);
@@ -22,6 +23,31 @@ export const verifications = enJournee([
     await page.locator('[data-test=jour-avant]').click();
     await page.locator('[data-test=jour-vide]').waitFor();
     verifier((await texte(page, '[data-test=jour-vide]')) === 'Ce jour-là n\'a pas été compté sur ce PC.', 'an empty past day');
+  }],
+
+  // Yesterday's record kept its 1 h 30 and Code's 1 h 30, but only the 09:00–10:00 session reads back.
+  ['main page: progression, a past day with an unreadable session lists its apps from their stored totals', async ({ page, adresse, captures }) => {
+    const hier = new Date(momentDeLaPage());
+    hier.setDate(hier.getDate() - 1);
+    const a = (heure) => new Date(hier.getFullYear(), hier.getMonth(), hier.getDate(), heure).getTime() / 1000;
+    await installerPontPrincipal(page, {
+      commandes: {
+        jours_recents: [{ date: '$jour-1', seconds: 5400, sessions: [{ start: a(9), end: a(10), seconds: 3600 }], apps: { Code: 5400 }, front: [{ start: a(9), end: a(10), name: 'Code' }] }],
+      },
+    });
+    for (const [lang, theme, attendu] of [['fr', 'dark', 'Code 1 h 30'], ['en', 'light', 'Code 1h30']]) {
+      await page.setViewportSize({ width: 1200, height: 760 });
+      await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: theme });
+      await page.goto(`${adresse}/?lang=${lang}`);
+      await page.locator('[data-test=onglet-week]').click();
+      await page.locator('[data-test=vue-jour]').click();
+      await page.locator('[data-test=jour-avant]').click();
+      await page.locator('[data-test=vue-jour-contenu] .totaux li').first().waitFor();
+      const totaux = (await page.locator('[data-test=vue-jour-contenu] .totaux li').allInnerTexts()).map((t) => t.replace(/[\s\u00a0\u202f]+/g, ' ').trim());
+      verifier(totaux[0] === attendu, `"On what, in all" ${JSON.stringify(totaux)}`);
+      verifier(await page.locator('[data-test=sans-apps]').count() === 0, 'no "no app counted"');
+      await capture(page, captures, `progression-jour-sans-detail-${lang}-${theme}`);
+    }
   }],
 
   ['main page: progression, week view: bars, won days, lost sites, apps, an earlier week', async ({ page, adresse, captures }) => {
