@@ -21,10 +21,10 @@ function prendreLaReponse(v) {
   charge('profil');
 }
 
-// What a read of the profile answered: "profil" (the account has one), "aucun" (the server
-// says it has none) or "echec" (no answer: offline, a timeout, an error, a reply of the wrong
-// shape). Only "aucun" says the account has no profile.
-const issueDe = (r) => (!r.ok ? 'echec' : r.v.exists === true ? 'profil' : 'aucun');
+// What a read of the profile answered: "aucun" (the server says it has none: `exists` false),
+// "profil" (any other reply: a profile is never taken for none on a guess) or "echec" (no
+// answer: offline, a timeout, an error, a reply of the wrong shape).
+const issueDe = (r) => (!r.ok ? 'echec' : r.v.exists === false ? 'aucun' : 'profil');
 
 // Reads the profile into the store and returns what this read answered. A failed read
 // keeps what the store has; values never read (none, or the arrival's answers) give way to

@@ -159,6 +159,7 @@ describe('the profile read\'s outcomes', () => {
     ['failed: no network', refus('Could not connect to server'), null, false],
     ['timed out', refus('Operation timed out after 10000 milliseconds'), null, false],
     ['a reply of the wrong shape', 'Bad Gateway', null, false],
+    ['a reply that does not say', { job: 'saas' }, null, false],
     ['restored: the placeholder kept by an older page, the read failing', refus('HTTP 503', 503), { profil: profilVide() }, false],
     ['restored: "none" read on an earlier run, the read failing', refus('Operation timed out'), { profil: { ...profilVide(), existe: false }, profilLu: 'ok' }, false],
     ['restored: "none" read on an earlier run, and again now', { exists: false }, { profil: { ...profilVide(), existe: false }, profilLu: 'ok' }, false],
