@@ -41,8 +41,12 @@ def le_qg_jamais_l_arrivee(pilote, quoi):
     """Waits for the QG's week read to have failed (start-up has then decided on the profile's
     arrival, which comes before it), then: the tabs, no arrival."""
     attendre(lambda: signe(pilote), delai=30, quoi=f"{quoi}: the signed-in frame")
-    attendre(lambda: texte(pilote, "[data-test=serie-sans-chiffres]") == SERIE_HORS, delai=90,
-             quoi=f"{quoi}: the streak card without figures ({texte(pilote, '[data-test=serie-sans-chiffres]')!r})")
+
+    def serie_sans_chiffres():
+        # The signed-in frame has closed the sign-in: an arrival now is the setup.
+        assert pilote.script(COMPTE, "[data-test=arrivee]") == 0, f"{quoi}: the setup shows: {texte(pilote, 'body')[:400]}"
+        return texte(pilote, "[data-test=serie-sans-chiffres]") == SERIE_HORS
+    attendre(serie_sans_chiffres, delai=90, quoi=f"{quoi}: the streak card without figures")
     assert pilote.script(COMPTE, "[data-test=arrivee]") == 0, f"{quoi}: the setup shows: {texte(pilote, 'body')[:400]}"
     for onglet in ("today", "clan", "week"):
         assert pilote.script(COMPTE, f"[data-test=onglet-{onglet}]") == 1, f"{quoi}: no tab {onglet}"
