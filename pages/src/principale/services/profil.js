@@ -24,7 +24,7 @@ function prendreLaReponse(v) {
 // What a read of the profile answered: "aucun" (the server says it has none: `exists` false),
 // "profil" (any other reply: a profile is never taken for none on a guess) or "echec" (no
 // answer: offline, a timeout, an error, a reply of the wrong shape).
-const issueDe = (r) => (!r.ok ? 'echec' : r.v.exists === false ? 'aucun' : 'profil');
+const resultatDe = (r) => (!r.ok ? 'echec' : r.v.exists === false ? 'aucun' : 'profil');
 
 // Reads the profile into the store and returns what this read answered. A failed read
 // keeps what the store has; values never read (none, or the arrival's answers) give way to
@@ -38,7 +38,7 @@ export async function lireProfil() {
     if (copie) poserProfil(copie.raw, 'garde');
     else page.profilLu = 'hors';
   }
-  return issueDe(r);
+  return resultatDe(r);
 }
 
 // Before the whole profile is written: it must have been read this run. Read now when it was
@@ -48,12 +48,12 @@ export async function lireProfil() {
 export async function avantDEcrireLeProfil() {
   if (page.profilLu === 'ok') return 'ecrire';
   const r = await lireGarde('api/profile');
-  const issue = issueDe(r);
-  if (issue === 'profil') {
+  const resultat = resultatDe(r);
+  if (resultat === 'profil') {
     prendreLaReponse(r.v);
     return 'existe';
   }
-  if (issue === 'echec') return 'echec';
+  if (resultat === 'echec') return 'echec';
   if (!page.profil) page.profil = profilDepuisServeur(r.v);
   page.profil.existe = false;
   page.profilLu = 'ok';
@@ -84,9 +84,9 @@ export async function ecrireLeProfil(toast, extra = {}) {
 // A change of the settings: written only over the profile read this run. When an unread
 // profile is found the change is not applied to it, and the toast says it was not saved.
 export async function enregistrerProfil(toast, extra = {}) {
-  const issue = await ecrireLeProfil(toast, extra);
-  if (issue === 'existe') toast?.(TOAST_PAS_ENREGISTRE);
-  return issue === 'ecrit';
+  const resultat = await ecrireLeProfil(toast, extra);
+  if (resultat === 'existe') toast?.(TOAST_PAS_ENREGISTRE);
+  return resultat === 'ecrit';
 }
 
 function basculer(listeActuelle, nom, cacher) {
