@@ -348,6 +348,22 @@ export const verifications = enJournee([
     verifier(!(await bulle.isVisible()), 'no tooltip over the forge');
   }],
 
+  // The showcase does not list the user's clan: the forge's "Nom et devise" read nothing there.
+  ['main page: the forge\'s "Nom et devise" gives the clan\'s own name, motto and entry mode', async ({ page, adresse, captures }) => {
+    for (const theme of ['dark', 'light']) {
+      await page.emulateMedia({ reducedMotion: 'reduce', colorScheme: theme });
+      await ouvrirClan(page, adresse);
+      await page.locator('[data-test=personnaliser]').click();
+      await page.locator('[data-test=clan][data-vue=forge]').waitFor();
+      const forge = page.frameLocator('[data-test=clan] iframe');
+      await forge.locator('button', { hasText: 'Nom et devise' }).click();
+      await page.waitForFunction(() => document.querySelector('[data-test=clan] iframe')?.contentDocument?.querySelectorAll('label.champ input')[1]?.value);
+      const valeurs = await forge.locator('label.champ input').evaluateAll((l) => l.map((e) => e.value));
+      verifier(JSON.stringify(valeurs) === JSON.stringify(['Forge', 'On compte tout.', 'Sur demande']), `the forge's fields ${JSON.stringify(valeurs)}`);
+      await capture(page, captures, `principale-clan-forge-nom-et-devise-${theme}`);
+    }
+  }],
+
   ['main page: the forge\'s "Changer le nom, la devise ou l\'entrée" opens the clan\'s form, whose Cancel leads back to the forge', async ({ page, adresse, captures }) => {
     await apercu(page, adresse, '?page=clan');
     // A crest's paints (colours and metals; the ids of one drawing's own left out), whatever its size.
