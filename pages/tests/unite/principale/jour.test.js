@@ -133,6 +133,13 @@ describe('a day whose stored total outlives some of its sessions', () => {
     expect(chiffresDuJour(m, { aujourdhui: false }).sansApps).toBe('');
     expect(m.lanes.at(-1).minutes).toBe(0);
   });
+  test('today\'s cash never read: the day view says nothing of it, unless sales were noted here', () => {
+    const m = modeleDuJour(record({ date: CLE }), { maintenant: h(15) });
+    expect(chiffresDuJour(m, { aujourdhui: true, argentInconnu: true }).encaisse).toBe('');
+    expect(chiffresDuJour(m, { aujourdhui: true }).encaisse).toBe('Rien d\'encaissé');
+    const vendu = modeleDuJour(record({ date: CLE }), { maintenant: h(15), ventes: [{ at: h(11), eur: 250 }] });
+    expect(chiffresDuJour(vendu, { aujourdhui: true, argentInconnu: true }).encaisse.replace(/[\u00a0\u202f]/g, ' ')).toBe('250 € encaissés');
+  });
   test('the undetailed time says so, also on a day with no session left', () => {
     expect(espaces(resume(modeleDuJour(record({ seconds: 3600 }), { maintenant: APRES })))).toBe('1 h 00 comptées sans détail : leurs sessions n\'ont pas pu être relues sur ce PC.');
     expect(espaces(chiffresDuJour(modeleDuJour(record({ seconds: 7200, sessions: deux }), { maintenant: APRES }), { aujourdhui: false }).sansDetail))

@@ -21,8 +21,9 @@ export const LEGENDE = [
 export const flechesDuJour = (decalage) => ({ avant: decalage < JOURS_EN_ARRIERE, apres: decalage > 0 });
 
 // The figures of the day view from the day model. valeurHeure: € per hour (0 when unknown);
-// jourDeTravail: the profile's work days include it.
-export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail = true } = {}) {
+// jourDeTravail: the profile's work days include it; argentInconnu: the day's cash was never
+// read, so nothing is said of it unless sales were noted here.
+export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail = true, argentInconnu = false } = {}) {
   const vide = m.first === null && !(m.undetailed > 0);
   let perdu;
   if (m.lostSeconds < 60) perdu = tr('No minute lost, nothing taken off your total.');
@@ -48,7 +49,7 @@ export function chiffresDuJour(m, { aujourdhui, valeurHeure = 0, jourDeTravail =
     absent: absent >= 60 ? dureeBas(absent) : '',
     sansDetail: m.undetailed > 0 ? ligneSansDetail(m) : '',
     ventes: m.salesCount > 0 ? trCle('%lld sales noted', m.salesCount) : '',
-    encaisse: m.cash > 0 ? tr('%@ cashed in', tr('€%@', euros(m.cash))) : tr('Nothing cashed in'),
+    encaisse: m.cash > 0 ? tr('%@ cashed in', tr('€%@', euros(m.cash))) : argentInconnu ? '' : tr('Nothing cashed in'),
   };
 }
 
