@@ -182,12 +182,10 @@ class ServeurFactice:
         self._toujours = {}
         self._verrou = threading.Lock()
         self._connexions = set()
+        # Set by couper(): from then on no request is answered.
+        self._coupe = False
         # (method, path) of the request after whose reply the server cuts itself (see couper).
         self.couper_apres = None
-        # Set at that reply: from then on no request is answered, before the cut has closed
-        # the listening socket and the kept-alive connections.
-        self._coupe = False
-        self._fil_coupe = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
@@ -198,8 +196,6 @@ class ServeurFactice:
     def relancer(self):
         """The server back on its address after couper(), with its log, scripts and accounts."""
         assert self._coupe, "relancer() is for a server that was cut"
-        if self._fil_coupe:
-            self._fil_coupe.join()
         self.couper_apres = None
         self._coupe = False
         self._demarrer(self.port)
@@ -225,6 +221,9 @@ class ServeurFactice:
             def get_request(self):
                 connexion, adresse = super().get_request()
                 with serveur._verrou:
+                    if serveur._coupe:
+                        connexion.close()
+                        raise OSError("the server is cut")  # the loop drops it and goes on
                     serveur._connexions.add(connexion)
                 return connexion, adresse
 
@@ -245,17 +244,20 @@ class ServeurFactice:
         self._http.server_close()
 
     def couper(self):
-        """The server gone: no new connection, and the ones its clients keep alive are closed
-        (a stopped server would still answer on them)."""
-        self._coupe = True
-        self.__exit__()
+        """The server gone from this instant: its port refuses new connections, the ones its
+        clients keep alive are closed (a stopped server would still answer on them), and a
+        request read before the cut gets no reply. The accepting loop, which notices a stop
+        only at its next poll, is stopped after."""
         with self._verrou:
+            self._coupe = True
             connexions = list(self._connexions)
-        for connexion in connexions:
+        # A listening socket shut down stops listening at once: a connection is refused.
+        for connexion in [self._http.socket, *connexions]:
             try:
                 connexion.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+        self.__exit__()
 
     # -- scripting
     def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
@@ -296,9 +298,20 @@ class ServeurFactice:
                 self._nouvelle.wait(reste)
 
     # -- replies
+    def _refuser_si_coupe(self, http):
+        """True, the connection dropped, once the server is cut."""
+        with self._verrou:
+            coupe = self._coupe
+        if coupe:
+            http.close_connection = True
+            try:
+                http.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        return coupe
+
     def _traiter(self, http):
-        if self._coupe:
-            http.close_connection = True  # gone: the connection closes unanswered
+        if self._refuser_si_coupe(http):
             return
         adresse = urllib.parse.urlsplit(http.path)
         chemin = urllib.parse.unquote(adresse.path).lstrip("/")
@@ -319,6 +332,8 @@ class ServeurFactice:
             r = self._par_defaut(entree)
         if r.delai:
             time.sleep(r.delai)
+        if self._refuser_si_coupe(http):
+            return
         if r.flux:
             self._diffuser(http, r)
             return
@@ -332,9 +347,7 @@ class ServeurFactice:
         http.wfile.write(corps_sortie)
         if self.couper_apres == (http.command, chemin):
             http.wfile.flush()
-            self._coupe = True
-            self._fil_coupe = threading.Thread(target=self.couper, daemon=True)
-            self._fil_coupe.start()
+            self.couper()
 
     @staticmethod
     def _diffuser(http, r):

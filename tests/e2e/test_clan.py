@@ -105,10 +105,32 @@ def boite_immobile(pilote, bureau, pid, selecteur):
     return attendre(immobile, pas=0.25, quoi=f"{selecteur} on screen and still")
 
 
+# Notes where the page's next click lands: "dessus" on the element, "a-cote" elsewhere.
+GUETTER_CLIC = """
+window.__clic = null;
+window.addEventListener('click', (e) => { window.__clic = e.target.closest(arguments[0]) ? 'dessus' : 'a-cote'; },
+                        { capture: true, once: true });
+return 1;"""
+
+
 def cliquer_par_x(pilote, bureau, pid, selecteur):
-    """A real click through X on the element (the clipboard wants a true user gesture)."""
-    x, y, l, h = boite_immobile(pilote, bureau, pid, selecteur)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + l // 2), str(y + h // 2), "click", "1"], env=bureau.env, check=True)
+    """A real click through X on the element (the clipboard wants a true user gesture), again
+    until the page receives one on it: a read landing after the element was still can push it
+    from under the pointer. Returns once the page has handled the click."""
+    def un_clic():
+        pilote.script(GUETTER_CLIC, selecteur)
+        x, y, l, h = boite_immobile(pilote, bureau, pid, selecteur)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x + l // 2), str(y + h // 2), "click", "1"], env=bureau.env, check=True)
+        # A busy program may hand the click to its page seconds later: the next one waits for it.
+        return attendre(lambda: pilote.script("return window.__clic;"), quoi=f"the click on {selecteur} in the page") == "dessus"
+    attendre(un_clic, pas=0, quoi=f"a click landing on {selecteur}")
+
+
+def touche_par_x(pilote, bureau, touche):
+    """A real key press through X, once the page has handled it (its keydown listeners have run)."""
+    pilote.script("window.__touches = []; window.addEventListener('keydown', (e) => window.__touches.push(e.key), true); return 1;")
+    subprocess.run(["xdotool", "key", touche], env=bureau.env, check=True)
+    attendre(lambda: touche in pilote.script("return window.__touches;"), quoi=f"{touche} in the page")
 
 
 def couleurs_a_l_ecran(pilote, bureau, pid, selecteur):
@@ -182,19 +204,13 @@ def main():
                 attendre(lambda: "Niveau 12" in texte(pilote, "[data-test=tiroir]"), quoi="the player card read")
                 photo(pilote, bureau, pid, "clan-tiroir.png")
                 # The removal sheet over the drawer: one real Escape closes the sheet alone.
-                def feuille_ouverte():
-                    # A read landing after the button was still can push it from under the pointer: click again.
-                    if pilote.script(COMPTE, "[data-test=feuille-retrait]"):
-                        return True
-                    cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
-                    return None
-                attendre(feuille_ouverte, pas=1.0, quoi="the removal sheet")
-                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
-                attendre(lambda: not pilote.script(COMPTE, "[data-test=feuille-retrait]"), quoi="the sheet closed")
-                time.sleep(0.3)
+                cliquer_par_x(pilote, bureau, pid, "[data-test=retirer-membre]")
+                assert pilote.script(COMPTE, "[data-test=feuille-retrait]") == 1, "the click on the button opened no removal sheet"
+                touche_par_x(pilote, bureau, "Escape")
+                assert pilote.script(COMPTE, "[data-test=feuille-retrait]") == 0, "Escape left the removal sheet open"
                 assert pilote.script(COMPTE, "[data-test=tiroir]") == 1, "one Escape closed the drawer under the sheet too"
-                subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, check=True)
-                attendre(lambda: not pilote.script(COMPTE, "[data-test=tiroir]"), quoi="the drawer closed by the next Escape")
+                touche_par_x(pilote, bureau, "Escape")
+                assert pilote.script(COMPTE, "[data-test=tiroir]") == 0, "the next Escape left the drawer open"
             v.verifier("a click on a row opens the member drawer; one Escape closes the sheet over it, the next the drawer", tiroir)
 
             def chat():

@@ -32,7 +32,10 @@ def rien_de_lu(bureau, v):
         pilote = WebDriver(donnees)
         try:
             pilote.ouvrir_session()
-            attendre(lambda: pilote.script("return !!document.querySelector('[data-test=cadre]');"), delai=20, quoi="the main frame")
+            # Signed out, the first document reads its config, then its account, and waits on its
+            # arrival: the sign-in comes once that start-up has read what it reads before it.
+            attendre(lambda: pilote.script(COMPTE, "[data-test=arrivee]") == 1 and serveur.requetes("GET", "api/app-config"),
+                     delai=20, quoi="the arrival, after the start-up's config read")
             pid = attendre(donnees.pid_en_cours, quoi="the running instance")
             # The server goes as soon as it has answered the sign-in: no page reads anything with the account.
             serveur.couper_apres = ("GET", "clans")
