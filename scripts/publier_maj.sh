@@ -143,6 +143,13 @@ if [ "$(stat -c %s "$archive")" -gt $((512 << 20)) ]; then
   rm -f "$archive"
   echo "publier_maj: the archive is larger than 512 MiB" >&2; exit 1
 fi
+# The archive as every client reads it: its whole gzip stream (each CRC-32 and
+# length) and its listing, checked before it is signed.
+if ! gzip -t "$archive" 2>"$travail/controle" || ! tar -tzf "$archive" >/dev/null 2>>"$travail/controle"; then
+  sed -n 's/^./publier_maj: &/p' "$travail/controle" >&2
+  rm -f "$archive"
+  echo "publier_maj: the archive made is damaged, nothing was signed" >&2; exit 1
+fi
 sha256=$(sha256sum "$archive" | cut -d' ' -f1)
 
 printf 'kavro-update-v1\n%s\n%s\n' "$version" "$sha256" > "$travail/message"
