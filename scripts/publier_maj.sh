@@ -158,7 +158,8 @@ signature=$(base64 -w0 "$travail/signature")
 publique=$(openssl pkey -in "$cle" -pubout -outform DER | tail -c 32 | base64 -w0)
 
 VERSION="$version" NOTES="$notes" NOTES_FR="$notes_fr" URL="$url" DATE_MAJ="$date_maj" SHA256="$sha256" \
-SIGNATURE="$signature" MIN_VERSION="$min_version" python3 - > "$sortie/version-linux" <<'EOF'
+SIGNATURE="$signature" MIN_VERSION="$min_version" TAILLE="$(stat -c %s "$archive")" \
+python3 - > "$sortie/version-linux" <<'EOF'
 import json, os
 def ou_nul(nom):
     return os.environ[nom] or None
@@ -173,6 +174,8 @@ manifeste = {
 }
 if os.environ["MIN_VERSION"]:
     manifeste["minVersion"] = os.environ["MIN_VERSION"]
+# The archive's length: a client short of room does not start a download that would not fit.
+manifeste["taille"] = int(os.environ["TAILLE"])
 print(json.dumps(manifeste, ensure_ascii=False, indent=2))
 EOF
 

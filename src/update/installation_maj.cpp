@@ -100,6 +100,14 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
   auto url = url_telechargement(choisir_base(c), m.url, sha256);
   if (!url) return std::unexpected(erreur_maj(texte_maj::adresse, url.error()));
   std::optional<DossierTelechargement> dossier = reprendre_telechargement(installation.racine, sha256);
+  // Said by the manifest: a download that would not fit beside the user's data is not asked for.
+  if (m.taille) {
+    const uint64_t gardes = dossier ? std::min(*m.taille, dossier->octets_gardes()) : 0;
+    if (auto manque = manque_de_place(installation.racine, *m.taille - gardes, c.reserve_donnees)) {
+      if (dossier) dossier->jeter();  // what a try left gives its room back too
+      return std::unexpected(std::move(*manque));
+    }
+  }
   if (!dossier) {
     auto nouveau = DossierTelechargement::creer(installation.racine);
     if (!nouveau) return std::unexpected(nouveau.error());

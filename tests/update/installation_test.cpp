@@ -422,8 +422,16 @@ TEST_F(Installation, UnTelechargementLaisseLaPlaceDesDonnees) {
     EXPECT_EQ(ligne.find("\xE2\x80\x99"), std::string::npos) << "one apostrophe in a line: " << ligne;
   };
 
-  // The server says the length: nothing is written, the need and the room are said.
-  auto r = installer_mise_a_jour(contexte, m, true);
+  // The manifest says the length: the archive is not even asked for.
+  Manifeste avec_taille = m;
+  avec_taille.taille = archive.size();
+  auto r = installer_mise_a_jour(contexte, avec_taille, true);
+  donnees_d_abord(r);
+  EXPECT_EQ(r.error().cle, texte_maj::place);
+  EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
+
+  // The server says it: nothing is written, the need and the room are said.
+  r = installer_mise_a_jour(contexte, m, true);
   donnees_d_abord(r);
   EXPECT_TRUE(r.error().texte.starts_with("Il n'y a pas assez d'espace libre pour cette mise \xC3\xA0 jour : il lui faut 14,"))
       << r.error().texte;

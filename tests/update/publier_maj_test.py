@@ -75,9 +75,13 @@ def main():
                     echecs.append(f"{nom}: refused: {r.stderr}")
                     return
                 with open(manifeste) as f:
-                    date = json.load(f)["date"]
+                    ecrit = json.load(f)
+                date = ecrit["date"]
                 if len(date) != 10 or date[4] != "-":
                     echecs.append(f"{nom}: date {date!r}")
+                taille = os.path.getsize(os.path.join(sortie, "Kavro-Linux-x86_64.tar.gz"))
+                if ecrit.get("taille") != taille:
+                    echecs.append(f"{nom}: taille {ecrit.get('taille')!r}, the archive holds {taille} bytes")
                 return
             if r.returncode == 0 or attendu not in r.stderr or os.path.exists(manifeste):
                 echecs.append(f"{nom}: expected a refusal saying {attendu!r}, got {r.returncode}: {r.stderr}")
