@@ -143,6 +143,13 @@ if [ "$(stat -c %s "$archive")" -gt $((512 << 20)) ]; then
   rm -f "$archive"
   echo "publier_maj: the archive is larger than 512 MiB" >&2; exit 1
 fi
+# The archive as every client reads it: its whole gzip stream (each CRC-32 and
+# length) and its listing, checked before it is signed.
+if ! gzip -t "$archive" 2>"$travail/controle" || ! tar -tzf "$archive" >/dev/null 2>>"$travail/controle"; then
+  sed -n 's/^./publier_maj: &/p' "$travail/controle" >&2
+  rm -f "$archive"
+  echo "publier_maj: the archive made is damaged, nothing was signed" >&2; exit 1
+fi
 sha256=$(sha256sum "$archive" | cut -d' ' -f1)
 
 printf 'kavro-update-v1\n%s\n%s\n' "$version" "$sha256" > "$travail/message"
@@ -151,7 +158,8 @@ signature=$(base64 -w0 "$travail/signature")
 publique=$(openssl pkey -in "$cle" -pubout -outform DER | tail -c 32 | base64 -w0)
 
 VERSION="$version" NOTES="$notes" NOTES_FR="$notes_fr" URL="$url" DATE_MAJ="$date_maj" SHA256="$sha256" \
-SIGNATURE="$signature" MIN_VERSION="$min_version" python3 - > "$sortie/version-linux" <<'EOF'
+SIGNATURE="$signature" MIN_VERSION="$min_version" TAILLE="$(stat -c %s "$archive")" \
+python3 - > "$sortie/version-linux" <<'EOF'
 import json, os
 def ou_nul(nom):
     return os.environ[nom] or None
@@ -166,6 +174,8 @@ manifeste = {
 }
 if os.environ["MIN_VERSION"]:
     manifeste["minVersion"] = os.environ["MIN_VERSION"]
+# The archive's length: a client short of room does not start a download that would not fit.
+manifeste["taille"] = int(os.environ["TAILLE"])
 print(json.dumps(manifeste, ensure_ascii=False, indent=2))
 EOF
 

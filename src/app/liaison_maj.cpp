@@ -106,6 +106,7 @@ void preparer_installation_maj(const EntreesMaj& e, std::shared_ptr<ContexteMaj>
   suivre_etat_maj([coquille](const Json& etat) { coquille->emettre_a("principale", "etat-maj", etat); });
   const std::string genre(nom_genre_installation(genre_installation(e.executable)));
   modifier_etat_maj([&](EtatMaj& etat) { etat.installation = genre; });
+  reprendre_archive_refusee(*c);
   auto installation = installation_de(e.executable);
   if (!installation) return;
   const auto maintenant = std::chrono::system_clock::time_point(

@@ -6,7 +6,9 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <memory>
@@ -59,8 +61,84 @@ ErreurDepliage erreur_archive(archive* a, std::string_view nom = {}) {
   const bool disque = erreur_du_disque(erreur);
   std::string raison = disque ? traduire_errno(erreur) : traduire("the archive is damaged");
   if (!nom.empty()) raison = traduire_avec_valeurs("%@: %@", {nom, raison});
-  return {disque ? CauseDepliage::disque : CauseDepliage::contenu,
+  return {disque ? CauseDepliage::disque : CauseDepliage::abimee,
           traduire_avec("the update archive could not be unpacked: %@", raison)};
+}
+
+ErreurDepliage archive_abimee(std::string_view raison) {
+  return {CauseDepliage::abimee,
+          traduire_avec("the update archive could not be unpacked: %@",
+                        traduire_avec_valeurs("%@: %@", {traduire("the archive is damaged"), traduire(raison)}))};
+}
+
+// A file open for reading, closed with the object.
+class Fichier {
+ public:
+  explicit Fichier(const fs::path& chemin) : fd_(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Fichier() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fichier(const Fichier&) = delete;
+  Fichier& operator=(const Fichier&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct Inflation {
+  z_stream z{};
+  bool pret = false;
+  ~Inflation() {
+    if (pret) inflateEnd(&z);
+  }
+};
+
+// The whole gzip stream: every member inflated to its end, where zlib checks
+// its CRC-32 and length; another member may follow, or zero bytes to the end
+// (an archive written in blocks is padded so), nothing else.
+std::expected<void, ErreurDepliage> verifier_gzip(const fs::path& chemin) {
+  Fichier fichier(chemin);
+  if (fichier.fd() < 0)
+    return std::unexpected(ErreurDepliage{CauseDepliage::disque, erreur_sur(chemin.string(), errno)});
+  Inflation inflation;
+  if (inflateInit2(&inflation.z, 16 + MAX_WBITS) != Z_OK)
+    return std::unexpected(ErreurDepliage{CauseDepliage::disque, traduire("there is not enough memory")});
+  inflation.pret = true;
+  std::vector<unsigned char> entree(64 * 1024), sortie(256 * 1024);
+  bool membre_fini = false, vide = true, bourrage = false;
+  for (;;) {
+    const ssize_t n = ::read(fichier.fd(), entree.data(), entree.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::unexpected(ErreurDepliage{CauseDepliage::disque, erreur_sur(chemin.string(), errno)});
+    if (n == 0) break;
+    vide = false;
+    inflation.z.next_in = entree.data();
+    inflation.z.avail_in = static_cast<uInt>(n);
+    while (inflation.z.avail_in > 0) {
+      if (membre_fini) {
+        // After a member: another one, or the padding.
+        bourrage = bourrage || *inflation.z.next_in == 0;
+        if (bourrage) {
+          if (!std::all_of(inflation.z.next_in, inflation.z.next_in + inflation.z.avail_in,
+                           [](unsigned char o) { return o == 0; }))
+            return std::unexpected(archive_abimee("its compressed data do not check"));
+          break;
+        }
+        inflateReset(&inflation.z);
+        membre_fini = false;
+      }
+      inflation.z.next_out = sortie.data();
+      inflation.z.avail_out = static_cast<uInt>(sortie.size());
+      const int r = inflate(&inflation.z, Z_NO_FLUSH);
+      if (r == Z_STREAM_END) membre_fini = true;
+      else if (r == Z_MEM_ERROR)
+        return std::unexpected(ErreurDepliage{CauseDepliage::disque, traduire("there is not enough memory")});
+      else if (r != Z_OK) return std::unexpected(archive_abimee("its compressed data do not check"));
+    }
+  }
+  if (vide || !membre_fini) return std::unexpected(archive_abimee("its compressed data end too soon"));
+  return {};
 }
 
 // Puts the parts of `chemin` in front of what is left to read.
@@ -142,7 +220,42 @@ std::expected<void, ErreurDepliage> synchroniser_disque(const fs::path& dossier)
       ErreurDepliage{CauseDepliage::disque, erreur_sur(dossier.string(), erreur)});
 }
 
+// The room a file of `taille` bytes takes on a disk, its entry counted.
+constexpr uint64_t bloc_disque = 4096;
+uint64_t place_entree(uint64_t taille) { return bloc_disque + (taille + bloc_disque - 1) / bloc_disque * bloc_disque; }
+
 }  // namespace
+
+std::expected<ApercuArchive, ErreurDepliage> examiner_archive(const fs::path& chemin, const LimitesDepliage& limites) {
+  if (auto gzip = verifier_gzip(chemin); !gzip) return std::unexpected(gzip.error());
+  const LocaleUtf8 noms_en_utf8;
+  std::unique_ptr<archive, Lecture> lecture(archive_read_new());
+  if (!lecture) return std::unexpected(ErreurDepliage{CauseDepliage::disque, traduire("there is not enough memory")});
+  if (!reussi(archive_read_support_filter_gzip(lecture.get())) ||
+      !reussi(archive_read_support_format_tar(lecture.get())) ||
+      !reussi(archive_read_open_filename(lecture.get(), chemin.c_str(), 64 * 1024)))
+    return std::unexpected(erreur_archive(lecture.get()));
+  ApercuArchive apercu;
+  uint64_t donnees = 0;
+  for (;;) {
+    archive_entry* entree = nullptr;
+    const int r = archive_read_next_header(lecture.get(), &entree);
+    if (r == ARCHIVE_EOF) return apercu;
+    if (!reussi(r)) return std::unexpected(erreur_archive(lecture.get()));
+    if (++apercu.entrees > limites.entrees_max)
+      return std::unexpected(ErreurDepliage{
+          CauseDepliage::contenu,
+          traduire_avec("the update archive holds more than %@ entries", std::to_string(limites.entrees_max))});
+    const la_int64_t taille = archive_entry_filetype(entree) == AE_IFREG ? archive_entry_size(entree) : 0;
+    donnees += static_cast<uint64_t>(std::max<la_int64_t>(taille, 0));
+    if (donnees > limites.taille_max)
+      return std::unexpected(ErreurDepliage{
+          CauseDepliage::contenu,
+          traduire_avec("the update archive unpacks to more than %@ MiB", std::to_string(limites.taille_max >> 20))});
+    apercu.octets += place_entree(static_cast<uint64_t>(std::max<la_int64_t>(taille, 0)));
+    if (!reussi(archive_read_data_skip(lecture.get()))) return std::unexpected(erreur_archive(lecture.get()));
+  }
+}
 
 std::optional<std::vector<std::string>> parties_entree(std::string_view nom) {
   if (nom.starts_with('/')) return std::nullopt;

@@ -21,9 +21,9 @@ struct LimitesDepliage {
   uint64_t entrees_max = 20'000;
 };
 
-// Why an archive was not unpacked: what it holds (refused, or damaged), or
-// this computer (no space, no right to write, a disk error).
-enum class CauseDepliage { contenu, disque };
+// Why an archive was not unpacked: what it holds (refused), its bytes
+// (damaged), or this computer (no space, no right to write, a disk error).
+enum class CauseDepliage { contenu, abimee, disque };
 struct ErreurDepliage {
   CauseDepliage cause = CauseDepliage::contenu;
   std::string detail;  // the first entry refused, or what failed
@@ -48,6 +48,21 @@ IssueLien suivre_lien(std::span<const std::string> parties, std::string_view cib
 inline bool lien_interieur(std::span<const std::string> parties, std::string_view cible, const LiensPlaces& liens) {
   return suivre_lien(parties, cible, liens) == IssueLien::dedans;
 }
+
+// What an archive unpacks to, read from its headers: the room its entries take
+// on a disk (each file rounded up to whole blocks, a block for every entry) and
+// their count.
+struct ApercuArchive {
+  uint64_t octets = 0;
+  uint64_t entrees = 0;
+};
+
+// Reads the whole archive before anything is written: its gzip stream to the
+// end, each member's CRC-32 and length checked and nothing after the last one
+// (the library reading the tar stops at its end marker, before the trailer,
+// and never checks it), then every header, within the limits.
+std::expected<ApercuArchive, ErreurDepliage> examiner_archive(const std::filesystem::path& archive,
+                                                              const LimitesDepliage& limites);
 
 // Unpacks the archive into the existing folder `cible`, and has it on the disk
 // when it returns. A write the disk did not take whole (no room left, as a full

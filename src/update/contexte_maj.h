@@ -59,6 +59,9 @@ struct ContexteMaj {
   uint64_t taille_max_archive = uint64_t{512} << 20;
   uint64_t taille_max_depliee = uint64_t{2} << 30;
   uint64_t entrees_max = 20'000;
+  // Kept free on the disk for the user's data, whatever an update needs: an
+  // update is not downloaded or unpacked when it would leave less.
+  uint64_t reserve_donnees = uint64_t{64} << 20;
   std::chrono::milliseconds delai_manifeste{10'000};
   // A download stops when nothing has come for this long (it resumes at the next try).
   std::chrono::milliseconds silence_telechargement{30'000};

@@ -7,7 +7,7 @@ namespace kavro {
 std::string ErreurMaj::ligne() const { return detail.empty() ? texte : texte + " (" + detail + ")"; }
 
 ErreurMaj erreur_maj(std::string_view texte_anglais, std::string detail) {
-  return ErreurMaj{traduire(texte_anglais), std::move(detail)};
+  return ErreurMaj{traduire(texte_anglais), std::move(detail), texte_anglais};
 }
 
 ErreurMaj erreur_ecriture(std::string_view quoi, int erreur) {

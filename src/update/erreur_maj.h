@@ -12,6 +12,7 @@ namespace kavro {
 struct ErreurMaj {
   std::string texte;   // translated
   std::string detail;  // may be empty
+  std::string_view cle{};  // the English sentence it was made from (texte_maj), when there is one
   // The standard-error form: the sentence, then the detail in parentheses.
   std::string ligne() const;
   bool operator==(const ErreurMaj&) const = default;
@@ -36,6 +37,13 @@ inline constexpr std::string_view ecriture =
     "Kavro could not write the update on this computer. Check the free space and try again.";
 inline constexpr std::string_view ecriture_interdite =
     "Kavro may not write in its own folder, so the update was not installed. Your installed app has been kept.";
+inline constexpr std::string_view redirections =
+    "The update server sends Kavro from address to address without end. Please try again later.";
+inline constexpr std::string_view place =
+    "There is not enough free space for this update: it needs %@ and %@ is free. Kavro keeps room for your data and "
+    "tries again later.";
+inline constexpr std::string_view archive_abimee =
+    "This update's archive is damaged, so it was not installed. Your installed app has been kept.";
 inline constexpr std::string_view contenu_refuse =
     "This update holds files Kavro does not accept, so it was not installed. Your installed app has been kept.";
 inline constexpr std::string_view demarrage_refuse =

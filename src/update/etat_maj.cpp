@@ -103,6 +103,22 @@ bool meme_publication(const ArchiveRefusee& refusee, const Manifeste& m) {
   return refusee.version == m.version && refusee.sha256 == m.sha256.value_or("");
 }
 
+std::optional<ArchiveRefusee> lire_archive_refusee(const Json& v) {
+  if (!v.is_object()) return std::nullopt;
+  auto texte = [&](const char* cle) -> std::optional<std::string> {
+    auto it = v.find(cle);
+    if (it == v.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  auto version = texte("version"), sha256 = texte("sha256"), raison = texte("raison");
+  if (!version || !sha256 || !raison || (*raison != "contenu" && *raison != "abimee")) return std::nullopt;
+  return ArchiveRefusee{*version, *sha256, *raison};
+}
+
+Json archive_refusee_en_json(const ArchiveRefusee& r) {
+  return Json{{"version", r.version}, {"sha256", r.sha256}, {"raison", r.raison}};
+}
+
 EtatMaj copier_etat_maj() {
   std::lock_guard garde(verrou_maj);
   return etat_maj_global();
@@ -167,7 +183,8 @@ Json serialiser_etat_maj(const EtatMaj& e) {
               {"autoPrend", e.autoPrend},
               {"installation", e.installation},
               {"retour", e.retour ? Json{{"version", *e.retour}} : Json(nullptr)},
-              {"archiveRefusee", e.archiveRefusee ? Json{{"version", e.archiveRefusee->version}} : Json(nullptr)}};
+              {"archiveRefusee", e.archiveRefusee ? Json{{"version", e.archiveRefusee->version}, {"raison", e.archiveRefusee->raison}}
+                                                : Json(nullptr)}};
 }
 
 bool plus_recente(std::string_view a, std::string_view b) {

@@ -30,13 +30,18 @@ std::optional<Arrivee> lire_arrivee(const Json& valeur);
 Json arrivee_en_json(const Arrivee& arrivee);
 
 // A release whose archive was refused for what it holds (a name outside the
-// folder, a link leading out, too large…): the same archive would be refused
-// again, so it is not tried again while it is the one offered.
+// folder, a link leading out, too large…) or because it is damaged: the same
+// archive would be refused again, so it is not tried again while it is the one
+// offered, in this run or a later one (kept in the settings as "majRefus").
 struct ArchiveRefusee {
   std::string version, sha256;  // as the manifest gives them
+  std::string raison{"contenu"};  // "contenu" (what it holds) or "abimee" (damaged)
   bool operator==(const ArchiveRefusee&) const = default;
 };
 bool meme_publication(const ArchiveRefusee& refusee, const Manifeste& manifeste);
+// {"version", "sha256", "raison"}; none when the value is not one.
+std::optional<ArchiveRefusee> lire_archive_refusee(const Json& valeur);
+Json archive_refusee_en_json(const ArchiveRefusee& refusee);
 
 struct EtatMaj {
   std::string versionActuelle{version_kavro()};
@@ -54,7 +59,7 @@ struct EtatMaj {
   std::string installation{"autre"};
   // The version that could not start at this start, when Kavro went back.
   std::optional<std::string> retour;
-  // JSON key "archiveRefusee": {"version"} (its SHA-256 stays in the core).
+  // JSON key "archiveRefusee": {"version", "raison"} (its SHA-256 stays in the core).
   std::optional<ArchiveRefusee> archiveRefusee;
 };
 

@@ -14,6 +14,7 @@
 #include "update/decision_maj.h"
 #include "update/dossier_installation.h"
 #include "update/etat_maj.h"
+#include "update/place_disque.h"
 #include "update/registre_maj.h"
 #include "update/relance.h"
 #include "update/signature.h"
@@ -54,22 +55,27 @@ bool commencer_installation() {
   return libre;
 }
 
-// The archive was refused for what it holds (not for this computer or the network).
-bool refus_du_contenu(const ErreurMaj& erreur) { return erreur.texte == traduire(texte_maj::contenu_refuse); }
+// Why the release's archive is refused for good, when it is: for what it holds,
+// or damaged (not for this computer or the network).
+std::optional<std::string> raison_du_refus(const ErreurMaj& erreur) {
+  if (erreur.cle == texte_maj::contenu_refuse) return "contenu";
+  if (erreur.cle == texte_maj::archive_abimee) return "abimee";
+  return std::nullopt;
+}
 
 void terminer_installation(const ContexteMaj& c, const Manifeste& m, const ResultatMaj<IssueInstallation>& issue) {
   const bool installee = issue && *issue == IssueInstallation::installee;
   std::string relance = installee ? traduire("Relaunching…") : std::string();
+  // The refusal outlives this run: neither the user nor the automatic task of a later start downloads it again.
+  if (!issue)
+    if (auto raison = raison_du_refus(issue.error()))
+      noter_archive_refusee(c, ArchiveRefusee{m.version, m.sha256.value_or(""), *raison});
   modifier_etat_maj([&](EtatMaj& e) {
     e.installationEnCours = false;
     if (issue) e.erreur.reset();
     else e.erreur = issue.error().texte;
-    if (!issue && refus_du_contenu(issue.error()))
-      e.archiveRefusee = ArchiveRefusee{m.version, m.sha256.value_or("")};
     e.progression = relance;
   });
-  // The refusal outlives this run: the automatic task of a later start leaves that version alone.
-  if (!issue && refus_du_contenu(issue.error())) noter_refus(c, m.version);
   if (installee && c.demander_sortie) c.demander_sortie(0);
 }
 
@@ -94,12 +100,21 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
   auto url = url_telechargement(choisir_base(c), m.url, sha256);
   if (!url) return std::unexpected(erreur_maj(texte_maj::adresse, url.error()));
   std::optional<DossierTelechargement> dossier = reprendre_telechargement(installation.racine, sha256);
+  // Said by the manifest: a download that would not fit beside the user's data is not asked for.
+  if (m.taille) {
+    const uint64_t gardes = dossier ? std::min(*m.taille, dossier->octets_gardes()) : 0;
+    if (auto manque = manque_de_place(installation.racine, *m.taille - gardes, c.reserve_donnees)) {
+      if (dossier) dossier->jeter();  // what a try left gives its room back too
+      return std::unexpected(std::move(*manque));
+    }
+  }
   if (!dossier) {
     auto nouveau = DossierTelechargement::creer(installation.racine);
     if (!nouveau) return std::unexpected(nouveau.error());
     dossier = std::move(*nouveau);
   }
-  const LimitesTelechargement limites{.taille_max = c.taille_max_archive, .silence = c.silence_telechargement};
+  const LimitesTelechargement limites{
+      .taille_max = c.taille_max_archive, .silence = c.silence_telechargement, .reserve = c.reserve_donnees};
   auto archive = telecharger_archive(*dossier, *url, sha256, agent_utilisateur(), limites, suivre_progression());
   if (!archive) {
     // What arrived is kept for the next try; an empty folder is not.
@@ -110,16 +125,26 @@ ResultatMaj<DossierTelechargement> obtenir_archive(const ContexteMaj& c, const I
   return std::move(*dossier);
 }
 
-// An unpacking failure: the archive refused as damaged or unsafe, or the disk.
+// An unpacking failure: the archive refused as unsafe, damaged, or the disk.
 ErreurMaj erreur_depliage(ErreurDepliage erreur) {
-  const bool disque = erreur.cause == CauseDepliage::disque;
-  return erreur_maj(disque ? texte_maj::ecriture : texte_maj::contenu_refuse, std::move(erreur.detail));
+  switch (erreur.cause) {
+    case CauseDepliage::disque: return erreur_maj(texte_maj::ecriture, std::move(erreur.detail));
+    case CauseDepliage::abimee: return erreur_maj(texte_maj::archive_abimee, std::move(erreur.detail));
+    case CauseDepliage::contenu: break;
+  }
+  return erreur_maj(texte_maj::contenu_refuse, std::move(erreur.detail));
 }
 
 // Unpacks and checks the new version beside the others, hands the session
 // over and switches "current" to it on trial. Nothing changes when it fails.
 ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Installation& installation,
                                                const fs::path& archive, const Manifeste& m, bool automatique) {
+  // The whole archive is read and checked, and its room measured, before anything is written.
+  const LimitesDepliage limites{c.taille_max_depliee, c.entrees_max};
+  auto apercu = examiner_archive(archive, limites);
+  if (!apercu) return std::unexpected(erreur_depliage(apercu.error()));
+  if (auto manque = manque_de_place(installation.racine / "versions", apercu->octets, c.reserve_donnees))
+    return std::unexpected(std::move(*manque));
   auto partiel = creer_dossier_partiel(installation.racine, m.version);
   if (!partiel) return std::unexpected(partiel.error());
   auto echec = [&](ErreurMaj erreur) -> ResultatMaj<IssueInstallation> {
@@ -127,7 +152,7 @@ ResultatMaj<IssueInstallation> mettre_en_place(const ContexteMaj& c, const Insta
     fs::remove_all(*partiel, ignore);
     return std::unexpected(std::move(erreur));
   };
-  if (auto r = deplier_archive(archive, *partiel, {c.taille_max_depliee, c.entrees_max}); !r)
+  if (auto r = deplier_archive(archive, *partiel, limites); !r)
     return echec(erreur_depliage(r.error()));
   if (auto r = verifier_version_programme(*partiel / "bin" / "kavro", m.version, c.delai_version); !r)
     return echec(erreur_maj(texte_maj::demarrage_refuse, r.error()));
@@ -214,12 +239,14 @@ std::optional<ErreurMaj> erreur_sans_maj(const fs::path& executable) {
 
 ResultatMaj<IssueInstallation> installer_mise_a_jour(const ContexteMaj& c, const Manifeste& m, bool automatique) {
   if (!plus_recente(m.version, version_kavro())) return std::unexpected(erreur_maj(texte_maj::deja_a_jour));
-  // Refused once for what it holds: it is not downloaded again.
+  // Refused once for what it holds or as damaged: it is not downloaded again.
   if (auto refusee = copier_etat_maj().archiveRefusee; refusee && meme_publication(*refusee, m))
-    return std::unexpected(erreur_maj(texte_maj::contenu_refuse));
+    return std::unexpected(
+        erreur_maj(refusee->raison == "abimee" ? texte_maj::archive_abimee : texte_maj::contenu_refuse));
   if (!commencer_installation()) return std::unexpected(ErreurMaj{});
   auto issue = derouler(c, m, automatique);
-  if (!issue && automatique) noter_essai(c, m.version);
+  // Short of room, the release is not at fault: it is tried again later, as often as it takes.
+  if (!issue && automatique && issue.error().cle != texte_maj::place) noter_essai(c, m.version);
   terminer_installation(c, m, issue);
   return issue;
 }

@@ -13,6 +13,8 @@ namespace {
 constexpr std::array<std::string_view, 8> cles_manifeste = {"version",   "notes",  "notesFr",   "url",
                                                             "date",      "sha256", "signature", "minVersion"};
 
+constexpr std::string_view cle_taille = "taille";
+
 std::string erreur_decodage(std::string_view detail) {
   return traduire_avec("error decoding the update manifest: %@", detail);
 }
@@ -64,6 +66,12 @@ Resultat<Manifeste> lire_manifeste_texte(std::string_view texte) {
   if (brut->a_des_doublons()) return std::unexpected(erreur_decodage(traduire("a key is given twice")));
   if (!brut->membre("version")) return std::unexpected(erreur_decodage(traduire("missing field `version`")));
   for (const MembreBrut& membre : brut->membres) {
+    if (membre.cle == cle_taille) {
+      if (membre.valeur.genre == Brut::Genre::entier_positif) m.taille = membre.valeur.entier_positif;
+      else if (!membre.valeur.est_nul())
+        return std::unexpected(erreur_decodage(traduire_avec("`%@` must be a whole number or null", cle_taille)));
+      continue;
+    }
     auto it = std::ranges::find(cles_manifeste, std::string_view(membre.cle));
     if (it == cles_manifeste.end()) continue;
     if (auto r = placer(m, size_t(it - cles_manifeste.begin()), membre.valeur); !r) return std::unexpected(r.error());
@@ -81,6 +89,7 @@ Json manifeste_en_json(const Manifeste& m) {
   j["sha256"] = texte_ou_nul(m.sha256);
   j["signature"] = texte_ou_nul(m.signature);
   if (m.minVersion) j["minVersion"] = *m.minVersion;
+  if (m.taille) j[std::string(cle_taille)] = *m.taille;
   return j;
 }
 

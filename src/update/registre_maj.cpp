@@ -48,6 +48,26 @@ void noter_refus(const ContexteMaj& c, std::string_view version) {
   });
 }
 
+void noter_archive_refusee(const ContexteMaj& c, const ArchiveRefusee& refusee) {
+  modifier_etat_maj([&](EtatMaj& e) { e.archiveRefusee = refusee; });
+  modifier_ecrans(c, [&](nlohmann::json& ecrans) { ecrans[std::string(cle_refus)] = archive_refusee_en_json(refusee); });
+}
+
+void oublier_archive_refusee(const ContexteMaj& c) {
+  modifier_etat_maj([](EtatMaj& e) { e.archiveRefusee.reset(); });
+  if (lire_reglages(*c.coeur).ecrans.contains(std::string(cle_refus)))
+    modifier_ecrans(c, [](nlohmann::json& ecrans) { ecrans.erase(std::string(cle_refus)); });
+}
+
+void reprendre_archive_refusee(const ContexteMaj& c) {
+  const Reglages reglages = lire_reglages(*c.coeur);
+  if (!reglages.ecrans.is_object()) return;
+  auto gardee = reglages.ecrans.find(std::string(cle_refus));
+  if (gardee == reglages.ecrans.end()) return;
+  if (auto refusee = lire_archive_refusee(*gardee))
+    modifier_etat_maj([&](EtatMaj& e) { e.archiveRefusee = std::move(*refusee); });
+}
+
 void maj_vue(const ContexteMaj& c) {
   modifier_ecrans(c, [](nlohmann::json& ecrans) {
     ecrans.erase(std::string(cle_arrivee));

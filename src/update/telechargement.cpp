@@ -24,6 +24,7 @@
 #include "state/json_borne.h"
 #include "state/texte.h"
 #include "state/traduction.h"
+#include "update/place_disque.h"
 
 namespace kavro {
 namespace fs = std::filesystem;
@@ -151,7 +152,13 @@ std::optional<std::pair<uint64_t, std::optional<uint64_t>>> lire_content_range(s
   return std::make_pair(*premier, std::optional<uint64_t>{*t});
 }
 
-enum class Arret { aucun, silence, trop_grand, ecriture, autre_plage };
+enum class Arret { aucun, silence, trop_grand, ecriture, place, autre_plage };
+
+// The room left is looked at again after this many bytes written.
+constexpr uint64_t pas_controle_place = uint64_t{1} << 20;
+
+// A write refused because the disk has no room for it, or the user no more quota.
+bool faute_de_place(int erreur) { return erreur == ENOSPC || erreur == EDQUOT; }
 
 // One request: the part (`deja` bytes already hashed into `empreinte`) is
 // completed, or replaced when the server sends the whole file.
@@ -171,7 +178,9 @@ struct Transfert {
   std::optional<uint64_t> total;
   Arret arret = Arret::aucun;
   std::string detail;
-  std::optional<ErreurMaj> ecriture;  // the write that failed
+  std::optional<ErreurMaj> ecriture;  // the write that failed, or the room that lacks
+  int erreur_ecriture_systeme = 0;
+  uint64_t controle_place = 0;  // bytes received when the room left was last looked at
   std::chrono::steady_clock::time_point dernier_octet = std::chrono::steady_clock::now();
   curl_off_t dernier_compte = 0;
 
@@ -199,12 +208,25 @@ struct Transfert {
     }
     attendu.total = total;
     if (total && *total > limites.taille_max) return trop_grand();
+    // Nothing is written when the whole would not fit beside the user's data.
+    if (!place_suffisante(total ? *total - std::min(*total, deja) : 0)) return false;
     if (auto e = ecrire_attendu(dossier, attendu)) {
       ecriture = erreur_ecriture((dossier / std::string(nom_attendu)).string(), e);
+      erreur_ecriture_systeme = e.value();
       arret = Arret::ecriture;
       return false;
     }
     return true;
+  }
+
+  // False, the transfer stopped, when `reste` bytes still to write and the
+  // reserve do not fit in the room left.
+  bool place_suffisante(uint64_t reste) {
+    auto manque = manque_de_place(dossier, reste, limites.reserve);
+    if (!manque) return true;
+    arret = Arret::place;
+    ecriture = std::move(*manque);
+    return false;
   }
 
   bool trop_grand() {
@@ -214,6 +236,7 @@ struct Transfert {
   }
   bool echec_ecriture(int erreur) {
     arret = Arret::ecriture;
+    erreur_ecriture_systeme = erreur;
     ecriture = erreur_ecriture(partiel_de(dossier).string(), erreur);
     return false;
   }
@@ -222,6 +245,12 @@ struct Transfert {
     if (statut < 200 || statut > 299) return true;  // an error page is not the file
     if (!entame && !entamer()) return false;
     if (deja + recus + morceau.size() > limites.taille_max) return trop_grand();
+    // Something else may fill the disk meanwhile, or the server may not have said the length.
+    if (recus - controle_place >= pas_controle_place) {
+      controle_place = recus;
+      const uint64_t ecrits = deja + recus;
+      if (!place_suffisante(total && *total > ecrits ? *total - ecrits : 0)) return false;
+    }
     if (!ecrire_tout(fd, morceau)) return echec_ecriture(errno);
     empreinte->ajouter(morceau);
     recus += morceau.size();
@@ -309,15 +338,26 @@ ResultatMaj<Suite> une_requete(const DossierTelechargement& dossier, const std::
       return std::unexpected(erreur_maj(
           texte_maj::silence, traduire_avec("%@ bytes of the archive received", std::to_string(t.deja + t.recus))));
     case Arret::trop_grand: return std::unexpected(erreur_maj(texte_maj::contenu_refuse, t.detail));
-    case Arret::ecriture: return std::unexpected(*t.ecriture);
+    case Arret::place:
+      // The user's data comes first: what arrived is given back to the disk.
+      oublier_partiel(dossier.chemin());
+      return std::unexpected(*t.ecriture);
+    case Arret::ecriture:
+      if (faute_de_place(t.erreur_ecriture_systeme)) oublier_partiel(dossier.chemin());
+      return std::unexpected(*t.ecriture);
     case Arret::autre_plage: return Suite::recommencer;
     case Arret::aucun: break;
   }
+  if (code == CURLE_TOO_MANY_REDIRECTS) return std::unexpected(erreur_maj(texte_maj::redirections, raison_curl(code)));
   if (code != CURLE_OK) return std::unexpected(erreur_maj(texte_maj::injoignable, raison_curl(code)));
   if (t.statut == 416) return Suite::recommencer;  // the part is not a beginning of this file
   if (t.statut < 200 || t.statut > 299)
     return std::unexpected(erreur_maj(texte_maj::indisponible, fmt::format("HTTP {}", t.statut)));
-  if (::fsync(fd.get()) != 0) return std::unexpected(erreur_ecriture(partiel.string(), errno));
+  if (::fsync(fd.get()) != 0) {
+    const int erreur = errno;
+    if (faute_de_place(erreur)) oublier_partiel(dossier.chemin());
+    return std::unexpected(erreur_ecriture(partiel.string(), erreur));
+  }
   if (empreinte->hex() != sha256) {
     oublier_partiel(dossier.chemin());
     return std::unexpected(erreur_maj(texte_maj::non_verifie, traduire("the archive's SHA-256 differs from the manifest's")));

@@ -53,6 +53,7 @@ struct LimitesTelechargement {
   uint64_t taille_max = uint64_t{512} << 20;
   std::chrono::milliseconds silence{30'000};  // no byte for this long ends the transfer
   std::chrono::milliseconds duree_max{7'200'000};  // one try's bound, far above a slow link's need
+  uint64_t reserve = 0;  // bytes left free on the disk for the user's data, whatever the archive needs
 };
 
 // Bytes the archive holds so far, and its whole length when the server said it.
@@ -70,7 +71,11 @@ Resultat<std::string> url_telechargement(std::string_view base, const std::optio
 // Range request (If-Range with the validator the server gave); the transfer
 // starts over from the first byte when the server refuses ranges, answers
 // with another file, or the whole does not hash to `sha256`. A stopped
-// transfer keeps what arrived. `agent` is the User-Agent.
+// transfer keeps what arrived, for a slow link; but not on a disk without
+// room: the archive is not written when what the server says it holds does
+// not fit beside the reserve, the transfer stops when the room left falls to
+// the reserve, and a write the disk refuses for want of room (full, or the
+// user's quota) removes the part at once. `agent` is the User-Agent.
 ResultatMaj<std::filesystem::path> telecharger_archive(const DossierTelechargement& dossier, const std::string& url,
                                                        std::string_view sha256, const std::string& agent,
                                                        const LimitesTelechargement& limites,

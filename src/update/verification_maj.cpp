@@ -1,5 +1,6 @@
 #include "update/verification_maj.h"
 
+#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "server/adresse_serveur.h"
@@ -11,6 +12,7 @@
 #include "state/traduction.h"
 #include "update/etat_maj.h"
 #include "update/installation_maj.h"
+#include "update/registre_maj.h"
 #include "update/signature.h"
 #include "update/telechargement.h"
 
@@ -53,7 +55,10 @@ ResultatMaj<Manifeste> lire_manifeste(std::string_view base, std::chrono::millis
   auto client = client_maj();
   auto reponse = client->envoyer(
       RequeteHttp{.methode = "GET", .url = *url, .delai = delai, .plafond = taille_max_manifeste + 1});
-  if (!reponse) return std::unexpected(erreur_maj(texte_maj::injoignable, reponse.error()));
+  if (!reponse) {
+    const bool boucle = reponse.error() == raison_curl(CURLE_TOO_MANY_REDIRECTS);
+    return std::unexpected(erreur_maj(boucle ? texte_maj::redirections : texte_maj::injoignable, reponse.error()));
+  }
   if (reponse->statut < 200 || reponse->statut > 299)
     return std::unexpected(erreur_maj(texte_maj::verification_impossible, fmt::format("HTTP {}", reponse->statut)));
   if (reponse->tronque || reponse->corps.size() > taille_max_manifeste)
@@ -99,8 +104,9 @@ ResultatRecherche chercher_maj(const ContexteMaj& c) {
     fixer_serveur_maj(base);
     const bool plus_neuve = plus_recente(lu->version, version_kavro());
     const int64_t maintenant = maintenant_secondes(*c.horloge);
+    if (auto refusee = copier_etat_maj().archiveRefusee; refusee && !meme_publication(*refusee, *lu))
+      oublier_archive_refusee(c);
     modifier_etat_maj([&](EtatMaj& e) {
-      if (e.archiveRefusee && !meme_publication(*e.archiveRefusee, *lu)) e.archiveRefusee.reset();
       e.enLigne = *lu;
       e.disponible = plus_neuve;
       e.derniereVerification = maintenant;

@@ -44,8 +44,8 @@ TEST_F(DemarrageImpossible, DansLaLangueChoisieAvecSaCause) {
        "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : le système de "
        "fichiers est en lecture seule.", "Fermer"},
       {R"({"ecrans":{"langue":"fr"}})", std::errc::permission_denied,
-       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : Kavro n’a pas le "
-       "droit d’y écrire.", "Fermer"},
+       "kavro: Kavro ne peut pas démarrer. Kavro ne peut pas écrire dans son dossier de données {} : Kavro n'a pas le "
+       "droit d'y écrire.", "Fermer"},
       {R"({"ecrans":{"langue":"en"}})", std::errc::no_space_on_device,
        "kavro: Kavro cannot start. Kavro cannot write in its data folder {}: the disk is full.", "Close"},
       // Settings that cannot be read leave the system's language.

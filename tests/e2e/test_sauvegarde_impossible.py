@@ -20,7 +20,7 @@ from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications
 
 ECHEC = "kavro: le temps compté ne peut pas être enregistré ("
 RETOUR = "kavro: le temps compté est de nouveau enregistré."
-PERTE = re.compile(r"^kavro: (\d+) s de temps compté n’a pas pu être écrit sur le disque\.$")
+PERTE = re.compile(r"^kavro: (\d+) s de temps compté n'a pas pu être écrit sur le disque\.$")
 
 # The last counter status the page heard.
 ECOUTER = """

@@ -92,7 +92,7 @@ TEST_F(Sauvegarde, EnQuittantLeTempsNonEcritEstDit) {
       {"fr", std::make_error_code(std::errc::read_only_file_system),
        {"kavro: le temps compté ne peut pas être enregistré (le système de fichiers est en lecture seule) ; "
         "Kavro le garde et réessaie.",
-        "kavro: 41 s de temps compté n’a pas pu être écrit sur le disque."}},
+        "kavro: 41 s de temps compté n'a pas pu être écrit sur le disque."}},
   };
   for (const auto& e : cas) {
     SCOPED_TRACE(e.langue);

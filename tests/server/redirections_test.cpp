@@ -129,7 +129,7 @@ TEST_F(RedirectionsReelles, UneBoucleSArreteAuDixiemeSaut) {
   EXPECT_EQ(serveur.recues("boucle").size(), std::size_t(SAUTS_MAX + 1));
   // Said in the user's language, never in libcurl's words.
   for (auto [langue, attendu] : {std::pair{"en", "the server sent too many redirects"},
-                                 {"fr", "le serveur a renvoy\xC3\xA9 vers trop d\xE2\x80\x99" "adresses \xC3\xA0 la suite"}}) {
+                                 {"fr", "le serveur a renvoy\xC3\xA9 vers trop d'adresses \xC3\xA0 la suite"}}) {
     essai::LangueChoisie choisie(langue);
     EXPECT_EQ(texte_erreur(envoyer("GET", "boucle", std::nullopt).error()), attendu);
   }

@@ -168,9 +168,9 @@ TEST(Langue, LesErreursDuSystemeDansLaLangue) {
   const Cas cas[] = {
       {ENOSPC, "the disk is full", "le disque est plein"},
       {EROFS, "the file system is read-only", "le syst\xC3\xA8me de fichiers est en lecture seule"},
-      {EACCES, "Kavro may not write there", "Kavro n\xE2\x80\x99" "a pas le droit d\xE2\x80\x99y \xC3\xA9" "crire"},
-      {ENOENT, "no such file or folder", "ce fichier ou ce dossier n\xE2\x80\x99" "existe pas"},
-      {ENOTDIR, "a part of the path is not a folder", "une partie du chemin n\xE2\x80\x99" "est pas un dossier"},
+      {EACCES, "Kavro may not write there", "Kavro n'a pas le droit d'y \xC3\xA9" "crire"},
+      {ENOENT, "no such file or folder", "ce fichier ou ce dossier n'existe pas"},
+      {ENOTDIR, "a part of the path is not a folder", "une partie du chemin n'est pas un dossier"},
       {ELOOP, "too many links in a row", "trop de liens \xC3\xA0 la suite"},
       {EDOM, "a system error (EDOM)", "une erreur du syst\xC3\xA8me (EDOM)"},
   };

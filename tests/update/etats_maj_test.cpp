@@ -16,6 +16,7 @@
 #include "state/traduction.h"
 #include "update/decision_maj.h"
 #include "update/outils_maj.h"
+#include "update/registre_maj.h"
 #include "update/verification_maj.h"
 
 namespace kavro::test {
@@ -38,24 +39,33 @@ TEST_F(EtatsMaj, UneArchiveRefuseeNEstPasRetentee) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().texte, texte_maj::contenu_refuse);
   EtatMaj e = copier_etat_maj();
-  EXPECT_EQ(e.archiveRefusee, (ArchiveRefusee{"1.24.0", sha256}));
+  EXPECT_EQ(e.archiveRefusee, (ArchiveRefusee{"1.24.0", sha256, "contenu"}));
   EXPECT_TRUE(e.disponible) << "still the release offered";
-  EXPECT_EQ(serialiser_etat_maj(e)["archiveRefusee"], Json({{"version", "1.24.0"}}));
+  const Json dit_aux_pages = {{"version", "1.24.0"}, {"raison", "contenu"}};
+  EXPECT_EQ(serialiser_etat_maj(e)["archiveRefusee"], dit_aux_pages);
+  EXPECT_EQ(ecrans()["majRefus"], (Json{{"version", "1.24.0"}, {"sha256", sha256}, {"raison", "contenu"}}));
   ASSERT_EQ(archives_demandees(), 1u);
-  // After a restart (the state's refusal and error gone), the automatic task still leaves that version alone.
-  EtatMaj apres_redemarrage = copier_etat_maj();
-  apres_redemarrage.archiveRefusee.reset();
-  apres_redemarrage.erreur.reset();
-  EXPECT_EQ(decider_maj(contexte, apres_redemarrage, m, false).genre, GenreDecision::trop_d_essais);
 
-  // Asked again, by the user or by the automatic task: refused at once, nothing downloaded.
+  // A restart: the state is made anew, the refusal comes back from the settings.
+  auto redemarrer = [&] {
+    reinitialiser_etat_maj();
+    reprendre_archive_refusee(contexte);
+  };
+  redemarrer();
+  EXPECT_EQ(copier_etat_maj().archiveRefusee, (ArchiveRefusee{"1.24.0", sha256, "contenu"}));
+  // The first check of the new run finds the same release: the pages are told it was refused, as before.
+  ASSERT_TRUE(chercher_maj(contexte).value());
+  EXPECT_EQ(serialiser_etat_maj(copier_etat_maj())["archiveRefusee"], dit_aux_pages);
+  // Neither the automatic task nor the user downloads it again.
+  EXPECT_EQ(decider_maj(contexte, copier_etat_maj(), m, false).genre, GenreDecision::rien);
   r = installer_maj(contexte);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().texte, texte_maj::contenu_refuse);
-  EXPECT_EQ(decider_maj(contexte, copier_etat_maj(), m, false).genre, GenreDecision::rien);
-  // A check that finds the same release keeps the refusal.
-  ASSERT_TRUE(chercher_maj(contexte).value());
-  EXPECT_TRUE(copier_etat_maj().archiveRefusee);
+  // Nor does a run that starts without a manifest and checks first when asked.
+  redemarrer();
+  r = installer_maj(contexte);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().texte, texte_maj::contenu_refuse);
   EXPECT_EQ(archives_demandees(), 1u);
   EXPECT_EQ(cible_courante(), "versions/1.23.1");
 
@@ -63,9 +73,21 @@ TEST_F(EtatsMaj, UneArchiveRefuseeNEstPasRetentee) {
   publier("1.24.0", entrees_version("1.24.0"));
   ASSERT_TRUE(chercher_maj(contexte).value());
   EXPECT_FALSE(copier_etat_maj().archiveRefusee);
+  EXPECT_FALSE(ecrans().contains("majRefus")) << "forgotten for good";
   EXPECT_EQ(serialiser_etat_maj(copier_etat_maj())["archiveRefusee"], Json(nullptr));
   ASSERT_TRUE(installer_maj(contexte));
   EXPECT_EQ(cible_courante(), "versions/1.24.0");
+}
+
+// What the settings keep of a refusal is read back only when it is whole.
+TEST(RefusGarde, SeulementEntier) {
+  const Json entier = {{"version", "1.24.0"}, {"sha256", "ab"}, {"raison", "abimee"}};
+  EXPECT_EQ(lire_archive_refusee(entier), (ArchiveRefusee{"1.24.0", "ab", "abimee"}));
+  EXPECT_EQ(archive_refusee_en_json(*lire_archive_refusee(entier)), entier);
+  for (const Json& faux : {Json("1.24.0"), Json{{"version", "1.24.0"}, {"sha256", "ab"}},
+                           Json{{"version", "1.24.0"}, {"sha256", 3}, {"raison", "contenu"}},
+                           Json{{"version", "1.24.0"}, {"sha256", "ab"}, {"raison", "autre"}}})
+    EXPECT_FALSE(lire_archive_refusee(faux)) << faux.dump();
 }
 
 TEST_F(EtatsMaj, UneCopieQuiNeSeMetPasAJourNeDemandeRienAuServeur) {
@@ -165,9 +187,10 @@ TEST_F(EtatsMaj, LeDetailDUneLigneEstDansLaLangue) {
   auto r = installer_mise_a_jour(contexte, m, true);
   ASSERT_FALSE(r);
   const std::string ligne = ligne_maj_ratee(r.error().ligne());
-  EXPECT_NE(ligne.find("(l\xE2\x80\x99" "archive de la mise \xC3\xA0 jour a \xC3\xA9t\xC3\xA9 refus\xC3\xA9" "e : "),
+  EXPECT_NE(ligne.find("(l'archive de la mise \xC3\xA0 jour a \xC3\xA9t\xC3\xA9 refus\xC3\xA9" "e : "),
             std::string::npos)
       << ligne;
+  EXPECT_EQ(ligne.find("\xE2\x80\x99"), std::string::npos) << "one apostrophe in a line: " << ligne;
   EXPECT_NE(ligne.find("(un nom \xC3\xA0 travers un lien))"), std::string::npos) << ligne;
   EXPECT_EQ(ligne.find("refused"), std::string::npos) << ligne;
 }

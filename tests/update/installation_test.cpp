@@ -19,8 +19,11 @@
 #include "update/archive.h"
 #include "update/bascule.h"
 #include "update/dossier_installation.h"
+#include "state/ecriture.h"
+#include "state/outils.h"
 #include "update/installation_maj.h"
 #include "update/outils_maj.h"
+#include "update/place_disque.h"
 #include "update/verification_maj.h"
 
 // A disk that fills up while an update is unpacked, as libarchive meets it:
@@ -230,27 +233,36 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
       "This update holds files Kavro does not accept, so it was not installed. Your installed app has been kept.";
   const std::string pas_demarre =
       "The new version did not start, so it was not installed. Your installed app has been kept.";
-  const std::string deja_a_jour(texte_maj::deja_a_jour);
+  const std::string deja_a_jour(texte_maj::deja_a_jour), abimee(texte_maj::archive_abimee);
   struct Cas {
     const char* nom;
     std::string version;
     std::vector<EntreeArchive> entrees;
-    std::function<void()> apres_publication;
+    std::function<void(Manifeste&)> apres_publication;
     std::string texte, detail;
   };
   std::vector<Cas> cas = {
       {"a flipped byte", "1.24.0", entrees_version("1.24.0"),
-       [&] {
+       [&](Manifeste&) {
          std::string abime = archive;
          abime[abime.size() / 2] ^= 1;
          web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, abime});
        },
        "The download could not be verified; your app has been kept.", "SHA-256 differs"},
-      {"signed by another key", "1.24.0", entrees_version("1.24.0"), [&] { contexte.cles = {autre_cle.publique()}; },
+      {"signed by another key", "1.24.0", entrees_version("1.24.0"),
+       [&](Manifeste&) { contexte.cles = {autre_cle.publique()}; },
        texte_refus_signature(), ""},
       {"404", "1.24.0", entrees_version("1.24.0"),
-       [&] { web.toujours("GET", std::string(nom_archive_maj), ReponseFactice::json(404, {{"error", "no"}})); },
+       [&](Manifeste&) {
+         web.toujours("GET", std::string(nom_archive_maj), ReponseFactice::json(404, {{"error", "no"}}));
+       },
        texte_serveur_maj_indisponible(), "HTTP 404"},
+      // Published so, hash and signature included: the archive's fault, said as damaged.
+      {"a truncated archive, signed", "1.24.0", entrees_version("1.24.0"),
+       [&](Manifeste& m) { republier(m, archive.substr(0, 64)); }, abimee,
+       "the archive is damaged: its compressed data end too soon"},
+      {"bytes after the gzip stream, signed", "1.24.0", entrees_version("1.24.0"),
+       [&](Manifeste& m) { republier(m, archive + "plus"); }, abimee, "its compressed data do not check"},
       {"a ../ entry", "1.24.0", remontee, nullptr, refuse, "../evade (a name outside the folder)"},
       {"an absolute entry", "1.24.0", absolu, nullptr, refuse, "/tmp/kavro-absolu (a name outside the folder)"},
       {"an outward link", "1.24.0", lien_sortant, nullptr, refuse, "bin/dehors (a link leading outside)"},
@@ -286,7 +298,7 @@ TEST_F(Installation, ChaqueRefusLaisseLaVersionCourante) {
     web.oublier();
     contexte.cles = {cle.publique()};
     Manifeste m = publier(c.version, c.entrees);
-    if (c.apres_publication) c.apres_publication();
+    if (c.apres_publication) c.apres_publication(m);
     modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
     auto r = installer_maj(contexte);
     ASSERT_FALSE(r);
@@ -316,8 +328,10 @@ TEST_F(Installation, DisquePleinPendantLeDepliage) {
   verifier_disque_plein(r);
 }
 
-// The same on a real full file system: versions/ on a small tmpfs of its own,
-// mounted in a user and mount namespace where this test runs again.
+// On a real small file system: versions/ on a tmpfs of its own, mounted in a
+// user and mount namespace where this test runs again. What the archive
+// unpacks to is measured before anything is written: short of room, nothing is
+// unpacked and the room is said; with room, the same release installs whole.
 TEST_F(Installation, DisquePleinReelPendantLeDepliage) {
   if (!std::getenv(dans_un_espace)) {
     auto rejoue = rejouer_dans_un_espace();
@@ -335,19 +349,141 @@ TEST_F(Installation, DisquePleinReelPendantLeDepliage) {
   } demonter{petit};
   installer_version_locale("1.23.1");
   contexte.executable = fs::canonical(racine / "versions/1.23.1/bin/kavro");
+  contexte.reserve_donnees = 0;
 
   Manifeste m = publier("1.24.0", entrees_avec_gros_fichier("1.24.0", 2 << 20));
   modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
-  verifier_disque_plein(installer_maj(contexte));
+  auto r = installer_maj(contexte);
+  ASSERT_FALSE(r) << "installed although the disk was full";
+  EXPECT_EQ(r.error().cle, texte_maj::place);
+  EXPECT_NE(r.error().texte.find(": it needs 2.1 MiB and 0."), std::string::npos) << r.error().texte;
+  verifier_rien_change(r.error().texte);
 
   // With room for it, the same release installs whole.
   ASSERT_EQ(::mount(nullptr, petit.c_str(), nullptr, MS_REMOUNT, "size=4m"), 0) << std::strerror(errno);
   reinitialiser_etat_maj();
   modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
-  auto r = installer_maj(contexte);
+  r = installer_maj(contexte);
   ASSERT_TRUE(r) << r.error().ligne();
   EXPECT_EQ(cible_courante(), "versions/1.24.0");
   EXPECT_EQ(lire_texte(racine / "versions/1.24.0/share/gros"), std::string(2 << 20, 'x'));
+}
+
+// The installation root and the data folder on one small file system (both
+// under the home folder in practice), with less room than a mandatory release
+// needs: the download never takes the room of the user's data, says why in
+// the user's words, in the panel and on standard error, counts no attempt (it
+// is tried again later) and leaves no part behind; a disk that fills anyway
+// (no reserve) has the part removed at once.
+TEST_F(Installation, UnTelechargementLaisseLaPlaceDesDonnees) {
+  if (!std::getenv(dans_un_espace)) {
+    auto rejoue = rejouer_dans_un_espace();
+    if (!rejoue) GTEST_SKIP() << "no user namespace here to mount a small file system in";
+    EXPECT_EQ(rejoue->first, 0) << rejoue->second;
+    EXPECT_NE(rejoue->second.find("[  PASSED  ] 1 test."), std::string::npos) << rejoue->second;
+    return;
+  }
+  const fs::path petit = dossier.chemin();
+  ASSERT_EQ(::mount("tmpfs", petit.c_str(), "tmpfs", 0, "size=8m"), 0) << std::strerror(errno);
+  struct Demonter {
+    fs::path p;
+    ~Demonter() { ::umount2(p.c_str(), MNT_DETACH); }
+  } demonter{petit};
+  installer_version_locale("1.23.1");
+  fs::create_directory_symlink("versions/1.23.1", racine / "current");
+  contexte.executable = fs::canonical(racine / "versions/1.23.1/bin/kavro");
+  const uint64_t reserve = 2 << 20;
+  contexte.reserve_donnees = reserve;
+  essai::LangueChoisie francais("fr");
+
+  auto entrees = entrees_version("1.24.0");
+  entrees.push_back({"./share/gros", EntreeArchive::fichier, octets_aleatoires(12 << 20), 0644});
+  const Manifeste m = publier("1.24.0", entrees);
+  modifier_etat_maj([&](EtatMaj& e) { e.disponible = true; });
+
+  auto parties = [&] {
+    std::vector<std::string> trouvees;
+    for (auto& e : fs::recursive_directory_iterator(petit))
+      if (e.path().extension() == ".partiel") trouvees.push_back(e.path().string());
+    return trouvees;
+  };
+  // What must hold after each refused try: the user's day is still written, nothing downloaded stays.
+  auto donnees_d_abord = [&](const ResultatMaj<IssueInstallation>& r) {
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(parties().empty()) << parties()[0];
+    EXPECT_GE(place_disponible(petit).value_or(0), reserve);
+    EXPECT_EQ(ecrire_atomiquement(compte() / (jour_test + std::string(".json")), std::string(256 << 10, '0')),
+              std::error_code());
+    EXPECT_EQ(cible_courante(), "versions/1.23.1");
+    EXPECT_EQ(copier_etat_maj().erreur, r.error().texte) << "the panel says it";
+    const std::string ligne = ligne_maj_ratee(r.error().ligne());
+    EXPECT_TRUE(ligne.starts_with("kavro: mise \xC3\xA0 jour automatique rat\xC3\xA9" "e : " + r.error().texte))
+        << ligne;
+    EXPECT_EQ(ligne.find("\xE2\x80\x99"), std::string::npos) << "one apostrophe in a line: " << ligne;
+  };
+
+  // The manifest says the length: the archive is not even asked for.
+  Manifeste avec_taille = m;
+  avec_taille.taille = archive.size();
+  auto r = installer_mise_a_jour(contexte, avec_taille, true);
+  donnees_d_abord(r);
+  EXPECT_EQ(r.error().cle, texte_maj::place);
+  EXPECT_TRUE(web.recues(std::string(nom_archive_maj)).empty());
+
+  // The server says it: nothing is written, the need and the room are said.
+  r = installer_mise_a_jour(contexte, m, true);
+  donnees_d_abord(r);
+  EXPECT_TRUE(r.error().texte.starts_with("Il n'y a pas assez d'espace libre pour cette mise \xC3\xA0 jour : il lui faut 14,"))
+      << r.error().texte;
+  EXPECT_NE(r.error().texte.find(" Mio est libre."), std::string::npos) << r.error().texte;
+  EXPECT_FALSE(ecrans().contains("majEssais")) << "short of room, the release is not at fault";
+
+  // A server that does not say it: stopped when the room left falls to the reserve, the part removed.
+  web.toujours("GET", std::string(nom_archive_maj), ReponseFactice::enorme(12 << 20, false));
+  r = installer_mise_a_jour(contexte, m, true);
+  donnees_d_abord(r);
+  EXPECT_EQ(r.error().cle, texte_maj::place);
+
+  // Without a reserve the disk fills: the part is removed at once, the disk said full.
+  contexte.reserve_donnees = 0;
+  r = installer_mise_a_jour(contexte, m, true);
+  donnees_d_abord(r);
+  EXPECT_EQ(r.error().cle, texte_maj::ecriture);
+  EXPECT_NE(r.error().detail.find("le disque est plein"), std::string::npos) << r.error().detail;
+  EXPECT_GE(place_disponible(petit).value_or(0), uint64_t{7} << 20) << "the disk is given back";
+}
+
+// 64 bytes changed inside a stored block of random data, the archive signed
+// again: only the gzip stream's CRC-32 tells, and libarchive never checks it.
+// Refused as damaged before anything is written, and not tried again.
+TEST_F(Installation, UneArchiveAbimeeDansUnBlocStockeEstRefusee) {
+  auto entrees = entrees_version("1.24.0");
+  entrees.push_back({"./share/bruit", EntreeArchive::fichier, octets_aleatoires(256 << 10), 0644});
+  Manifeste m = publier("1.24.0", entrees);
+  std::string abimee = archive;
+  for (size_t i = abimee.size() / 2; i < abimee.size() / 2 + 64; ++i) abimee[i] = static_cast<char>(abimee[i] ^ 0x5A);
+  republier(m, abimee);
+
+  // Unpacked by the library alone, it goes through without a word.
+  DossierTemporaire seul;
+  ecrire_texte(seul.chemin() / "a.tar.gz", abimee);
+  fs::create_directories(seul.chemin() / "dossier");
+  ASSERT_TRUE(deplier_archive(seul.chemin() / "a.tar.gz", seul.chemin() / "dossier", LimitesDepliage{}));
+  EXPECT_NE(lire_texte(seul.chemin() / "dossier/share/bruit"), octets_aleatoires(256 << 10));
+
+  modifier_etat_maj([&](EtatMaj& e) { e.enLigne = m; });
+  auto r = installer_maj(contexte);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().texte, texte_maj::archive_abimee);
+  EXPECT_NE(r.error().detail.find("the archive is damaged: its compressed data do not check"), std::string::npos)
+      << r.error().detail;
+  verifier_rien_change(std::string(texte_maj::archive_abimee));
+  EXPECT_EQ(copier_etat_maj().archiveRefusee, (ArchiveRefusee{"1.24.0", sha256, "abimee"}));
+  EXPECT_EQ(ecrans()["majRefus"]["raison"], "abimee");
+  r = installer_maj(contexte);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().texte, texte_maj::archive_abimee);
+  EXPECT_EQ(web.recues(std::string(nom_archive_maj)).size(), 1u) << "not downloaded again";
 }
 
 TEST_F(Installation, UneCopieQuiNeSeMetPasAJourLeDitAvantToutTelechargement) {
@@ -629,7 +765,12 @@ TEST_F(Depliage, LaCauseDUnEchec) {
   abimee.resize(abimee.size() / 2);
   auto r = deplier(abimee);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().cause, CauseDepliage::contenu) << r.error().detail;
+  EXPECT_EQ(r.error().cause, CauseDepliage::abimee) << r.error().detail;
+  // Read whole before anything is written: said damaged too.
+  ecrire_texte(temporaire.chemin() / "a.tar.gz", abimee);
+  auto apercu = examiner_archive(temporaire.chemin() / "a.tar.gz", LimitesDepliage{});
+  ASSERT_FALSE(apercu);
+  EXPECT_EQ(apercu.error().cause, CauseDepliage::abimee) << apercu.error().detail;
 
   // The computer cannot write more than a few bytes a file (as a full disk).
   auto gros = entrees_version("1.24.0");

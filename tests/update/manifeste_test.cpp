@@ -35,6 +35,11 @@ TEST(Manifeste, LecturesAccepteesEtRefusees) {
       {"version null", R"({"version":null})", false},
       {"version a number", R"({"version":1.24})", false},
       {"notes a number", R"({"version":"1.24.0","notes":3})", false},
+      {"the archive's length", R"({"version":"1.24.0","taille":12345678})", true},
+      {"no length", R"({"version":"1.24.0","taille":null})", true},
+      {"a length in a string", R"({"version":"1.24.0","taille":"12"})", false},
+      {"a negative length", R"({"version":"1.24.0","taille":-1})", false},
+      {"a length with a fraction", R"({"version":"1.24.0","taille":1.5})", false},
       {"not JSON", "<html>", false},
       {"a bare string", R"("1.24.0")", false},
   };
@@ -58,6 +63,11 @@ TEST(Manifeste, EcritDansSonOrdreSansMinVersionAbsente) {
   EXPECT_EQ(manifeste_en_json(m).dump(),
             R"({"version":"1.24.0","notes":"N","notesFr":null,"url":null,"date":null,"sha256":"ab","signature":null,)"
             R"("minVersion":"1.24.0"})");
+  m.taille = 4096;
+  EXPECT_EQ(manifeste_en_json(m).dump(),
+            R"({"version":"1.24.0","notes":"N","notesFr":null,"url":null,"date":null,"sha256":"ab","signature":null,)"
+            R"("minVersion":"1.24.0","taille":4096})");
+  EXPECT_EQ(lire_manifeste_texte(manifeste_en_json(m).dump()), m);
   EXPECT_EQ(*lire_manifeste_texte(manifeste_en_json(m).dump()), m);
 }
 

@@ -181,6 +181,15 @@ class BancMaj : public BancServeur {
     web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, archive});
     return m;
   }
+  // Offers `octets` as the archive of `m`, signed again: the hash and the signature hold.
+  void republier(Manifeste& m, std::string octets) {
+    archive = std::move(octets);
+    sha256 = sha256_hex(archive);
+    m.sha256 = sha256;
+    m.signature = cle.signer_maj(m.version, sha256);
+    servir(m);
+    web.toujours("GET", std::string(nom_archive_maj), ReponseFactice{200, archive});
+  }
   void servir(const Manifeste& m) { web.toujours("GET", "version-linux", ReponseFactice::json(200, manifeste_en_json(m))); }
 
   std::string cible_courante() const { return std::filesystem::read_symlink(racine / "current").string(); }

@@ -1,13 +1,16 @@
 """scripts/publier_maj.sh signs only what every client accepts: each folder below
 holds one thing the client refuses when it unpacks (links are followed through
 the folder's other links, as the client does), and the script must refuse it
-without writing a manifest; a --date that is not a day is refused too.
+without writing a manifest; a --date that is not a day is refused too, and so is
+an archive that comes out of tar damaged (64 bytes changed inside a stored block
+of random data: only the gzip stream's CRC-32 tells).
 
 Usage: publier_maj_test.py <scripts/publier_maj.sh>
 """
 import errno
 import json
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -27,9 +30,27 @@ def programme_sain(dossier):
     os.symlink("../share", os.path.join(dossier, "bin", "partage"))  # stays inside
 
 
-def publier(script, cle, programme, sortie, *extra):
+def publier(script, cle, programme, sortie, *extra, env=None):
     return subprocess.run([script, "--cle", cle, "--version", "2.0.0", "--programme", programme,
-                           "--sortie", sortie, *extra], capture_output=True, text=True)
+                           "--sortie", sortie, *extra], capture_output=True, text=True, env=env)
+
+
+# A tar that writes its archive, then changes 64 bytes in its middle.
+TAR_QUI_ABIME = """#!/bin/sh
+"{tar}" "$@" || exit $?
+precedent= archive=
+for a; do [ "$precedent" = -czf ] && archive=$a; precedent=$a; done
+[ -n "$archive" ] || exit 0
+exec python3 -c '
+import sys
+with open(sys.argv[1], "r+b") as f:
+    octets = bytearray(f.read())
+    milieu = len(octets) // 2
+    octets[milieu:milieu + 64] = bytes(b ^ 0x5A for b in octets[milieu:milieu + 64])
+    f.seek(0)
+    f.write(octets)
+' "$archive"
+"""
 
 
 def main():
@@ -39,7 +60,7 @@ def main():
         cle = os.path.join(tmp, "cle.pem")
         subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", cle], check=True, capture_output=True)
 
-        def cas(nom, abimer, attendu, *extra):
+        def cas(nom, abimer, attendu, *extra, env=None):
             dossier = os.path.join(tmp, nom.replace(" ", "-"))
             programme = os.path.join(dossier, "programme")
             sortie = os.path.join(dossier, "sortie")
@@ -47,16 +68,20 @@ def main():
             if abimer and abimer(programme) is False:
                 print(f"skipped: {nom} (not allowed here)")
                 return
-            r = publier(script, cle, programme, sortie, *extra)
+            r = publier(script, cle, programme, sortie, *extra, env=env)
             manifeste = os.path.join(sortie, "version-linux")
             if attendu is None:
                 if r.returncode != 0:
                     echecs.append(f"{nom}: refused: {r.stderr}")
                     return
                 with open(manifeste) as f:
-                    date = json.load(f)["date"]
+                    ecrit = json.load(f)
+                date = ecrit["date"]
                 if len(date) != 10 or date[4] != "-":
                     echecs.append(f"{nom}: date {date!r}")
+                taille = os.path.getsize(os.path.join(sortie, "Kavro-Linux-x86_64.tar.gz"))
+                if ecrit.get("taille") != taille:
+                    echecs.append(f"{nom}: taille {ecrit.get('taille')!r}, the archive holds {taille} bytes")
                 return
             if r.returncode == 0 or attendu not in r.stderr or os.path.exists(manifeste):
                 echecs.append(f"{nom}: expected a refusal saying {attendu!r}, got {r.returncode}: {r.stderr}")
@@ -126,7 +151,20 @@ def main():
             os.symlink("../share/haut/bin/kavro", os.path.join(p, "bin", "kavro2"))
             os.symlink("../bin/partage/sons/a.m4a", os.path.join(p, "share", "son"))
 
+        def bruit(p):
+            with open(os.path.join(p, "share", "bruit"), "wb") as f:
+                f.write(os.urandom(256 * 1024))
+
+        faux = os.path.join(tmp, "faux-tar")
+        os.makedirs(faux)
+        with open(os.path.join(faux, "tar"), "w") as f:
+            f.write(TAR_QUI_ABIME.format(tar=shutil.which("tar")))
+        os.chmod(os.path.join(faux, "tar"), 0o755)
+        tar_qui_abime = dict(os.environ, PATH=faux + os.pathsep + os.environ.get("PATH", ""))
+
         cas("a sound folder", None, None)
+        cas("random data, a sound archive", bruit, None)
+        cas("an archive damaged inside a stored block", bruit, "the archive made is damaged", env=tar_qui_abime)
         cas("links through links that stay inside", chaine_qui_reste, None)
         cas("a set-id file", set_uid, "bin/kavro: a set-id bit")
         cas("a fifo", fifo, "share/tube: neither a file, a folder nor a link")

@@ -114,6 +114,7 @@ TEST_F(Reprise, UneArchiveTropGrandeEstArreteeDesLEntete) {
 TEST_F(Reprise, LesRedirectionsSuiventLaRegleDuClient) {
   ServeurArchive serveur([&](const RequeteArchive& r, ConnexionArchive& c) {
     if (r.chemin() == "/a.tar.gz") repondre(c, 302, "not the archive", {"Location: /v2/a.tar.gz"});
+    else if (r.chemin() == "/boucle.tar.gz") repondre(c, 302, "", {"Location: /boucle.tar.gz"});
     else if (r.chemin() == "/v2/a.tar.gz") repondre(c, 200, archive);
     else repondre(c, 301, "", {"Location: http://other.invalid/a.tar.gz"});
   });
@@ -131,6 +132,12 @@ TEST_F(Reprise, LesRedirectionsSuiventLaRegleDuClient) {
   // Not a name lookup's failure: nothing was tried there.
   EXPECT_EQ(r.error().detail, "HTTP 301");
   EXPECT_EQ(serveur.recues().size(), 3u);
+
+  // A server that sends the download to itself without end: said as such, not as out of reach.
+  r = telecharger_archive(*refusee, serveur.base() + "/boucle.tar.gz", sha256, "essai", LimitesTelechargement{});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().texte, texte_maj::redirections);
+  EXPECT_EQ(r.error().detail, "the server sent too many redirects");
 }
 
 TEST(Nettoyage, LesDossiersSansProcessusOuDePlusDUnJourPartent) {

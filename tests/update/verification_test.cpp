@@ -82,6 +82,9 @@ TEST_F(Verification, ErreursDuServeur) {
       {"one byte above 64 KiB", ReponseFactice{200, manifeste_de_taille(64 * 1024 + 1)}, illisible,
        "the manifest is larger than 64 KiB"},
       {"a whole MiB", ReponseFactice{200, manifeste_de_taille(1 << 20)}, illisible, "the manifest is larger"},
+      // Said as a loop, never as a server out of reach.
+      {"a loop of redirects", ReponseFactice{302, "", {{"Location", "/version-linux"}}},
+       std::string(texte_maj::redirections), "the server sent too many redirects"},
   };
   for (auto& c : cas) {
     SCOPED_TRACE(c.nom);

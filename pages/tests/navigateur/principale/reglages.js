@@ -260,6 +260,21 @@ export const verifications = enJournee([
       verifier(!panneau.includes(en ? 'is ready' : 'est prêt'), `not offered as ready: ${panneau}`);
       verifier(await page.locator('[data-test=installer-maj]').count() === 0, 'no install button for that release');
       verifier((await texte(page, '[data-test=verifier-maj]')) === (en ? 'Check again' : 'Vérifier encore'), 'a new check only');
+
+      // 2c. Refused as damaged (as the core keeps it across restarts): said so.
+      await ouvrir({ enLigne: offerte, disponible: true, archiveRefusee: { version: '1.24.0', raison: 'abimee' } });
+      const abimee = await texte(page, '[data-test=archive-refusee]');
+      verifier(abimee === (en ? 'Kavro 1.24.0 was refused: its archive is damaged. You still have 1.23.1.'
+        : 'Kavro 1.24.0 a été refusé : son archive est abîmée. Tu as toujours la 1.23.1.'), abimee);
+
+      // 2d. Short of room on the disk: the need and the room under the headline, one apostrophe form in the box.
+      const place = en
+        ? 'There is not enough free space for this update: it needs 75.1 MiB and 3.0 MiB is free. Kavro keeps room for your data and tries again later.'
+        : 'Il n\'y a pas assez d\'espace libre pour cette mise à jour : il lui faut 75,1 Mio et 3,0 Mio est libre. Kavro garde de la place pour tes données et réessaie plus tard.';
+      await ouvrir({ enLigne: offerte, disponible: true, erreur: place });
+      const boite = await texte(page, '[data-test=erreur-installation]');
+      verifier(boite.includes(place), boite);
+      verifier(en || !boite.includes('\u2019'), `one apostrophe form in the box: ${boite}`);
       await capture(page, captures, `plus-de-reglages-maj-archive-refusee-${langue}`);
 
       // 3. A copy the system manages: said, no button, and no claim that it checks.

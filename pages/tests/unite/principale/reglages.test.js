@@ -167,7 +167,9 @@ describe('update states', () => {
     [{ retour: { version: '1.24.0' }, disponible: true }, { etat: 'retour', refusee: '1.24.0' }],
     // An archive refused for what it holds: that release is not offered again, a newer one is.
     [{ archiveRefusee: { version: '1.24.0' }, disponible: true, erreur: 'This update holds files Kavro does not accept.' }, { etat: 'rejetee', version: '1.24.0' }],
-    [{ archiveRefusee: { version: '1.24.0' }, disponible: true }, { etat: 'rejetee', version: '1.24.0' }],
+    [{ archiveRefusee: { version: '1.24.0', raison: 'contenu' }, disponible: true }, { etat: 'rejetee', version: '1.24.0', abimee: false }],
+    // Or as damaged: said so.
+    [{ archiveRefusee: { version: '1.24.0', raison: 'abimee' }, disponible: true }, { etat: 'rejetee', version: '1.24.0', abimee: true }],
     [{ archiveRefusee: { version: '1.23.9' }, disponible: true }, { etat: 'dispo', version: '1.24.0' }],
     [{ archiveRefusee: { version: '1.24.0' }, disponible: false, derniereVerification: 1772600000 }, { etat: 'ajour' }],
   ])('%o', (champs, attendu) => expect(etatMiseAJour({ ...base, ...champs }, { maintenant })).toMatchObject(attendu));

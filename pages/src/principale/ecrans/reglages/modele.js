@@ -271,8 +271,8 @@ export const nomDeLExport = (maintenant = new Date()) => `Kavro-export-${new Dat
 // installe (its step, and the percentage while downloading),
 // impossible (a copy that does not update itself: `genre`, and the offered version when newer),
 // retour (an update that could not start and Kavro went back, until the window has shown it: `refusee`),
-// rejetee (the offered release's archive was refused for what it holds: the same one would be
-// refused again, so it is not offered again),
+// rejetee (the offered release's archive was refused for what it holds, or as damaged (`abimee`):
+// the same one would be refused again, so it is not offered again, also after a restart),
 // refusee (the offered update is not signed by Kavro),
 // echec (the last check failed: `erreur`, the core's text),
 // dispo (`sortie`: "today", the date, or "" when the manifest gives none that is a date; the notes;
@@ -297,7 +297,7 @@ export function etatMiseAJour(maj, { fr = true, maintenant = new Date(), retourV
   const refusee = typeof m.retour?.version === 'string' ? m.retour.version : null;
   if (refusee && !retourVu) return { etat: 'retour', refusee };
   const rejetee = typeof m.archiveRefusee?.version === 'string' ? m.archiveRefusee.version : null;
-  if (rejetee && disponible && rejetee === version) return { etat: 'rejetee', version };
+  if (rejetee && disponible && rejetee === version) return { etat: 'rejetee', version, abimee: m.archiveRefusee.raison === 'abimee' };
   if (erreur && version && /sign/i.test(erreur)) return { etat: 'refusee', version };
   if (erreur && !disponible) return { etat: 'echec', erreur };
   if (disponible) {
