@@ -2,6 +2,9 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import { branche, brancher, chaque, DECALAGES, ECART_LECTURES_MS } from '../../../src/principale/services/brancher.js';
 import { resoudreArrivee } from '../../../src/principale/arrivee/attente.js';
 import { reessayerReseau } from '../../../src/principale/services/compte.js';
+import { lireAutour } from '../../../src/principale/services/salle.js';
+import { poserCanal } from '../../../src/principale/services/canal.js';
+import { canalEchantillons } from '../../../src/principale/echantillons/canal-echantillons.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
 // These checks read the French texts of the pages.
@@ -137,6 +140,46 @@ describe('start-up', () => {
     b.arreter();
     vi.useRealTimers();
   }, 20000); // an hour of timers: about 1.5 s alone, past 5 s on a busy machine
+});
+
+describe('server back', () => {
+  afterEach(() => vi.useRealTimers());
+  test('the core says the server answers again: what failed is read again at once, the limits aside, the lobby ranking too', async () => {
+    vi.useFakeTimers();
+    stockageMemoire();
+    nouveauDepart({ horsLigne: true });
+    const ecoutes = new Map();
+    const ecouterCoeur = (nom, f) => {
+      ecoutes.set(nom, f);
+      return Promise.resolve(() => ecoutes.delete(nom));
+    };
+    const b = brancher({ toast: () => {}, fenetre: null, ecouterCoeur });
+    await b.pret;
+    await lireAutour();
+    expect(page.autour).toBe(null);
+    expect(page.membres).toEqual([]);
+
+    // Back within the minute of the failed reads: their "once per minute" does not hold them.
+    const c = canalEchantillons();
+    poserCanal(c);
+    ecoutes.get('serveur-revenu')({ payload: null });
+    await vi.advanceTimersByTimeAsync(100);
+    expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/app-config', 'GET clan-board', 'GET api/week', 'GET api/room',
+      'GET api/season/me', 'GET api/ranking/around']));
+    expect(page.autour).not.toBe(null);
+    expect(page.membres.map((m) => m.nom)).toContain('Toi');
+    expect(page.salleLue).toBe('ok');
+
+    // Read again and answered: the next return does not read the lobby ranking again.
+    const apres = canalEchantillons();
+    poserCanal(apres);
+    ecoutes.get('serveur-revenu')({ payload: null });
+    await vi.advanceTimersByTimeAsync(100);
+    expect(chemins(apres)).toContain('GET api/week');
+    expect(chemins(apres)).not.toContain('GET api/ranking/around');
+    b.arreter();
+    expect(ecoutes.has('serveur-revenu')).toBe(false);
+  });
 });
 
 describe('retry', () => {
