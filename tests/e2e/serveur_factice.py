@@ -182,6 +182,12 @@ class ServeurFactice:
         self._connexions = set()
         # (method, path) of the request after whose reply the server cuts itself (see couper).
         self.couper_apres = None
+        # Cleared, the server takes every connection and request and answers none (a dead
+        # network, a captive portal); set again, it answers the requests it held (see taire).
+        self._parole = threading.Event()
+        self._parole.set()
+        # (method, path) of the request after whose reply the server falls silent.
+        self.taire_apres = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
@@ -223,6 +229,7 @@ class ServeurFactice:
         return self
 
     def __exit__(self, *exc):
+        self._parole.set()  # the held requests end
         self._http.shutdown()
         self._http.server_close()
 
@@ -237,6 +244,21 @@ class ServeurFactice:
                 connexion.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+
+    def coupe(self):
+        """The server has cut itself (couper_apres) or was cut."""
+        return not self._fil.is_alive()
+
+    def taire(self):
+        """The server silent: connections are taken, requests read, and none is answered."""
+        self._parole.clear()
+
+    def parler(self):
+        """The server answers again, the requests it held included (their clients may be gone)."""
+        self._parole.set()
+
+    def muet(self):
+        return not self._parole.is_set()
 
     # -- scripting
     def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
@@ -291,6 +313,8 @@ class ServeurFactice:
         with self._nouvelle:
             self.journal.append(entree)
             self._nouvelle.notify_all()
+        self._parole.wait()
+        with self._verrou:
             file = self._scripts.get((http.command, chemin))
             r = file.popleft() if file else self._toujours.get((http.command, chemin))
         if r is None:
@@ -311,6 +335,9 @@ class ServeurFactice:
         if self.couper_apres == (http.command, chemin):
             http.wfile.flush()
             threading.Thread(target=self.couper, daemon=True).start()
+        if self.taire_apres == (http.command, chemin):
+            self.taire_apres = None
+            self.taire()
 
     @staticmethod
     def _diffuser(http, r):
