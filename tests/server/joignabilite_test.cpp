@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "banc.h"
+#include "server/appels.h"
 #include "server/requete_serveur.h"
+#include "server/retour_serveur.h"
 #include "serveur_factice.h"
 
 namespace kavro::test {
@@ -129,6 +132,47 @@ TEST_F(ClientJoignableTest, UnRefusDuServeurNeLeRendPasInjoignable) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(lire(5000ms));
   EXPECT_EQ(serveur.recues("api/room").size(), 3u);
   EXPECT_TRUE(client->joignable(serveur.base() + "/api/room"));
+}
+
+// The configured server silent: the core probes it by itself, and its first answer is told.
+class RetourServeurTest : public BancServeur {
+ protected:
+  ResultatServeur lire_salle(std::chrono::milliseconds delai) {
+    return requete_serveur({.delai = delai,
+                            .client = *client_partage(*serveur),
+                            .base = web.base(),
+                            .methode = "GET",
+                            .chemin = "api/room",
+                            .corps = std::nullopt,
+                            .jeton = std::nullopt,
+                            .attendu = {}});
+  }
+};
+
+TEST_F(RetourServeurTest, LeCoeurSondeLeServeurMuetEtDitSonRetour) {
+  int retours = 0;
+  serveur->liens.serveur_revenu = [&] { ++retours; };
+  suivre_retour_serveur(*serveur);
+  web.toujours("GET", "api/room", {200, "{}", {}, 1000ms});
+  ASSERT_FALSE(lire_salle(100ms));
+  EXPECT_FALSE(lire_salle(5000ms));
+  EXPECT_EQ(web.recues("api/room").size(), 1u) << "the second call failed at once";
+
+  // The server answers again; nobody calls it: the core's probe, a few seconds later, hears it.
+  web.toujours("GET", "api/room", ReponseFactice::json(200, {{"ok", true}}));
+  web.toujours("GET", "api/app-config", ReponseFactice::json(200, Json::object()));
+  executeur.avancer(ECART_SONDES - 1ms);
+  EXPECT_TRUE(web.recues("api/app-config").empty());
+  executeur.avancer(1ms);
+  ASSERT_EQ(web.recues("api/app-config").size(), 1u);
+  EXPECT_EQ(web.recues("api/app-config")[0].requete.find("platform")->second, "linux");
+  EXPECT_EQ(retours, 1);
+  EXPECT_EQ(lire_salle(5000ms), (Json{{"ok", true}}));
+
+  // Answered, the watch ends: no further probe.
+  executeur.avancer(10 * ECART_SONDES);
+  EXPECT_EQ(web.recues("api/app-config").size(), 1u);
+  EXPECT_EQ(retours, 1);
 }
 
 }  // namespace
