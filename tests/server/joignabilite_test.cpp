@@ -127,6 +127,24 @@ TEST_F(ClientJoignableTest, UnServeurMuetEchoueUneFoisPuisAussitot) {
   EXPECT_EQ(serveur.recues("api/room").size(), 3u);
 }
 
+TEST_F(ClientJoignableTest, UneConnexionRefuseeLeRendInjoignable) {
+  std::string base;
+  {
+    ServeurFactice parti;
+    base = parti.base();
+  }
+  auto lire_parti = [&] {
+    return requete_serveur({.delai = 5000ms, .client = *client, .base = base, .methode = "GET", .chemin = "api/room",
+                            .corps = std::nullopt, .jeton = std::nullopt, .attendu = {}});
+  };
+  auto premiere = lire_parti();
+  ASSERT_FALSE(premiere);
+  EXPECT_EQ(texte_erreur(premiere.error()), raison_curl(7));  // could not connect
+  EXPECT_FALSE(client->joignable(base + "/api/room"));
+  EXPECT_EQ(lire_parti(), premiere);
+  EXPECT_TRUE(client->joignable(serveur.base() + "/api/room")) << "another origin";
+}
+
 TEST_F(ClientJoignableTest, UnRefusDuServeurNeLeRendPasInjoignable) {
   serveur.toujours("GET", "api/room", ReponseFactice::json(503, {{"error", "down"}}));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(lire(5000ms));
