@@ -106,7 +106,12 @@ ResultatServeur appel_authentifie(Serveur& serveur, std::string_view methode, st
   });
   if (echecs < 3) return garder_session(std::move(r));
 
-  auto directe = route_directe(true);
+  // A server host already known not to answer keeps its client: a new one would wait its
+  // whole time limit again instead of failing at once.
+  const bool direct_muet = serveur.coeur.client_direct.avec([](std::shared_ptr<ClientHttp>& c) {
+    return c && !c->joignable(hotes_serveur().hote_serveur);
+  });
+  auto directe = route_directe(!direct_muet);
   if (directe || !est_reseau(directe.error())) {
     const int64_t apres = maintenant_secondes(serveur);
     serveur.secours.avec([&](EtatSecours& s) {

@@ -92,6 +92,22 @@ size_t recevoir_morceau(char* donnees, size_t taille, size_t n, void* cible) {
   return (*f->morceau)(std::string_view(donnees, taille * n)) ? taille * n : 0;
 }
 
+// A transfer that got no status line at all and failed for want of a server
+// says the origin does not answer; any status says it does.
+IssueRequete issue_de(CURLcode code, long statut) {
+  if (statut > 0) return IssueRequete::repondu;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return IssueRequete::sans_reponse;
+    default: return IssueRequete::autre;
+  }
+}
+
 }  // namespace
 
 std::string raison_curl(int code) {
@@ -191,7 +207,33 @@ Resultat<uint16_t> ClientHttp::recevoir(const RequeteHttp& requete,
   return static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
 }
 
+void ClientHttp::suivre_joignabilite(std::function<void(const std::string&, bool)> suivi) {
+  std::lock_guard garde(verrou_);
+  suivi_ = std::move(suivi);
+}
+
+bool ClientHttp::joignable(const std::string& url) const { return joignabilite_.joignable(origine_de(url)); }
+
 Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
+  const std::string origine = origine_de(requete.url);
+  const PassageRequete passage = joignabilite_.admettre(origine, std::chrono::steady_clock::now(), requete.sonde);
+  if (!passage.envoyer) return std::unexpected(passage.erreur);
+  IssueRequete issue = IssueRequete::autre;
+  auto resultat = transferer(requete, issue);
+  const ChangementJoignable changement = joignabilite_.noter(origine, passage, issue, resultat ? std::string() : resultat.error(),
+                                              std::chrono::steady_clock::now());
+  if (changement != ChangementJoignable::aucune) {
+    std::function<void(const std::string&, bool)> suivi;
+    {
+      std::lock_guard garde(verrou_);
+      suivi = suivi_;
+    }
+    if (suivi) suivi(origine, changement == ChangementJoignable::revenu);
+  }
+  return resultat;
+}
+
+Resultat<ReponseHttp> ClientHttp::transferer(const RequeteHttp& requete, IssueRequete& issue) {
   auto poignee = prendre_poignee();
   CURL* c = static_cast<CURL*>(poignee.get());
 
@@ -224,10 +266,11 @@ Resultat<ReponseHttp> ClientHttp::envoyer(const RequeteHttp& requete) {
     return true;
   });
   reponse.tronque = reception.tronque;
-  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
-    return std::unexpected(raison_curl(code));
   long statut = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
+  issue = issue_de(code, statut);
+  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.tronque))
+    return std::unexpected(raison_curl(code));
   reponse.statut = static_cast<uint16_t>(std::clamp(statut, 0L, 65535L));
   reponse.retry_after = lire_retry_after(c);
   char* finale = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "server/joignabilite.h"
 #include "state/version.h"
 
 namespace kavro {
@@ -30,6 +31,8 @@ struct RequeteHttp {
   // At most this many body bytes are read: the transfer stops there, whether
   // or not the server said the length.
   std::optional<std::size_t> plafond;
+  // Sent even while its origin does not answer (the owner's probe of it).
+  bool sonde = false;
 };
 
 struct ReponseHttp {
@@ -59,7 +62,12 @@ class ClientHttp {
   ClientHttp& operator=(const ClientHttp&) = delete;
 
   // The error text is the reason of the failure in the user's language (raison_curl).
+  // While the request's origin does not answer, it fails at once (see Joignabilite).
   Resultat<ReponseHttp> envoyer(const RequeteHttp& requete);
+  // Told, outside any lock, when an origin stops answering (false) and when it
+  // answers again (true). Set before the client is shared.
+  void suivre_joignabilite(std::function<void(const std::string& origine, bool joignable)> suivi);
+  bool joignable(const std::string& url) const;
   // A GET whose body is handed to `morceau` piece by piece as it arrives, only
   // for a status of 200-299 (another status's body is dropped). `morceau`
   // returning false stops the transfer with an error. Gives the status.
@@ -73,11 +81,14 @@ class ClientHttp {
   };
   std::unique_ptr<void, Rendre> prendre_poignee();
   void rendre_poignee(void* poignee);
+  Resultat<ReponseHttp> transferer(const RequeteHttp& requete, IssueRequete& issue);
 
   std::string agent_;
   AiguillageHttp aiguillage_;
   std::mutex verrou_;
   std::vector<void*> poignees_libres_;  // idle easy handles keep their connections
+  Joignabilite joignabilite_;
+  std::function<void(const std::string&, bool)> suivi_;
 };
 
 // A client with Kavro's user agent. The process stops with "client http" when

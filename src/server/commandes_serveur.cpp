@@ -7,6 +7,7 @@
 #include "server/envois.h"
 #include "server/etat_compte.h"
 #include "server/gestes.h"
+#include "server/retour_serveur.h"
 #include "server/serveur.h"
 #include "state/texte.h"
 
@@ -48,6 +49,7 @@ std::string lire_jeton_garde(Coffre* coffre) {
 
 void preparer_serveur(Serveur& serveur) {
   (void)client_partage(serveur);
+  suivre_retour_serveur(serveur);
   preparer_suivi_envois(serveur);
   serveur.coeur.resultat_envoi.remplacer(std::nullopt);
   serveur.coeur.compte_change.store(true);

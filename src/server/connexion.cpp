@@ -112,9 +112,13 @@ std::expected<void, ErreurServeur> recevoir_session(Serveur& serveur, const Json
 
 void apres_connexion(Serveur& serveur) {
   effacer_erreur_serveur(serveur);
-  renvoyer_journees(serveur);
-  if (serveur.liens.charger_clans) (void)serveur.liens.charger_clans();
-  if (serveur.liens.resoudre_code_garde) serveur.liens.resoudre_code_garde();
+  // The sign-in answers as soon as the session is kept: the sends and the clan
+  // reads that follow it go on by themselves.
+  serveur.executeur.lancer_reseau([&serveur] {
+    renvoyer_journees(serveur);
+    if (serveur.liens.charger_clans) (void)serveur.liens.charger_clans();
+    if (serveur.liens.resoudre_code_garde) serveur.liens.resoudre_code_garde();
+  });
 }
 
 Json reponse_connexion_echec(const ErreurServeur& erreur) {

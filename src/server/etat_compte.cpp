@@ -6,6 +6,7 @@
 
 #include "engine/messagerie.h"
 #include "server/appels.h"
+#include "server/en_parallele.h"
 #include "server/envois.h"
 #include "server/renvoi.h"
 #include "state/jours.h"
@@ -101,6 +102,11 @@ Json construire_etat_compte(Serveur& serveur) {
   }
   etat["connecte"] = true;
 
+  const std::string cle = aujourdhui(serveur);
+  // The points and level do not wait on the clans and their board: both go at once.
+  EnParallele<ResultatServeur> moi(serveur.executeur, [&serveur, cle] {
+    return appel_authentifie(serveur, "GET", "api/game/me", Json{{"today", cle}}, seconds(10), REPONSE_OBJET);
+  });
   std::vector<Json> clans;
   if (auto charges = serveur.liens.charger_clans ? serveur.liens.charger_clans() : std::nullopt)
     clans = std::move(*charges);
@@ -114,7 +120,6 @@ Json construire_etat_compte(Serveur& serveur) {
     }
   if (!montre && !clans.empty()) montre = &clans.front();
 
-  const std::string cle = aujourdhui(serveur);
   int64_t secondes = secondes_du_jour(serveur, cle);
   std::optional<int64_t> rang;
   std::optional<std::string> nom_clan, clan_en_attente;
@@ -144,9 +149,9 @@ Json construire_etat_compte(Serveur& serveur) {
   etat["rang"] = ou_null(rang);
   etat["secondes"] = secondes;
 
-  if (auto moi = appel_authentifie(serveur, "GET", "api/game/me", Json{{"today", cle}}, seconds(10), REPONSE_OBJET)) {
-    etat["points"] = ou_null(entier_signe(*moi, "points"));
-    etat["niveau"] = ou_null(entier_signe(*moi, "level"));
+  if (const auto& joueur = moi.attendre()) {
+    etat["points"] = ou_null(entier_signe(*joueur, "points"));
+    etat["niveau"] = ou_null(entier_signe(*joueur, "level"));
   }
   auto statut = statut_envoi(serveur);
   etat["dernierEnvoiOk"] = statut ? Json(*statut) : Json(nullptr);

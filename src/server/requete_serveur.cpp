@@ -100,7 +100,7 @@ ResultatServeur requete_serveur(const RequeteServeur& r) {
   }
   if (!methode_valide(r.methode)) return std::unexpected(AdresseInvalide{});
 
-  RequeteHttp http{.methode = r.methode, .url = *url, .delai = r.delai, .plafond = r.attendu.taille};
+  RequeteHttp http{.methode = r.methode, .url = *url, .delai = r.delai, .plafond = r.attendu.taille, .sonde = r.sonde};
   http.entetes = {{"Content-Type", "application/json"}, {"X-Kavro-Live", "2"}, {"X-Kavro-Names", "2"}};
   if (r.jeton) {
     if (r.jeton->empty()) return std::unexpected(SansSession{});

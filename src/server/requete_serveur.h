@@ -22,6 +22,7 @@ struct RequeteServeur {
   std::optional<Json> corps;   // members; query pairs for GET
   std::optional<std::string> jeton;  // absent for public calls
   Attendu attendu;                   // the reply's size limit and shape
+  bool sonde = false;                // sent even while the server does not answer (see ClientHttp)
 };
 
 // Blocks the calling task until the reply or the time limit. A success's body goes

@@ -49,6 +49,8 @@ struct LiensServeur {
   std::function<void()> resoudre_code_garde;
   // The folder where the user's browser saves downloads (invitation installers).
   std::function<std::optional<std::filesystem::path>()> dossier_telechargements;
+  // The configured server answers again after it did not: the pages read again what failed.
+  std::function<void()> serveur_revenu;
 };
 
 // Where the state lives: the last kind and detail sent for today.
@@ -79,6 +81,8 @@ struct Serveur {
   std::atomic<bool> envoi_tokens_en_cours{false};
   // The session went to memory instead of the secret store, and that was said.
   std::atomic<bool> session_en_memoire_dite{false};
+  // A probe of the configured server is due or running (it does not answer).
+  std::atomic<bool> veille_retour{false};
   // envoyes.json and envoyes-secondes.json change together, under this lock.
   std::mutex verrou_envoyes;
   JournalGestes gestes;

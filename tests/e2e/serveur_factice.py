@@ -186,6 +186,12 @@ class ServeurFactice:
         self._coupe = False
         # (method, path) of the request after whose reply the server cuts itself (see couper).
         self.couper_apres = None
+        # Cleared, the server takes every connection and request and answers none (a dead
+        # network, a captive portal); set again, it answers the requests it held (see taire).
+        self._parole = threading.Event()
+        self._parole.set()
+        # (method, path) of the request after whose reply the server falls silent.
+        self.taire_apres = None
         self._nouvelle = threading.Condition(self._verrou)
 
     # -- lifetime
@@ -240,6 +246,7 @@ class ServeurFactice:
         self._fil.start()
 
     def __exit__(self, *exc):
+        self._parole.set()  # the held requests end
         self._http.shutdown()
         self._http.server_close()
 
@@ -258,6 +265,21 @@ class ServeurFactice:
             except OSError:
                 pass
         self.__exit__()
+
+    def coupe(self):
+        """The server has cut itself (couper_apres) or was cut."""
+        return self._coupe
+
+    def taire(self):
+        """The server silent: connections are taken, requests read, and none is answered."""
+        self._parole.clear()
+
+    def parler(self):
+        """The server answers again, the requests it held included (their clients may be gone)."""
+        self._parole.set()
+
+    def muet(self):
+        return not self._parole.is_set()
 
     # -- scripting
     def repondre(self, methode, chemin, statut=200, corps=None, entetes=None, delai=0.0, brut=None, flux=0,
@@ -326,6 +348,8 @@ class ServeurFactice:
         with self._nouvelle:
             self.journal.append(entree)
             self._nouvelle.notify_all()
+        self._parole.wait()
+        with self._verrou:
             file = self._scripts.get((http.command, chemin))
             r = file.popleft() if file else self._toujours.get((http.command, chemin))
         if r is None:
@@ -348,6 +372,9 @@ class ServeurFactice:
         if self.couper_apres == (http.command, chemin):
             http.wfile.flush()
             self.couper()
+        if self.taire_apres == (http.command, chemin):
+            self.taire_apres = None
+            self.taire()
 
     @staticmethod
     def _diffuser(http, r):

@@ -41,6 +41,8 @@ def rien_de_lu(bureau, v):
             serveur.couper_apres = ("GET", "clans")
             r = pilote.script_async(INVOQUER, "connexion", {"email": "camille@example.com", "motDePasse": "correct-horse"})
             assert r["ok"] and r["valeur"]["ok"] is True, r
+            # The sign-in answers before the core's reads that follow it.
+            attendre(serveur.coupe, delai=30, quoi="the server cut after the clans' read")
             # The update video already seen: it would cover the screens looked at.
             assert pilote.script_async(INVOQUER, "changer_preference", {"nom": "videoMajEdition", "valeur": 99})["ok"]
             recharger(pilote)

@@ -30,6 +30,9 @@ TEST_F(CompteTest, InscriptionConnexionEnvoiRenvoiDeconnexion) {
   Json args = {{"nom", "Ada"}, {"email", "new@x.org"}, {"motDePasse", "pw"}, {"conditions", true},
                {"porte", {{"porte", "maison"}, {"langue", "fr"}}}};
   EXPECT_EQ(inscription(*serveur, args), reponse_connexion_succes());
+  // The sign-up answers before the sends that follow it, which go on by themselves.
+  EXPECT_TRUE(web.recues("sync").empty());
+  EXPECT_GE(executeur.executer_prets(), 1);
   auto corps = web.recues("register").at(0).json();
   EXPECT_EQ(corps, (Json{{"clanLang", "fr"}, {"email", "new@x.org"}, {"lang", "en"}, {"name", "Ada"},
                          {"openHouse", "true"}, {"password", "pw"}, {"termsAccepted", true}}));
@@ -51,7 +54,10 @@ TEST_F(CompteTest, InscriptionConnexionEnvoiRenvoiDeconnexion) {
   EXPECT_EQ(connexion(*serveur, "a@x.org", "faux")["statut"], 401);
   EXPECT_FALSE(est_connecte(*coeur));
   EXPECT_EQ(coeur->derniere_erreur.copie(), "Wrong e-mail or password");
+  const auto synchros = web.recues("sync").size();
   EXPECT_EQ(connexion(*serveur, "a@x.org", "mdp"), reponse_connexion_succes());
+  EXPECT_EQ(web.recues("sync").size(), synchros);
+  EXPECT_GE(executeur.executer_prets(), 1);
   EXPECT_FALSE(coeur->derniere_erreur.copie());
   EXPECT_EQ(lire_reglages(*coeur).name, "Ada");
   EXPECT_EQ(jours_du_serveur("A1"), (Json{{"2025-03-06", 100}, {jour_test, 40}}));

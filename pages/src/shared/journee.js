@@ -476,11 +476,12 @@ export function construireJournee({ compteEtat, journee, statut, objectifH, clan
 
 const silencieux = (p) => p.catch(() => undefined);
 
-export async function chargerJournee(maintenantMs = Date.now()) {
+// `compte`: the reply of etat_compte when the caller has just read it (else it is read here).
+export async function chargerJournee(maintenantMs = Date.now(), compte = undefined) {
   if (!enApplication) return { ...construireJournee(lecturesDemo(parametresApercu, maintenantMs), maintenantMs), essai: ['tout'] };
   const aujourdhui = cleDuJour(new Date(maintenantMs));
   const [compteEtat, journee, statut, objectifH] = await Promise.all([
-    lireEtatCompte(),
+    compte !== undefined ? compte : lireEtatCompte(),
     silencieux(appeler('journee_du_jour', {})),
     silencieux(appeler('etat_compteur', {})),
     lirePreference('objectifJour', 8),

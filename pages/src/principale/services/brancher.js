@@ -17,6 +17,7 @@ import { ecouter, lirePreference, suivreCompteur, suivreEvenement } from '../../
 import { cleDuJour, decalageMinutes } from '../../shared/jours.js';
 import { poserBase } from '../blasons/pont-dessin.svelte.js';
 import { poserCompte } from './copies.js';
+import { oublierLimites } from './lecture.js';
 import { garderEtat, oublierEtat, restaurerEtat, PREMIER_LANCEMENT } from './dernier-etat.js';
 import { attendrePremierDessin } from '../dessin.js';
 
@@ -29,9 +30,10 @@ export function chaque(secondes, travail) {
 }
 const lancerCrochets = (secondes) => Promise.all([...(crochets.get(secondes) ?? [])].map((t) => Promise.resolve().then(t).catch(() => {})));
 
-export async function lireJour(maintenantMs = Date.now()) {
+// `compte`: the account just read, when there is one (it is not read twice).
+export async function lireJour(maintenantMs = Date.now(), compte = undefined) {
   try {
-    const modele = await chargerJournee(maintenantMs);
+    const modele = await chargerJournee(maintenantMs, compte);
     // Offline the server gives no level: the model keeps the one it had.
     if (modele && typeof modele.niveau !== 'number' && typeof page.jour?.niveau === 'number') {
       Object.assign(modele, { niveau: page.jour.niveau, pointsAvantNiveau: page.jour.pointsAvantNiveau, niveauPart: page.jour.niveauPart });
@@ -69,8 +71,8 @@ function preouvrirArrivee() {
 }
 
 // The account read at start-up; without one the sign-in arrival opens and start-up waits for it.
-async function compteOuArrivee({ gardee = null, preouverte = false } = {}) {
-  let c = await lireCompte();
+async function compteOuArrivee({ gardee = null, preouverte = false, compteLu = null } = {}) {
+  let c = await (compteLu ?? lireCompte());
   if (c && gardee && (c.connecte !== true || c.code !== gardee)) oublierEtatGarde(c);
   if (preouverte && !(c && c.connecte !== true)) page.arrivee = false;
   if (c && c.connecte !== true) {
@@ -123,8 +125,10 @@ export async function branche({ toast } = {}) {
   const etatMaj = lireEtatMaj();
   if (canal().enDirect) await attendrePremierDessin();
   await etatMaj;
+  // The account and the configuration are read side by side: neither waits on the other's server.
+  const compteLu = lireCompte();
   await lireConfig();
-  const { compte, nouveau } = await compteOuArrivee({ gardee, preouverte });
+  const { compte, nouveau } = await compteOuArrivee({ gardee, preouverte, compteLu });
   if (compte?.connecte) {
     poserCompteDansLeMagasin(compte);
     poserBase(compte.serveur);
@@ -135,21 +139,44 @@ export async function branche({ toast } = {}) {
   const connecte = compte?.connecte === true;
   const siConnecte = (f) => (connecte ? f() : Promise.resolve());
   // What the first screen shows first; the rest in two waves a moment apart, so the
-  // start-up reads never come all at once.
-  await Promise.all([
-    lireJour(),
+  // start-up reads never come all at once. A wave does not wait for the one before to
+  // be answered: a server that is slow to fail holds no card behind another.
+  const vagues = [Promise.all([
+    // The day's model takes the account read above (unless an arrival changed it).
+    lireJour(Date.now(), nouveau ? undefined : compte ?? undefined),
     siConnecte(() => (page.aUnClan ? relireMonClan() : lireSeul())),
     lireTokensDuJour(),
     lireSemaine(0),
-  ]);
+  ])];
   await pauseDeDemarrage();
-  await Promise.all([
+  vagues.push(Promise.all([
     siConnecte(relireSalle), siConnecte(relireTrophees), siConnecte(lirePhoto), siConnecte(lireParrainage),
     siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
-  ]);
+  ]));
   await pauseDeDemarrage();
   // The day and week verdict checks run among the start-up hooks (verdicts/controles.js).
-  await siConnecte(() => Promise.all([lireMaitrise(), lirePortes(), lireEscouades(), lancerCrochets('demarrage')]));
+  vagues.push(siConnecte(() => Promise.all([lireMaitrise(), lirePortes(), lireEscouades(), lancerCrochets('demarrage')])));
+  await Promise.all(vagues);
+  if (canal().enDirect) garderEtat(page);
+}
+
+// The server answers again after it did not: every figure it gives is read again at
+// once, the limits of "at most once per n seconds" aside (the last try failed), then
+// the screens' own reads (hooks "retour").
+export async function relireAuRetour({ toast } = {}) {
+  for (const cle of ['seul', 'parrainage', 'salle.autour', 'clan.']) oublierLimites(cle);
+  const [, compte] = await Promise.all([lireConfig(), lireCompte()]);
+  const connecte = compte?.connecte === true;
+  const siConnecte = (f) => (connecte ? f() : Promise.resolve());
+  await Promise.all([
+    lireJour(Date.now(), compte ?? undefined),
+    siConnecte(() => (page.aUnClan ? relireMonClan() : lireSeul())),
+    lireSemaine(0),
+    siConnecte(relireSalle), siConnecte(relireTrophees), siConnecte(lirePhoto), siConnecte(lireParrainage),
+    siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
+    siConnecte(() => Promise.all([lirePortes(), lireEscouades()])),
+    lancerCrochets('retour'),
+  ]);
   if (canal().enDirect) garderEtat(page);
 }
 
@@ -184,6 +211,26 @@ export function brancher({
     }
   });
   const pret = branche({ toast }).catch(() => {});
+
+  // The core tells when the server answers again after it did not: one re-read at a
+  // time, and one more if it came back again meanwhile.
+  let relecture = null;
+  let encore = false;
+  const auRetour = () => {
+    if (fini) return;
+    if (relecture) {
+      encore = true;
+      return;
+    }
+    relecture = pret.then(() => relireAuRetour({ toast })).catch(() => {}).finally(() => {
+      relecture = null;
+      if (encore) {
+        encore = false;
+        auRetour();
+      }
+    });
+  };
+  arrets.push(suivreEvenement('serveur-revenu', auRetour, ecouterCoeur));
 
   arrets.push(suivreCompteur((statut) => {
     if (!statut || typeof statut !== 'object') return;

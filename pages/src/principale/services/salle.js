@@ -30,10 +30,14 @@ function moiDe(v, lignes) {
 
 const jobDuLobby = () => (page.salle?.lobby?.genre === 'metier' && page.salle.lobby.id ? { job: page.salle.lobby.id } : {});
 
+// The last read of "Autour de toi" that failed ({ top }), read again when the server is back.
+let autourManque = null;
+
 // "Autour de toi": the week's ranking around the user, at most once per 60 s.
 export async function lireAutour({ forcer = false, top = false } = {}) {
   if (!autorise('salle.autour', 60, { forcer: forcer || top })) return page.autour;
   const r = await lireGarde('api/ranking/around', { kind: 'room', period: 'week', ...jobDuLobby(), ...(top ? { offset: 0, limit: 20 } : {}) });
+  autourManque = r.ok ? null : { top };
   // The week's ranking around the user is kept for its week; offline it is drawn from that.
   const lundi = lundiDeLaSemaine(new Date());
   let v = r.ok ? r.v : null;
@@ -185,5 +189,10 @@ export const quitterEscouade = (squad, toast) => agir('quitter', 'api/squad-leav
 
 // The squad poll every 20 s and at start-up; the squad clock every 15 s.
 chaque(20, () => lireEscouadeDuClan());
+// The server back: the lobby's rankings that failed are read again.
+chaque('retour', () => Promise.all([
+  autourManque ? lireAutour({ forcer: true, top: autourManque.top }) : null,
+  page.clansSalle?.lu === 'echec' ? lireClansDuLobby(page.clansSalle.periode) : null,
+]));
 chaque('demarrage', () => lireEscouadeDuClan());
 chaque(15, () => { page.heureEscouade = Date.now(); });

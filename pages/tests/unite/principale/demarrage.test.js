@@ -5,6 +5,9 @@ import { reessayerReseau } from '../../../src/principale/services/compte.js';
 import { profilVide } from '../../../src/principale/arrivee/profil.js';
 import { CLE_DERNIER_ETAT } from '../../../src/principale/services/dernier-etat.js';
 import { cleDuJour, lundiDeLaSemaine } from '../../../src/shared/jours.js';
+import { lireAutour } from '../../../src/principale/services/salle.js';
+import { poserCanal } from '../../../src/principale/services/canal.js';
+import { canalEchantillons } from '../../../src/principale/echantillons/canal-echantillons.js';
 import { nouveauDepart, page, stockageMemoire } from './aide.js';
 
 // These checks read the French texts of the pages.
@@ -189,6 +192,46 @@ describe('the profile read\'s outcomes', () => {
     expect(page.profilLu).toBe(typeof reponse === 'object' && !('$refus' in reponse) ? 'ok' : restaure?.profilLu === 'ok' ? 'garde' : 'hors');
     if (page.profilLu === 'ok') expect(page.profil.existe).toBe(existe);
     expect(c.chemins().filter((x) => x === 'POST api/profile')).toEqual([]);
+  });
+});
+
+describe('server back', () => {
+  afterEach(() => vi.useRealTimers());
+  test('the core says the server answers again: what failed is read again at once, the limits aside, the lobby ranking too', async () => {
+    vi.useFakeTimers();
+    stockageMemoire();
+    nouveauDepart({ horsLigne: true });
+    const ecoutes = new Map();
+    const ecouterCoeur = (nom, f) => {
+      ecoutes.set(nom, f);
+      return Promise.resolve(() => ecoutes.delete(nom));
+    };
+    const b = brancher({ toast: () => {}, fenetre: null, ecouterCoeur });
+    await b.pret;
+    await lireAutour();
+    expect(page.autour).toBe(null);
+    expect(page.membres).toEqual([]);
+
+    // Back within the minute of the failed reads: their "once per minute" does not hold them.
+    const c = canalEchantillons();
+    poserCanal(c);
+    ecoutes.get('serveur-revenu')({ payload: null });
+    await vi.advanceTimersByTimeAsync(100);
+    expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/app-config', 'GET clan-board', 'GET api/week', 'GET api/room',
+      'GET api/season/me', 'GET api/ranking/around']));
+    expect(page.autour).not.toBe(null);
+    expect(page.membres.map((m) => m.nom)).toContain('Toi');
+    expect(page.salleLue).toBe('ok');
+
+    // Read again and answered: the next return does not read the lobby ranking again.
+    const apres = canalEchantillons();
+    poserCanal(apres);
+    ecoutes.get('serveur-revenu')({ payload: null });
+    await vi.advanceTimersByTimeAsync(100);
+    expect(chemins(apres)).toContain('GET api/week');
+    expect(chemins(apres)).not.toContain('GET api/ranking/around');
+    b.arreter();
+    expect(ecoutes.has('serveur-revenu')).toBe(false);
   });
 });
 
