@@ -77,6 +77,7 @@ std::expected<std::vector<Json>, ErreurServeur> charger_clans(Serveur& serveur) 
   if (!reponse) return std::unexpected(reponse.error());
   std::vector<Json> liste(reponse->begin(), reponse->end());
   serveur.coeur.clans.remplacer(liste);
+  serveur.coeur.clans_lus = true;
 
   const std::string choisi = lire_reglages(serveur.coeur).selectedClanId;
   const bool liste_le_contient =

@@ -86,6 +86,7 @@ Json construire_etat_compte(Serveur& serveur) {
   etat["points"] = nullptr;
   etat["niveau"] = nullptr;
   etat["clanEnAttente"] = nullptr;
+  etat["clansLus"] = false;
   etat["codeGarde"] = reglages.pendingClanCode.empty() ? Json(nullptr) : Json(reglages.pendingClanCode);
   etat["dernierEnvoiOk"] = nullptr;
   etat["erreur"] = nullptr;
@@ -108,10 +109,14 @@ Json construire_etat_compte(Serveur& serveur) {
     return appel_authentifie(serveur, "GET", "api/game/me", Json{{"today", cle}}, seconds(10), REPONSE_OBJET);
   });
   std::vector<Json> clans;
-  if (auto charges = serveur.liens.charger_clans ? serveur.liens.charger_clans() : std::nullopt)
+  bool clans_lus = true;
+  if (auto charges = serveur.liens.charger_clans ? serveur.liens.charger_clans() : std::nullopt) {
     clans = std::move(*charges);
-  else
+  } else {
     clans = serveur.coeur.clans.copie();
+    clans_lus = serveur.coeur.clans_lus.load();
+  }
+  etat["clansLus"] = clans_lus;
   const Json* montre = nullptr;
   for (auto& c : clans)
     if (texte_json(c, "id") == reglages.selectedClanId) {
@@ -173,7 +178,7 @@ Json construire_etat_compte(Serveur& serveur) {
     parties.push_back("clan " + *nom_clan);
   else if (clan_en_attente)
     parties.push_back("clan " + *clan_en_attente + (fr ? " (en attente du chef)" : " (waiting for the leader)"));
-  else
+  else if (clans_lus)
     parties.push_back(fr ? "sans clan" : "no clan");
   if (rang) parties.push_back(texte_rang(*rang, fr));
   parties.push_back(texte_duree(secondes));

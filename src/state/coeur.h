@@ -62,6 +62,8 @@ struct Coeur {
   Garde<Json> table_compte{Json::object()};   // tokens_envoyes
   Garde<std::optional<std::string>> derniere_erreur;
   Garde<std::vector<Json>> clans;              // liste_clans
+  // The list above was read from the server for this account: an empty list unread is no answer.
+  mutable std::atomic<bool> clans_lus{false};
   Garde<std::optional<Json>> demande_clan;     // demande_en_attente
   Garde<std::optional<Json>> resultat_lien;
   Garde<std::shared_ptr<SuiviEnvois>> hors_ligne;

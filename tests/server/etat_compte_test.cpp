@@ -2,6 +2,8 @@
 #include "server/etat_compte.h"
 
 #include "banc.h"
+#include "server/clans.h"
+#include "server/deconnexion.h"
 #include "server/envois.h"
 
 namespace kavro::test {
@@ -27,7 +29,7 @@ TEST_F(EtatCompteTest, HorsConnexion) {
   std::vector<std::string> cles;
   for (auto& [cle, v] : e.items()) cles.push_back(cle);
   EXPECT_EQ(cles, (std::vector<std::string>{"connecte", "serveur", "nom", "code", "deviceId", "clan", "clanId", "codeClan", "rang",
-                                            "membresDuJour", "secondes", "points", "niveau", "clanEnAttente", "codeGarde",
+                                            "membresDuJour", "secondes", "points", "niveau", "clanEnAttente", "clansLus", "codeGarde",
                                             "dernierEnvoiOk", "erreur", "raisonHorsLigne", "horsLigneDepuis", "essayeA",
                                             "dernierOkA", "horsLigneLong", "joursEnAttente", "ligne"}));
   EXPECT_EQ(e["connecte"], false);
@@ -90,6 +92,39 @@ TEST_F(EtatCompteTest, ClanEnAttenteEtHorsLigneLong) {
     EXPECT_EQ(e["horsLigneLong"], c.long_);
     EXPECT_EQ(e["ligne"], "signed in, clan Loups (waiting for the leader), 0h00");
   }
+}
+
+// A list of clans that was never read, or whose read failed, is no answer: the state says so and
+// never tells a player "no clan"; a read empty list does, until the account is left.
+TEST_F(EtatCompteTest, ClansNonLusNeSontPasSansClan) {
+  connecter();
+  serveur->liens.charger_clans = [this]() -> std::optional<std::vector<Json>> {
+    auto liste = charger_clans(*serveur);
+    if (!liste) return std::nullopt;
+    return std::move(*liste);
+  };
+  struct Cas {
+    const char* quoi;
+    ReponseFactice reponse;
+    bool lus;
+    const char* ligne;
+  };
+  const std::vector<Cas> cas = {
+      {"failed", {503, ""}, false, "signed in, 0h00"},
+      {"wrong shape", ReponseFactice::json(200, Json{{"clans", 1}}), false, "signed in, 0h00"},
+      {"read, empty", ReponseFactice::json(200, Json::array()), true, "signed in, no clan, 0h00"},
+      {"failed after a read", {503, ""}, true, "signed in, no clan, 0h00"},
+  };
+  for (auto& c : cas) {
+    web.repondre("GET", "clans", c.reponse);
+    Json e = construire_etat_compte(*serveur);
+    EXPECT_EQ(e["clansLus"], c.lus) << c.quoi;
+    EXPECT_TRUE(e["clan"].is_null()) << c.quoi;
+    EXPECT_EQ(e["ligne"], c.ligne) << c.quoi;
+  }
+  vider_etat_compte(*serveur);
+  web.repondre("GET", "clans", {503, ""});
+  EXPECT_EQ(construire_etat_compte(*serveur)["clansLus"], false);
 }
 
 }  // namespace

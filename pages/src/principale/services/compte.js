@@ -35,6 +35,9 @@ export function poserCompteDansLeMagasin(c) {
   const nom = typeof c?.nom === 'string' ? c.nom : '';
   page.moi = { ...page.moi, nom, ini: initialesDe(nom), version: page.version };
   const clan = typeof c?.clan === 'string' && c.clan ? { id: c.clanId ?? '', nom: c.clan, code: c.codeClan ?? '' } : null;
+  // The core has not read the account's clans (offline since the sign-in): no clan is no answer,
+  // and what the store knows of the clan (kept from an earlier read) stays.
+  if (!clan && c?.clansLus === false) return;
   page.aUnClan = clan !== null;
   if (clan) page.club = { ...(page.club ?? {}), ...clan };
   else page.club = null;

@@ -9,7 +9,7 @@ import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireSal
 import { carteDesAmis } from '../../../src/principale/ecrans/progression/mois.js';
 import { poserCanal } from '../../../src/principale/services/canal.js';
 import { lireMois, lireStatistiques } from '../../../src/principale/services/progression.js';
-import { garderNiveau } from '../../../src/principale/services/compte.js';
+import { garderNiveau, poserCompteDansLeMagasin } from '../../../src/principale/services/compte.js';
 import { titreSemaine } from '../../../src/principale/logique/progression/semaine.js';
 import { lireConfig } from '../../../src/principale/services/config.js';
 import { lireProfil } from '../../../src/principale/services/profil.js';
@@ -165,6 +165,17 @@ describe('reads with copies and shape guards', () => {
   ])('the level in etat_compte: %s', (_, champs, avant, niveau) => {
     ecrireCopie('niveau', '', { niveau: 8, points: 150 });
     expect(garderNiveau({ connecte: true, code: 'MOI', ...champs }, avant).niveau).toBe(niveau);
+  });
+
+  test.each([
+    ['clans unread: the kept clan stays', { clan: null, clansLus: false }, true, 'Forge'],
+    ['clans read, none: no clan', { clan: null, clansLus: true }, false, null],
+    ['clans read, one: that clan', { clan: 'Ours', clanId: 'o', clansLus: true }, true, 'Ours'],
+    ['an older core that does not say: its answer', { clan: null }, false, null],
+  ])('the clan in etat_compte: %s', (_, champs, aUnClan, nom) => {
+    Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
+    poserCompteDansLeMagasin({ connecte: true, code: 'MOI', nom: 'Camille', ...champs });
+    expect({ aUnClan: page.aUnClan, nom: page.club?.nom ?? null }).toEqual({ aUnClan, nom });
   });
 
   test('offline before any read: the clan board, the trophies (flags unknown) and the lobby have no figures, and say so', async () => {
