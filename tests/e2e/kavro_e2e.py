@@ -260,6 +260,15 @@ def page_posee(pilote, document="document"):
         suivre();""")
 
 
+def arreter_kavro(donnees, pilote):
+    """The running instance quits on SIGTERM, as at a session's end, and the driver's session closes."""
+    pid = donnees.pid_en_cours()
+    if pid:
+        os.kill(pid, signal.SIGTERM)
+        attendre(lambda: not os.path.exists(f"/proc/{pid}"), delai=30, quoi="kavro to quit")
+    pilote.fermer()
+
+
 def demarrer_connecte(pilote, donnees, programme=None, preferences=None):
     """kavro started by the driver (or through `programme`), signed in as the fake
     server's Camille through the bridge, `preferences` set, its page reloaded on the

@@ -5,13 +5,12 @@ after a restart; once the server is back, the page reads the account's profile a
 none. Screenshots are kept next to the test's build output."""
 import json
 import os
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kavro_e2e import (  # noqa: E402
-    COMPTE, INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, attendre, cliquer, texte,
+    COMPTE, INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, a_l_heure, arreter_kavro, attendre, cliquer, texte,
 )
 from serveur_factice import ServeurFactice  # noqa: E402
 from test_principale import capture_fenetre  # noqa: E402
@@ -55,14 +54,6 @@ def le_qg_jamais_l_arrivee(pilote, quoi):
 
 def recharger(pilote):
     pilote.script("window.__kavroAvantRechargement = true; location.reload(); return 1;")
-
-
-def arreter_kavro(donnees, pilote):
-    pid = donnees.pid_en_cours()
-    if pid:
-        os.kill(pid, signal.SIGTERM)
-        attendre(lambda: not os.path.exists(f"/proc/{pid}"), delai=30, quoi="kavro to quit")
-    pilote.fermer()
 
 
 def main():

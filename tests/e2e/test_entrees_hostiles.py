@@ -9,13 +9,12 @@
   ends with its error, the program stays up and its memory stays small."""
 import datetime
 import os
-import signal
 import stat
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, attendre,  # noqa: E402
+from kavro_e2e import (INVOQUER, Bureau, BusPrive, DossierDonnees, Verifications, WebDriver, arreter_kavro, attendre,  # noqa: E402
                        lancer)
 from serveur_factice import ServeurFactice  # noqa: E402
 
@@ -43,14 +42,6 @@ return 1;
 def page_prete(pilote):
     attendre(lambda: pilote.script("return document.readyState === 'complete' && !!window.__KAVRO__;"),
              delai=60, quoi="the main page")
-
-
-def arreter_kavro(donnees, pilote):
-    pid = donnees.pid_en_cours()
-    if pid:
-        os.kill(pid, signal.SIGTERM)
-        attendre(lambda: not os.path.exists(f"/proc/{pid}"), delai=30, quoi="kavro to quit")
-    pilote.fermer()
 
 
 def memoire_max_mo(pid):
