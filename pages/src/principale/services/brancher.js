@@ -110,6 +110,13 @@ async function ouvrirArriveeSiBesoin(compte, lecture) {
   ouvrirArrivee(listeDesEtapes({ sansCompte: !compte?.connecte, revenant }));
 }
 
+// A profile this run has not read (its read failed): read now, and what it answers decides
+// the profile's arrival as at start-up.
+async function relireProfilSiBesoin(compte) {
+  if (page.profilLu === 'ok') return;
+  await ouvrirArriveeSiBesoin(compte, await lireProfil());
+}
+
 // Between the waves of start-up reads (none in preview mode, whose samples answer at once).
 export const ECART_DEMARRAGE_MS = 800;
 const pauseDeDemarrage = () => (canal().enDirect ? new Promise((r) => setTimeout(r, ECART_DEMARRAGE_MS)) : Promise.resolve());
@@ -175,6 +182,7 @@ export async function relireAuRetour({ toast } = {}) {
     siConnecte(relireSalle), siConnecte(relireTrophees), siConnecte(lirePhoto), siConnecte(lireParrainage),
     siConnecte(lireSaison), siConnecte(lireArgentJour), siConnecte(() => lireRelances(toast)),
     siConnecte(() => Promise.all([lirePortes(), lireEscouades()])),
+    siConnecte(() => relireProfilSiBesoin(compte)),
     lancerCrochets('retour'),
   ]);
   if (canal().enDirect) garderEtat(page);

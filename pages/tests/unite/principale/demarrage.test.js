@@ -218,7 +218,9 @@ describe('server back', () => {
     ecoutes.get('serveur-revenu')({ payload: null });
     await vi.advanceTimersByTimeAsync(100);
     expect(chemins(c)).toEqual(expect.arrayContaining(['GET api/app-config', 'GET clan-board', 'GET api/week', 'GET api/room',
-      'GET api/season/me', 'GET api/ranking/around']));
+      'GET api/season/me', 'GET api/ranking/around', 'GET api/profile']));
+    expect(page.profilLu).toBe('ok');
+    expect(page.arrivee).not.toBe(true);
     expect(page.autour).not.toBe(null);
     expect(page.membres.map((m) => m.nom)).toContain('Toi');
     expect(page.salleLue).toBe('ok');
@@ -230,6 +232,7 @@ describe('server back', () => {
     await vi.advanceTimersByTimeAsync(100);
     expect(chemins(apres)).toContain('GET api/week');
     expect(chemins(apres)).not.toContain('GET api/ranking/around');
+    expect(chemins(apres)).not.toContain('GET api/profile');
     b.arreter();
     expect(ecoutes.has('serveur-revenu')).toBe(false);
   });
