@@ -3,7 +3,7 @@ import { fnv1a32, prefixeDuCompte, poserCompte, ecrireCopie, lireCopie, ageDeCop
 import { membresDuTableau, texteDuChat, appliquerMonEtat, codeDeClan, enregistrerLook, relireMonClan } from '../../../src/principale/services/clan.js';
 import { lireAutour } from '../../../src/principale/services/salle.js';
 import { rangDeLaSemaine } from '../../../src/principale/logique/salle/salle.js';
-import { etatDuClan } from '../../../src/principale/logique/chiffres.js';
+import { clanAuRetourDuReseau, etatDuClan } from '../../../src/principale/logique/chiffres.js';
 import { autorise } from '../../../src/principale/services/lecture.js';
 import { lireArgentJour, lireSemaine, lundiDuDecalage, phraseRelances, relireSalle, relireTrophees } from '../../../src/principale/services/lectures.js';
 import { carteDesAmis } from '../../../src/principale/ecrans/progression/mois.js';
@@ -176,6 +176,15 @@ describe('reads with copies and shape guards', () => {
     Object.assign(page, { aUnClan: true, club: { id: 'clan-forge', nom: 'Forge' } });
     poserCompteDansLeMagasin({ connecte: true, code: 'MOI', nom: 'Camille', ...champs });
     expect({ aUnClan: page.aUnClan, nom: page.club?.nom ?? null }).toEqual({ aUnClan, nom });
+  });
+
+  test.each([
+    ['online, the clans read', { horsLigne: false, compte: { clansLus: true } }, false],
+    ['online, the clans unread', { horsLigne: false, compte: { clansLus: false } }, true],
+    ['offline', { horsLigne: true, compte: { clansLus: true } }, true],
+    ['an older core that does not say', { horsLigne: false, compte: {} }, false],
+  ])('the way into a clan waits for the network: %s', (_, p, attend) => {
+    expect(clanAuRetourDuReseau(p)).toBe(attend);
   });
 
   test('offline before any read: the clan board, the trophies (flags unknown) and the lobby have no figures, and say so', async () => {
