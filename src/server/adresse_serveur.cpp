@@ -142,5 +142,16 @@ Resultat<std::string> ajouter_paire_requete(std::string_view url, std::string_vi
   return *resultat;
 }
 
+std::optional<OrigineUrl> origine_url(std::string_view url) {
+  auto p = analyser_url(url);
+  if (!p || (p->schema != "http" && p->schema != "https") || p->hote.empty()) return std::nullopt;
+  return OrigineUrl{p->schema, p->hote, p->port.value_or(p->schema == "https" ? "443" : "80")};
+}
+
+std::string origine_de(std::string_view url) {
+  auto o = origine_url(url);
+  return o ? o->schema + "://" + o->hote + ":" + o->port : std::string(url);
+}
+
 }  // namespace kavro
 

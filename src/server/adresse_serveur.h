@@ -53,6 +53,15 @@ struct PartiesUrl {
 // The error is libcurl's text of why it does not read (a relative URL does not).
 // With `tout_schema`, schemes libcurl does not speak (kavro:) are read too.
 Resultat<PartiesUrl> analyser_url(std::string_view url, bool tout_schema = false);
+// Scheme, host and port of an http(s) URL, the default port written out: two
+// addresses of one server compare equal however they are written.
+struct OrigineUrl {
+  std::string schema, hote, port;
+  bool operator==(const OrigineUrl&) const = default;
+};
+std::optional<OrigineUrl> origine_url(std::string_view url);
+// Its text, "scheme://host:port" (the text given, when it is no http(s) URL).
+std::string origine_de(std::string_view url);
 // The URL with the query pair appended ("&" after an existing query).
 Resultat<std::string> ajouter_paire_requete(std::string_view url, std::string_view paire);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/fatal.h"
+#include "server/adresse_serveur.h"
 #include "server/entetes_curl.h"
 #include "server/redirections.h"
 #include "state/memoire.h"

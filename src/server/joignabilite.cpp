@@ -1,7 +1,5 @@
 #include "server/joignabilite.h"
 
-#include <cctype>
-
 namespace kavro {
 
 PassageRequete Joignabilite::admettre(const std::string& origine, InstantJoignable maintenant, bool forcee) {
@@ -48,15 +46,6 @@ bool Joignabilite::joignable(const std::string& origine) const {
   std::lock_guard garde(verrou_);
   auto it = etats_.find(origine);
   return it == etats_.end() || !it->second.perdu;
-}
-
-std::string origine_de(const std::string& url) {
-  const auto schema = url.find("://");
-  if (schema == std::string::npos) return url;
-  const auto fin = url.find_first_of("/?#", schema + 3);
-  std::string origine = url.substr(0, fin);
-  for (char& c : origine) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return origine;
 }
 
 }  // namespace kavro

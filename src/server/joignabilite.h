@@ -56,7 +56,4 @@ class Joignabilite {
   std::map<std::string, Etat, std::less<>> etats_;
 };
 
-// "scheme://host[:port]" of an address: what the state is kept for.
-std::string origine_de(const std::string& url);
-
 }  // namespace kavro

@@ -8,18 +8,7 @@ namespace kavro {
 
 namespace {
 
-struct Origine {
-  std::string schema, hote, port;
-  bool operator==(const Origine&) const = default;
-};
-
-std::optional<Origine> origine_de(std::string_view url) {
-  auto p = analyser_url(url);
-  if (!p || (p->schema != "http" && p->schema != "https") || p->hote.empty()) return std::nullopt;
-  return Origine{p->schema, p->hote, p->port.value_or(p->schema == "https" ? "443" : "80")};
-}
-
-bool local_en_clair(const Origine& o) { return o.schema == "http" && est_hote_local(o.hote); }
+bool local_en_clair(const OrigineUrl& o) { return o.schema == "http" && est_hote_local(o.hote); }
 
 // What libcurl itself would send after this status: a POST becomes a GET
 // after 301 and 302, anything but HEAD after 303; 307 and 308 keep it all.
@@ -39,20 +28,20 @@ bool est_redirection(long statut) {
 
 // Same scheme, host and port (a default port written out or not).
 bool meme_origine(std::string_view a, std::string_view b) {
-  auto oa = origine_de(a), ob = origine_de(b);
+  auto oa = origine_url(a), ob = origine_url(b);
   return oa && ob && *oa == *ob;
 }
 
 // The protocols a request to `url` may use: http too only for plain http on loopback.
 const char* protocoles_permis(std::string_view url) {
-  auto o = origine_de(url);
+  auto o = origine_url(url);
   return o && local_en_clair(*o) ? "http,https" : "https";
 }
 
 }  // namespace
 
 bool redirection_permise(std::string_view depuis, std::string_view vers, bool avec_corps) {
-  auto de = origine_de(depuis), a = origine_de(vers);
+  auto de = origine_url(depuis), a = origine_url(vers);
   if (!de || !a) return false;
   if (a->schema == "http" && !(local_en_clair(*de) && local_en_clair(*a))) return false;
   return !avec_corps || *de == *a;

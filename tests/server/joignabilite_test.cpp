@@ -1,6 +1,7 @@
 // A server that does not answer: after the first request that got nothing,
 // the next ones fail at once, one probe at a time goes through, and the first
 // answer ends it. The state alone, step by step; then through the real client.
+#include "server/adresse_serveur.h"
 #include "server/joignabilite.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +83,11 @@ TEST(JoignabiliteTest, SuitLesIssuesDesRequetes) {
 }
 
 TEST(JoignabiliteTest, OrigineDUneAdresse) {
+  // One server however its address is written: the state of one is the state of the other.
   EXPECT_EQ(origine_de("http://127.0.0.1:8001/api/room?x=1"), "http://127.0.0.1:8001");
-  EXPECT_EQ(origine_de("https://Kavro.Example/api"), "https://kavro.example");
-  EXPECT_EQ(origine_de("https://kavro.example?x"), "https://kavro.example");
-  EXPECT_EQ(origine_de("https://kavro.example"), "https://kavro.example");
+  EXPECT_EQ(origine_de("https://Kavro.Example/api"), "https://kavro.example:443");
+  EXPECT_EQ(origine_de("https://kavro.example:443?x"), "https://kavro.example:443");
+  EXPECT_EQ(origine_de("http://localhost"), "http://localhost:80");
 }
 
 // Through the real client: a server that takes the connection and does not answer in time.
